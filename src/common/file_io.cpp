@@ -1,0 +1,91 @@
+#include "common/file_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace velqor {
+namespace fs = std::filesystem;
+namespace {
+
+FileResult Failure(const fs::path& path, const char* what, int err) {
+  FileResult r;
+  r.ok = false;
+  r.error = std::string(what) + " " + path.string() + ": " + std::strerror(err);
+  return r;
+}
+
+// Writes everything or reports the errno of the failure.
+int WriteAll(std::FILE* f, const std::string& content) {
+  if (!content.empty() && std::fwrite(content.data(), 1, content.size(), f) != content.size()) return errno ? errno : EIO;
+  if (std::fflush(f) != 0) return errno ? errno : EIO;
+#ifndef _WIN32
+  if (::fsync(::fileno(f)) != 0 && errno != EINVAL) return errno;
+#endif
+  return 0;
+}
+
+}  // namespace
+
+FileResult ReadWholeFile(const fs::path& path, std::string& content) {
+  std::FILE* f = std::fopen(path.string().c_str(), "rb");
+  if (!f) return Failure(path, "cannot open", errno);
+  content.clear();
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) content.append(buf, n);
+  const bool bad = std::ferror(f) != 0;
+  const int err = errno;
+  std::fclose(f);
+  if (bad) return Failure(path, "cannot read", err ? err : EIO);
+  return {};
+}
+
+FileResult WriteFileReplacing(const fs::path& path, const std::string& content) {
+  fs::path temp = path;
+  temp += ".new";
+  std::FILE* f = std::fopen(temp.string().c_str(), "wb");
+  if (!f) return Failure(path, "cannot create", errno);
+  errno = 0;
+  const int err = WriteAll(f, content);
+  if (std::fclose(f) != 0 || err != 0) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    return Failure(path, "cannot write", err ? err : EIO);
+  }
+  std::error_code ec;
+  fs::rename(temp, path, ec);
+  if (ec) {
+    fs::remove(temp, ec);
+    return Failure(path, "cannot replace", EIO);
+  }
+  return {};
+}
+
+FileResult AppendToFile(const fs::path& path, const std::string& content) {
+  std::error_code ec;
+  uintmax_t oldSize = 0;
+  if (fs::exists(path, ec)) {
+    oldSize = fs::file_size(path, ec);
+    if (ec) oldSize = 0;
+  }
+  std::FILE* f = std::fopen(path.string().c_str(), "ab");
+  if (!f) return Failure(path, "cannot open", errno);
+  errno = 0;
+  const int err = WriteAll(f, content);
+  std::fclose(f);
+  if (err != 0) {
+    // Keep the file as it was: whole blocks only.
+    fs::resize_file(path, oldSize, ec);
+    return Failure(path, "cannot write", err);
+  }
+  return {};
+}
+
+}  // namespace velqor

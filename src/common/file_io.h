@@ -1,0 +1,21 @@
+#pragma once
+// Whole-file reads and writes with a clear message on failure. Paths are native.
+#include <filesystem>
+#include <string>
+
+namespace velqor {
+
+struct FileResult {
+  bool ok = true;
+  std::string error;  // what went wrong, for the user's message
+  explicit operator bool() const { return ok; }
+};
+
+FileResult ReadWholeFile(const std::filesystem::path& path, std::string& content);
+// Writes a new file beside the target, flushes it and renames it over the target,
+// so a crash or a full disk never leaves a half-written file in its place.
+FileResult WriteFileReplacing(const std::filesystem::path& path, const std::string& content);
+// Appends and flushes; on a short write the file is cut back to its old length.
+FileResult AppendToFile(const std::filesystem::path& path, const std::string& content);
+
+}  // namespace velqor

@@ -1,0 +1,71 @@
+#pragma once
+// Sequential text files: items separated by commas, texts in double quotes,
+// numbers unquoted, lines ending in CR LF. One reader and one writer for every
+// file of the suite (installation record, recordings, temporary files).
+// Texts are bytes, one per character (Latin-1).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/fixed_decimal.h"
+
+namespace velqor {
+
+class ItemReader {
+ public:
+  explicit ItemReader(std::string content) : data_(std::move(content)) {}
+
+  // Each read returns false on failure (past the end, a text where a number
+  // belongs) and leaves the reader failed: later reads fail too, and Error()
+  // says what and where.
+  bool ReadText(std::string& out);
+  bool ReadNumber(double& out);
+  bool ReadFloat(float& out);
+  bool ReadInt(int64_t& out);  // a number, rounded half to even
+  // n raw characters, line ends included (the old character-coded recordings).
+  bool ReadRawChars(size_t n, std::string& out);
+
+  // Only blanks and line ends remain.
+  bool AtEnd() const;
+  // Nothing at all remains.
+  bool AtByteEnd() const { return pos_ >= data_.size(); }
+  bool Failed() const { return failed_; }
+  const std::string& Error() const { return error_; }
+  // 1-based line of the read position.
+  size_t Line() const { return line_; }
+
+ private:
+  bool ReadToken(std::string& out, bool& quoted);
+  void SkipBlanks();
+  void ConsumeDelimiter();
+  bool Fail(const std::string& what);
+  void Advance();
+
+  std::string data_;
+  size_t pos_ = 0;
+  size_t line_ = 1;
+  bool failed_ = false;
+  std::string error_;
+};
+
+class ItemWriter {
+ public:
+  // A double quote cannot be read back inside a quoted text: it is written as an apostrophe.
+  ItemWriter& Text(std::string_view text);
+  ItemWriter& Number(float value);
+  ItemWriter& Number(double value);
+  ItemWriter& Number(FixedDecimal value);
+  ItemWriter& Whole(int64_t value);
+  ItemWriter& EndLine();
+
+  const std::string& Content() const { return out_; }
+  std::string Take() { return std::move(out_); }
+
+ private:
+  void Separate();
+  std::string out_;
+  bool lineOpen_ = false;
+};
+
+}  // namespace velqor

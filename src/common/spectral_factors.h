@@ -1,0 +1,19 @@
+#pragma once
+// The instrument's 128 per-line multipliers of the amplitude spectrum, indexed 1..128
+// (entry 0 unused). Lines 1 to 64 come from Factors.val, 65 to 128 are 1.0.
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "common/file_io.h"
+
+namespace velqor {
+
+using SpectralFactors = std::array<float, 129>;
+
+SpectralFactors UnitSpectralFactors();
+// Reads the first 64 numbers (commas or line breaks between them) into lines 1..64.
+// On a missing or damaged file every line is 1.0 and the result says why.
+FileResult LoadSpectralFactors(const std::filesystem::path& path, SpectralFactors& factors);
+
+}  // namespace velqor

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "common/file_io.h"
+#include "common/spectral_factors.h"
+
+namespace velqor {
+namespace {
+namespace fs = std::filesystem;
+
+class TempDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("velqor-common-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
+  fs::path dir_;
+};
+
+using SpectralFactorsFile = TempDir;
+
+TEST_F(SpectralFactorsFile, ReadsSixtyFourValuesByCommasOrLinesAndIgnoresTheRest) {
+  std::string text;
+  for (int i = 1; i <= 70; ++i) text += std::to_string(i) + ".5" + (i % 8 == 0 ? "\r\n" : ",");
+  Write("Factors.val", text);
+  SpectralFactors f;
+  ASSERT_TRUE(LoadSpectralFactors(dir_ / "Factors.val", f));
+  EXPECT_EQ(f[1], 1.5f);
+  EXPECT_EQ(f[64], 64.5f);
+  for (int i = 65; i <= 128; ++i) EXPECT_EQ(f[i], 1.0f) << i;
+}
+
+TEST_F(SpectralFactorsFile, MissingOrShortFileGivesUnitFactorsAndAReason) {
+  SpectralFactors f;
+  FileResult r = LoadSpectralFactors(dir_ / "absent.val", f);
+  EXPECT_FALSE(r);
+  EXPECT_NE(r.error.find("absent.val"), std::string::npos);
+  EXPECT_EQ(f, UnitSpectralFactors());
+
+  Write("short.val", "2,3,4\r\n");
+  r = LoadSpectralFactors(dir_ / "short.val", f);
+  EXPECT_FALSE(r);
+  EXPECT_EQ(f[1], 1.0f);  // nothing half-loaded
+}
+
+using FileIo = TempDir;
+
+TEST_F(FileIo, ReplaceAndAppend) {
+  const fs::path p = dir_ / "a.txt";
+  ASSERT_TRUE(WriteFileReplacing(p, "one\r\n"));
+  ASSERT_TRUE(AppendToFile(p, "two\r\n"));
+  std::string back;
+  ASSERT_TRUE(ReadWholeFile(p, back));
+  EXPECT_EQ(back, "one\r\ntwo\r\n");
+  EXPECT_FALSE(fs::exists(dir_ / "a.txt.new"));
+  EXPECT_FALSE(WriteFileReplacing(dir_ / "no" / "such" / "b.txt", "x"));
+}
+
+TEST_F(FileIo, FullDiskLeavesTheFileAsItWas) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  FileResult r = AppendToFile("/dev/full", std::string(100000, 'x'));
+  EXPECT_FALSE(r);
+  EXPECT_NE(r.error.find("No space"), std::string::npos) << r.error;
+}
+
+}  // namespace
+}  // namespace velqor

@@ -1,0 +1,113 @@
+#include "common/item_file.h"
+
+#include <gtest/gtest.h>
+
+namespace velqor {
+namespace {
+
+TEST(ItemReader, ReadsTextsAndNumbersAcrossLines) {
+  ItemReader r("\"Velquor Information Serial Port 3.6\"\r\n\"Serial Port\",3\r\n\"Serial Test = NOT\"\r\n");
+  std::string text;
+  int64_t port = 0;
+  ASSERT_TRUE(r.ReadText(text));
+  EXPECT_EQ(text, "Velquor Information Serial Port 3.6");
+  ASSERT_TRUE(r.ReadText(text));
+  EXPECT_EQ(text, "Serial Port");
+  ASSERT_TRUE(r.ReadInt(port));
+  EXPECT_EQ(port, 3);
+  ASSERT_TRUE(r.ReadText(text));
+  EXPECT_EQ(text, "Serial Test = NOT");
+  EXPECT_TRUE(r.AtEnd());
+  EXPECT_FALSE(r.ReadText(text));
+  EXPECT_NE(r.Error().find("past the end"), std::string::npos);
+}
+
+TEST(ItemReader, NumberForms) {
+  struct Case { const char* in; double value; };
+  const Case cases[] = {{"0.5", 0.5}, {".5", 0.5}, {"-.5", -0.5}, {" 12 ", 12}, {"1E+3", 1000},
+                        {"+7", 7}, {"128", 128}, {"", 0}};
+  for (const Case& c : cases) {
+    ItemReader r(std::string(c.in) + ",9");
+    double v = -1, nine = 0;
+    ASSERT_TRUE(r.ReadNumber(v)) << c.in;
+    EXPECT_EQ(v, c.value) << c.in;
+    ASSERT_TRUE(r.ReadNumber(nine));
+    EXPECT_EQ(nine, 9);
+  }
+}
+
+TEST(ItemReader, RejectsWhatIsNotANumber) {
+  for (const char* bad : {"12a", "a", "\"12\"", "nan", "inf", "0x10", "1,2.3.4"}) {
+    ItemReader r(bad);
+    double v;
+    if (std::string(bad) == "1,2.3.4") {
+      ASSERT_TRUE(r.ReadNumber(v));
+    }
+    EXPECT_FALSE(r.ReadNumber(v)) << bad;
+    EXPECT_TRUE(r.Failed());
+    EXPECT_FALSE(r.ReadNumber(v)) << "a failed reader stays failed";
+  }
+}
+
+TEST(ItemReader, QuotedTextKeepsCommasAndLastLineMayLackItsEnd) {
+  ItemReader r("\"Rossi, Mario\",\"14/12/2026 V4\",\"2canali-128Hz\",1\r\n1,\"Nota: \"");
+  std::string s;
+  double n;
+  ASSERT_TRUE(r.ReadText(s));
+  EXPECT_EQ(s, "Rossi, Mario");
+  ASSERT_TRUE(r.ReadText(s));
+  ASSERT_TRUE(r.ReadText(s));
+  ASSERT_TRUE(r.ReadNumber(n));
+  ASSERT_TRUE(r.ReadNumber(n));
+  EXPECT_EQ(n, 1);
+  ASSERT_TRUE(r.ReadText(s));
+  EXPECT_EQ(s, "Nota: ");
+  EXPECT_TRUE(r.AtEnd());
+  EXPECT_TRUE(r.AtByteEnd());
+}
+
+TEST(ItemReader, ReportsTheLineOfTheFault) {
+  ItemReader r("1,2\r\n3,x\r\n");
+  double v;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(r.ReadNumber(v));
+  EXPECT_FALSE(r.ReadNumber(v));
+  EXPECT_NE(r.Error().find("line 2"), std::string::npos) << r.Error();
+}
+
+TEST(ItemReader, RawCharactersIncludeLineEnds) {
+  ItemReader r("AB\r\nC");
+  std::string s;
+  ASSERT_TRUE(r.ReadRawChars(4, s));
+  EXPECT_EQ(s, "AB\r\n");
+  EXPECT_FALSE(r.ReadRawChars(2, s));
+}
+
+TEST(ItemWriter, WritesItemsAsTheReaderReadsThem) {
+  ItemWriter w;
+  w.Text("Serial Port").Whole(3).EndLine();
+  w.Number(0.5f).Number(128.0f).Number(FixedDecimal::FromRaw(-25)).Number(0.1 + 0.2).EndLine();
+  w.Text("say \"hi\", ok").EndLine();
+  EXPECT_EQ(w.Content(), "\"Serial Port\",3\r\n0.5,128,-0.0025,0.3\r\n\"say 'hi', ok\"\r\n");
+  ItemReader r(w.Content());
+  std::string s;
+  float f;
+  ASSERT_TRUE(r.ReadText(s));
+  ASSERT_TRUE(r.ReadFloat(f));
+  ASSERT_TRUE(r.ReadFloat(f));
+  EXPECT_EQ(f, 0.5f);
+}
+
+TEST(ItemWriter, FloatsRoundTripBitForBit) {
+  const float values[] = {0.1f, 1.0f / 3.0f, 136.4765625f, 3.4e38f, 1e-30f, -87.3f};
+  ItemWriter w;
+  for (float v : values) w.Number(v);
+  ItemReader r(w.Content());
+  for (float v : values) {
+    float back;
+    ASSERT_TRUE(r.ReadFloat(back));
+    EXPECT_EQ(back, v);
+  }
+}
+
+}  // namespace
+}  // namespace velqor
