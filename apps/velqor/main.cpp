@@ -1,0 +1,62 @@
+// velqor: the suite. Starts in the main menu.
+//   velqor [--root DIR] [--time-scale X] [--quit-after SECONDS]
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/dialogs.h"
+#include "platform/launcher.h"
+#include "platform/root_folder.h"
+#include "platform/time_scale.h"
+#include "shell/form1.h"
+#include "ui/services.h"
+#include "ui/window_registry.h"
+#include "window_catalogue.h"
+
+namespace {
+
+double OptionValue(int argc, char** argv, const char* name, double fallback) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], name) == 0) return std::atof(argv[i + 1]);
+  return fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  using namespace velqor;
+
+  const double timeScale = OptionValue(argc, argv, "--time-scale", 1.0);
+  const double quitAfter = OptionValue(argc, argv, "--quit-after", 0.0);
+
+  QtDialogs dialogs;
+  TimeScale time(timeScale > 0 ? timeScale : 1.0);
+  ProcessLauncher launcher;
+  Services services(RootFolder::FromArguments(argc, argv));
+  WindowRegistry registry(services);
+  services.dialogs = &dialogs;
+  services.time = &time;
+  services.launcher = &launcher;
+  services.windows = &registry;
+  // Ending the program is immediate: files are always closed between operations,
+  // so nothing is lost.
+  services.endProgram = [] {
+    std::fflush(nullptr);
+    std::_Exit(0);
+  };
+  if (!services.root.EnsureFolders()) {
+    services.dialogs->Message(nullptr,
+                    QString("Impossibile creare la cartella dei dati:\r%1")
+                        .arg(QString::fromStdString(services.root.DataFolder().string())),
+                    MsgButtons::Ok, MsgIcon::Critical);
+  }
+  RegisterWindows(registry);
+
+  Form1 menu(services);
+  menu.FormLoad();
+  if (quitAfter > 0) QTimer::singleShot(static_cast<int>(quitAfter * 1000), &app, &QApplication::quit);
+  return app.exec();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The main menu: the title panel, one button per window of the suite, the warning
+// that asks for the port test, and END.
+#include "ui/form_window.h"
+
+class QLabel;
+class QPushButton;
+
+namespace velqor {
+
+class Form1 : public FormWindow {
+  Q_OBJECT
+ public:
+  explicit Form1(Services& services);
+
+  // Runs the menu's load: unloads the other windows, draws the title panel, reads
+  // the installation record and shows the warning when the port test is due.
+  void FormLoad();
+
+  QLabel* Label7() const { return label7_; }
+
+ public slots:
+  void Registra1Click();
+  void Leggi1Click();
+  void LongEEGClick();
+  void Serial1Click();
+  void ManualsClick();
+  void ImmaginiClick();
+  void Endx1Click();
+
+ private:
+  void DrawTitlePanel();
+  void CheckInstallationRecord();
+  void ShowWindow(const QString& name, bool ownedByMenu = false);
+
+  QLabel* label7_ = nullptr;
+};
+
+}  // namespace velqor

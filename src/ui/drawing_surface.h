@@ -1,0 +1,86 @@
+#pragma once
+// A retained drawing surface: a picture box, or a window's own background. It keeps an
+// off-screen image in its own user scale (width x height units, origin top left, y down),
+// a print position, a text colour and a font, and draws clear, line, box, point and
+// print into the image. It also keeps the list of what was drawn since the last clear,
+// and offers the printed texts as its accessible description, one per line.
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <vector>
+
+namespace velqor {
+
+struct DrawItem {
+  enum class Op { Line, Box, FilledBox, Point, Print };
+  Op op;
+  QPointF a;  // start, corner or print position (user units)
+  QPointF b;  // end or opposite corner
+  QColor color;
+  QString text;
+};
+
+class DrawingSurface : public QWidget {
+  Q_OBJECT
+ public:
+  // name: the control's name (Picture1), also its accessible name.
+  DrawingSurface(QWidget* parent, const QString& name);
+
+  // Size in pixels; the image is cleared to the background.
+  void SetPixelSize(QSize size);
+  void SetScale(double width, double height);
+  double ScaleWidth() const { return scaleW_; }
+  double ScaleHeight() const { return scaleH_; }
+  void SetBackground(const QColor& color);
+  QColor Background() const { return background_; }
+  void SetForeColor(const QColor& color) { foreColor_ = color; }
+  QColor ForeColor() const { return foreColor_; }
+  // Font by family and point size; a missing family falls back to the system's sans.
+  void SetTextFont(const QString& family, double pointSize, bool bold);
+  void SetFontSize(double pointSize);
+  double FontSize() const { return fontPoints_; }
+
+  void Clear();
+  void Line(double x1, double y1, double x2, double y2, const QColor& color);
+  void Box(double x1, double y1, double x2, double y2, const QColor& color, bool filled);
+  // Plots a point and moves the print position there.
+  void Point(double x, double y, const QColor& color);
+  void SetPrintPosition(double x, double y);
+  double CurrentX() const { return curX_; }
+  double CurrentY() const { return curY_; }
+  // Prints at the print position in the text colour, then moves to the next line.
+  void Print(const QString& text);
+  // Moves the print position to (x, y), then prints.
+  void PrintAt(double x, double y, const QString& text);
+  // The height of one printed line in user units.
+  double TextHeight() const;
+
+  const std::vector<DrawItem>& Items() const { return items_; }
+  QStringList Texts() const;
+  // True when `text` was printed at (x, y) since the last clear.
+  bool PrintedAt(const QString& text, double x, double y) const;
+  const QImage& Image() const { return image_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QPointF ToPixels(double x, double y) const;
+  void Changed();
+
+  QImage image_;
+  double scaleW_ = 1, scaleH_ = 1;
+  double curX_ = 0, curY_ = 0;
+  QColor background_ = Qt::white;
+  QColor foreColor_ = Qt::black;
+  QFont font_;
+  double fontPoints_ = 9.75;
+  std::vector<DrawItem> items_;
+};
+
+}  // namespace velqor

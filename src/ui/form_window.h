@@ -1,0 +1,48 @@
+#pragma once
+// The common shape of the suite's windows: a fixed-size window laid out in twips,
+// whose own background is a retained drawing surface, with helpers that place the
+// controls at their twips positions.
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include "ui/drawing_surface.h"
+
+class QPushButton;
+class QLabel;
+class QCheckBox;
+class QLineEdit;
+
+namespace velqor {
+
+struct Services;
+
+class FormWindow : public QWidget {
+  Q_OBJECT
+ public:
+  FormWindow(Services& services, const QString& name, QWidget* owner = nullptr);
+
+  // Outer size in twips (the frame included), fixed, centred on the screen.
+  void SetWindowTwips(int widthTwips, int heightTwips);
+  void SetBackgroundColor(const QColor& color);
+  // The window's own drawing surface, behind every control.
+  DrawingSurface& Surface() { return *surface_; }
+  Services& services() { return services_; }
+
+  QPushButton* AddButton(const QString& name, const QString& caption, int left, int top, int width, int height,
+                         const QColor& background = QColor());
+  QLabel* AddLabel(const QString& name, const QString& caption, int left, int top, int width, int height);
+  DrawingSurface* AddPicture(const QString& name, int left, int top, int width, int height,
+                             const QColor& background = Qt::white);
+
+ protected:
+  Services& services_;
+
+ private:
+  DrawingSurface* surface_;
+};
+
+// A font as the windows name it; the old Windows families fall back to the system's sans.
+QFont SuiteFont(const QString& family, double points, bool bold);
+
+}  // namespace velqor

@@ -1,0 +1,35 @@
+#pragma once
+// What a window receives at construction: every service of the platform it uses.
+// The program hands in the real ones, tests hand in scripted ones. No window reaches
+// for a global.
+#include <functional>
+
+#include "platform/root_folder.h"
+
+namespace velqor {
+
+class Dialogs;
+class TimeScale;
+class Launcher;
+class WindowRegistry;
+class SerialPortFactory;
+
+struct Services {
+  explicit Services(RootFolder rootFolder) : root(std::move(rootFolder)) {}
+
+  RootFolder root;
+  Dialogs* dialogs = nullptr;
+  TimeScale* time = nullptr;
+  Launcher* launcher = nullptr;
+  WindowRegistry* windows = nullptr;
+  SerialPortFactory* serial = nullptr;
+  // "Ends the program": an immediate exit of the whole program. Tests replace it to
+  // record the request; code calling it returns at once afterwards.
+  std::function<void()> endProgram;
+
+  void EndProgram() const {
+    if (endProgram) endProgram();
+  }
+};
+
+}  // namespace velqor
