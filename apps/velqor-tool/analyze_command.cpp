@@ -1,0 +1,182 @@
+// velqor-tool analyze: what the analysis window does when it opens a recording.
+#include <algorithm>
+#include <memory>
+
+#include "analysis/background_curve.h"
+#include "analysis/bands.h"
+#include "analysis/commentary.h"
+#include "analysis/guarded_step.h"
+#include "analysis/read_in.h"
+#include "commands.h"
+#include "common/file_io.h"
+#include "eeg_window/egs_file.h"
+#include "json_writer.h"
+
+namespace velqor {
+namespace {
+
+constexpr size_t kListedNotes = 60;
+const char* const kBandNames[4] = {"delta", "theta", "alpha", "beta"};
+
+template <typename Array>
+void Floats(JsonWriter& j, const Array& a, int first, int last) {
+  j.BeginArray();
+  for (int k = first; k <= last; ++k) j.Float(a[k]);
+  j.EndArray();
+}
+
+template <typename Array>
+void Fixeds(JsonWriter& j, const Array& a, int first, int last) {
+  j.BeginArray();
+  for (int k = first; k <= last; ++k) j.Fixed(a[k]);
+  j.EndArray();
+}
+
+void WriteHeader(JsonWriter& j, const RecordingHeader& h) {
+  j.Key("header").BeginObject();
+  j.Key("subject").Text(h.subject);
+  j.Key("version").Text(h.Version());
+  j.Key("date").Text(h.Date());
+  j.Key("channels").Whole(h.Channels());
+  j.Key("notes").BeginArray();
+  for (size_t i = 0; i < h.notes.size() && i < kListedNotes; ++i)
+    j.BeginArray().Whole(h.notes[i].block).Text(h.notes[i].text).EndArray();
+  j.EndArray();
+  j.EndObject();
+}
+
+void WriteBlock(JsonWriter& j, const AnalysisStores& s, int b, const SampleBlock& block, bool samples) {
+  j.BeginObject();
+  j.Key("spectrum").BeginArray();
+  for (int c = 1; c <= 2; ++c) Floats(j, s.BlockSpectrum[c], 1, 64);
+  j.EndArray();
+  j.Key("mains_level").BeginArray().Fixed(s.MainsLevel[1]).Fixed(s.MainsLevel[2]).EndArray();
+  j.Key("synchrony").Float(s.SynchronyValues[b]);
+  j.Key("coherence");
+  Floats(j, s.CoherenceStore[b], 1, 64);
+  if (samples) {
+    j.Key("samples").BeginArray();
+    for (int c = 1; c <= 2; ++c) Floats(j, block.ch[c], 1, kBlockSamples);
+    j.EndArray();
+  }
+  j.EndObject();
+}
+
+void WriteBands(JsonWriter& j, const BandTable& bands, int entries) {
+  j.BeginObject();
+  for (int b = 0; b < 4; ++b) {
+    j.Key(kBandNames[b]);
+    Floats(j, bands[b], 1, entries);
+  }
+  j.EndObject();
+}
+
+}  // namespace
+
+int RunAnalyze(const AnalyzeOptions& o, const SpectralFactors& factors, std::string& out, std::string& error) {
+  std::string content;
+  if (const FileResult r = ReadWholeFile(o.recording, content); !r) {
+    error = o.recording + ": " + r.error;
+    return kExitError;
+  }
+  RecordingReader reader(std::move(content));
+  RecordingHeader header;
+  if (!reader.ReadRecordingHeader(header)) {
+    error = o.recording + ": the header cannot be read: " + reader.Error();
+    return kExitError;
+  }
+  if (!header.HasSampleData()) {
+    error = o.recording + ": version \"" + header.Version() + "\" with format \"" + header.format +
+            "\" holds no sample data this tool can read";
+    return kExitError;
+  }
+
+  // The window's stores, freshly loaded: last good block all 0.
+  auto stores = std::make_unique<AnalysisStores>();
+  AnalysisStores& s = *stores;
+  auto block = std::make_unique<SampleBlock>();
+  BlockSteps steps;
+  steps.mainsFilter = o.mainsFilter;
+  steps.repair = o.repair;
+
+  JsonWriter blocks;
+  blocks.BeginArray();
+  const ReadInResult pass = ReadInPass(reader, *block, factors, steps, s, [&](int b, const SampleBlock& samples) {
+    WriteBlock(blocks, s, b, samples, o.samples);
+  });
+  blocks.EndArray();
+  const int total = pass.blockTotal;
+
+  JsonWriter j;
+  j.BeginObject();
+  WriteHeader(j, header);
+  j.Key("read_error").Bool(pass.readError);
+  j.Key("blocks").Raw(blocks.Content());
+  j.Key("block_total").Whole(total);
+  if (total == 0) {
+    j.Key("record_synchrony_mean").Null();
+    j.Key("interval").Null();
+    j.Key("background_curve").Null();
+    j.Key("commentary").Null();
+    j.EndObject();
+    out = j.Content() + "\n";
+    return kExitOk;
+  }
+  float recordMean = 0.0f;
+  Guarded([&] { recordMean = RecordSynchronyMean(s, total); });
+  j.Key("record_synchrony_mean").Float(recordMean);
+
+  long first = 1, last = total;
+  if (o.interval) {
+    first = std::clamp<long>(o.interval->first, 1, total);
+    last = std::clamp<long>(o.interval->second, 1, total);
+  }
+  Guarded([&] { ComputeIntervalStatistics(static_cast<int>(first), static_cast<int>(last), s); });
+  j.Key("interval").BeginObject();
+  j.Key("first").Whole(first);
+  j.Key("last").Whole(last);
+  j.Key("mean_spectrum").BeginArray();
+  for (int c = 1; c <= 2; ++c) Floats(j, s.MeanSpectrum[c], 1, 64);
+  j.EndArray();
+  j.Key("bands");
+  WriteBands(j, s.BandValues, 4);
+  j.Key("mean_coherence");
+  Floats(j, s.MeanCoherence, 1, 64);
+  j.Key("synchrony_mean").Float(s.SynchronyMean);
+  j.EndObject();
+
+  Guarded([&] { FitBackgroundCurve(s); });
+  j.Key("background_curve").BeginArray();
+  for (int c = 1; c <= 2; ++c) Fixeds(j, s.BackgroundCurve[c], 1, 64);
+  j.EndArray();
+
+  j.Key("commentary");
+  if (last == total) {
+    CommentClasses classes{};
+    Guarded([&] { classes = ComputeCommentary(s); });
+    const CommentTexts texts = ShowCommentaryTexts(classes);
+    j.BeginObject();
+    j.Key("classes").BeginObject();
+    j.Key("beta_asymmetry").Whole(classes[2]);
+    j.Key("alpha_level").Whole(classes[3]);
+    j.Key("alpha_asymmetry").Whole(classes[4]);
+    j.Key("synchrony").Whole(classes[6]);
+    j.EndObject();
+    j.Key("bands");
+    WriteBands(j, s.BandValues, 2);
+    j.Key("texts").BeginObject();
+    j.Key("anxiety").Text(texts.anxiety);
+    j.Key("balance").Text(texts.balance);
+    j.Key("synchrony").Text(texts.synchrony);
+    j.Key("alpha").Text(texts.alpha);
+    j.EndObject();
+    j.EndObject();
+  } else {
+    j.Null();
+  }
+  j.EndObject();
+  out = j.Content() + "\n";
+  return kExitOk;
+}
+
+}  // namespace velqor

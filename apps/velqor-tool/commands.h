@@ -1,0 +1,40 @@
+#pragma once
+// The tool's commands. Each returns the exit status and writes its JSON to out, or a
+// one-line message to error.
+#include <optional>
+#include <string>
+
+#include "analysis/feedback_protocol.h"
+#include "common/spectral_factors.h"
+
+namespace velqor {
+
+constexpr int kExitOk = 0;
+constexpr int kExitError = 2;
+
+struct AnalyzeOptions {
+  bool mainsFilter = true;
+  bool repair = true;
+  bool samples = false;
+  std::optional<std::pair<long, long>> interval;
+  std::string recording;
+};
+
+struct FeedbackOptions {
+  FeedbackProtocol protocol = FeedbackProtocol::kAlpha;
+  bool autoThreshold = false;
+  bool repair = true;
+  std::string blocks;
+};
+
+struct LongRecordingOptions {
+  bool removeArtefacts = false;
+  std::string blocks;
+};
+
+int RunAnalyze(const AnalyzeOptions& o, const SpectralFactors& factors, std::string& out, std::string& error);
+int RunFeedback(const FeedbackOptions& o, const SpectralFactors& factors, std::string& out, std::string& error);
+int RunLongRecording(const LongRecordingOptions& o, const SpectralFactors& factors, std::string& out,
+                     std::string& error);
+
+}  // namespace velqor

@@ -1,0 +1,84 @@
+// velqor-tool feedback: what the feedback window does with the blocks of one page.
+#include <memory>
+#include <vector>
+
+#include "analysis/feedback_block.h"
+#include "analysis/feedback_protocol.h"
+#include "analysis/guarded_step.h"
+#include "blocks_file.h"
+#include "commands.h"
+#include "json_writer.h"
+
+namespace velqor {
+
+int RunFeedback(const FeedbackOptions& o, const SpectralFactors& factors, std::string& out, std::string& error) {
+  std::vector<SampleBlock> blocks;
+  if (!ReadBlocksFile(o.blocks, kFeedbackSamples, blocks, error)) return kExitError;
+  if (blocks.size() > static_cast<size_t>(kFeedbackPageBlocks)) {
+    error = o.blocks + ": " + std::to_string(blocks.size()) + " blocks, at most " +
+            std::to_string(kFeedbackPageBlocks) + " (one page)";
+    return kExitError;
+  }
+
+  FeedbackSettings settings;
+  FeedbackProtocolState protocol;
+  auto state = std::make_unique<FeedbackBlockState>();
+  FeedbackBlockState& s = *state;
+  ApplyProtocolDefaults(o.protocol, settings, protocol);
+  protocol.ManualThreshold = o.autoThreshold ? 0 : 1;
+  ResetFeedbackRepair(s);
+  StartFeedbackPageAnalysis(s);
+  const FeedbackFactors feedbackFactors = DeriveFeedbackFactors(factors);
+
+  JsonWriter j;
+  j.BeginObject();
+  j.Key("protocol").Text(protocol.ProtocolName);
+  j.Key("blocks").BeginArray();
+  int t = 0;
+  for (const SampleBlock& block : blocks) {
+    ++t;
+    Guarded([&] { PrepareFeedbackBlock(block, t, s); });
+    if (o.repair) Guarded([&] { RepairArtefacts(s); });
+    Guarded([&] { ComputeFeedbackSpectrum(feedbackFactors, t, s); });
+    Guarded([&] { ComputeHemisphereCorrelation(t, s); });
+    Guarded([&] { ComputeBandMaxima(s); });
+    Guarded([&] { ComputeFeedbackValue(t, s, settings, protocol); });
+    DecideFeedbackSound(t, settings, protocol);
+    Guarded([&] { UpdateAutomaticThreshold(settings, protocol); });
+
+    j.BeginObject();
+    j.Key("spectrum").BeginArray();
+    for (int c = 1; c <= 2; ++c) {
+      j.BeginArray();
+      for (int k = 1; k <= 64; ++k) j.Fixed(s.BlockSpectrum[c][k]);
+      j.EndArray();
+    }
+    j.EndArray();
+    j.Key("mean_spectrum").BeginArray();
+    for (int c = 1; c <= 2; ++c) {
+      j.BeginArray();
+      for (int k = 1; k <= 64; ++k) j.Float(s.MeanSpectrum[c][k]);
+      j.EndArray();
+    }
+    j.EndArray();
+    j.Key("mains_level").BeginArray().Fixed(s.MainsLevel[1]).Fixed(s.MainsLevel[2]).EndArray();
+    j.Key("band_maxima").BeginArray();
+    for (int c = 1; c <= 2; ++c) {
+      j.BeginArray();
+      for (int b = 0; b < 4; ++b) j.Fixed(s.BandMaxima[c][b]);
+      j.EndArray();
+    }
+    j.EndArray();
+    j.Key("synchrony").Fixed(s.SynchronyValues[t]);
+    j.Key("value").Float(protocol.FeedbackValues[t]);
+    j.Key("threshold").Float(settings.Threshold);
+    j.Key("sound_wanted").Whole(protocol.SoundWanted);
+    j.EndObject();
+  }
+  j.EndArray();
+  j.EndObject();
+  out = j.Content() + "\n";
+  return kExitOk;
+}
+
+}  // namespace velqor

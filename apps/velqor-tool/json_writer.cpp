@@ -1,0 +1,123 @@
+#include "json_writer.h"
+
+#include <cmath>
+
+#include "common/number_text.h"
+
+namespace velqor {
+
+void JsonWriter::Value() {
+  if (afterKey_) {
+    afterKey_ = false;
+    return;
+  }
+  if (!needComma_.empty()) {
+    if (needComma_.back()) out_ += ", ";
+    needComma_.back() = true;
+  }
+}
+
+JsonWriter& JsonWriter::BeginObject() {
+  Value();
+  out_ += '{';
+  needComma_.push_back(false);
+  return *this;
+}
+
+JsonWriter& JsonWriter::EndObject() {
+  needComma_.pop_back();
+  out_ += '}';
+  return *this;
+}
+
+JsonWriter& JsonWriter::BeginArray() {
+  Value();
+  out_ += '[';
+  needComma_.push_back(false);
+  return *this;
+}
+
+JsonWriter& JsonWriter::EndArray() {
+  needComma_.pop_back();
+  out_ += ']';
+  return *this;
+}
+
+JsonWriter& JsonWriter::Key(std::string_view key) {
+  Value();
+  RawString(key);
+  out_ += ": ";
+  afterKey_ = true;
+  return *this;
+}
+
+JsonWriter& JsonWriter::Float(float v) {
+  Value();
+  // JSON has no infinities or NaN.
+  out_ += std::isfinite(v) ? ShortestText(v) : "null";
+  return *this;
+}
+
+JsonWriter& JsonWriter::Fixed(FixedDecimal v) {
+  Value();
+  out_ += v.ToExactString();
+  return *this;
+}
+
+JsonWriter& JsonWriter::Whole(int64_t v) {
+  Value();
+  out_ += std::to_string(v);
+  return *this;
+}
+
+JsonWriter& JsonWriter::Bool(bool v) {
+  Value();
+  out_ += v ? "true" : "false";
+  return *this;
+}
+
+JsonWriter& JsonWriter::Null() {
+  Value();
+  out_ += "null";
+  return *this;
+}
+
+JsonWriter& JsonWriter::Text(std::string_view latin1) {
+  Value();
+  RawString(latin1);
+  return *this;
+}
+
+void JsonWriter::RawString(std::string_view latin1) {
+  static const char kHex[] = "0123456789abcdef";
+  out_ += '"';
+  for (const char ch : latin1) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out_ += '\\';
+      out_ += ch;
+    } else if (c < 0x20 || c == 0x7f) {
+      out_ += "\\u00";
+      out_ += kHex[c >> 4];
+      out_ += kHex[c & 15];
+    } else if (c < 0x80) {
+      out_ += ch;
+    } else {  // Latin-1 to UTF-8
+      out_ += static_cast<char>(0xc0 | (c >> 6));
+      out_ += static_cast<char>(0x80 | (c & 0x3f));
+    }
+  }
+  out_ += '"';
+}
+
+}  // namespace velqor
+
+namespace velqor {
+
+JsonWriter& JsonWriter::Raw(const std::string& json) {
+  Value();
+  out_ += json;
+  return *this;
+}
+
+}  // namespace velqor

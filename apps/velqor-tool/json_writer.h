@@ -1,0 +1,46 @@
+#pragma once
+// A small streaming JSON writer with the tool's number forms: 32-bit floats in the
+// shortest form that reads back as the same float, FixedDecimal values exactly,
+// whole numbers without a point. Texts are Latin-1 bytes, written as UTF-8.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/fixed_decimal.h"
+
+namespace velqor {
+
+class JsonWriter {
+ public:
+  JsonWriter& BeginObject();
+  JsonWriter& EndObject();
+  JsonWriter& BeginArray();
+  JsonWriter& EndArray();
+  JsonWriter& Key(std::string_view key);
+  JsonWriter& Float(float v);
+  JsonWriter& Fixed(FixedDecimal v);
+  JsonWriter& Whole(int64_t v);
+  JsonWriter& Bool(bool v);
+  JsonWriter& Null();
+  JsonWriter& Text(std::string_view latin1);
+  // A complete value written by another writer.
+  JsonWriter& Raw(const std::string& json);
+  template <typename It, typename F>
+  JsonWriter& Array(It first, It last, F&& each) {
+    BeginArray();
+    for (; first != last; ++first) each(*first);
+    return EndArray();
+  }
+
+  const std::string& Content() const { return out_; }
+
+ private:
+  void Value();
+  void RawString(std::string_view latin1);
+  std::string out_;
+  std::vector<bool> needComma_;
+  bool afterKey_ = false;
+};
+
+}  // namespace velqor

@@ -1,0 +1,83 @@
+// velqor-tool longrec: what the long recording window does with each tick's block.
+#include <memory>
+#include <vector>
+
+#include "analysis/guarded_step.h"
+#include "analysis/long_recording_block.h"
+#include "blocks_file.h"
+#include "commands.h"
+#include "json_writer.h"
+
+namespace velqor {
+
+int RunLongRecording(const LongRecordingOptions& o, const SpectralFactors& factors, std::string& out,
+                     std::string& error) {
+  std::vector<SampleBlock> blocks;
+  if (!ReadBlocksFile(o.blocks, kBlockSamples, blocks, error)) return kExitError;
+
+  auto stores = std::make_unique<LongRecordingStores>();
+  auto good = std::make_unique<GoodSampleLists>();
+  LongRecordingStores& s = *stores;
+
+  JsonWriter j;
+  j.BeginObject();
+  j.Key("ticks").BeginArray();
+  int tick = 0;
+  for (SampleBlock& block : blocks) {
+    const int pageTick = tick % kPageTicks + 1;
+    ++tick;
+    if (pageTick == 1) ClearPageData(s);
+    Guarded([&] { RemoveOffsetAndArtefacts(block, o.removeArtefacts, *good); });
+    Guarded([&] { ComputeBlockSpectrum(block, factors, pageTick, s); });
+    Guarded([&] { FilterMains(block, s); });
+    Guarded([&] { ComputeSynchrony(block, pageTick, s); });
+    std::string mains[3];
+    for (int c = 1; c <= 2; ++c) Guarded([&] { mains[c] = CheckMainsLevel(c, s); });
+    Guarded([&] { ComputeBandValues(pageTick, s); });
+
+    j.BeginObject();
+    j.Key("page_tick").Whole(pageTick);
+    j.Key("spectrum").BeginArray();
+    for (int c = 1; c <= 2; ++c) {
+      j.BeginArray();
+      for (int k = 1; k <= 128; ++k) j.Fixed(s.TickSpectrum[c][k]);
+      j.EndArray();
+    }
+    j.EndArray();
+    j.Key("page_mean").BeginArray();
+    for (int c = 1; c <= 2; ++c) {
+      j.BeginArray();
+      for (int k = 1; k <= 64; ++k) j.Fixed(s.PageMeanSpectrum[c][k]);
+      j.EndArray();
+    }
+    j.EndArray();
+    j.Key("synchrony").Float(s.CurrentSynchrony);
+    j.Key("mains").BeginArray().Text(mains[1]).Text(mains[2]).EndArray();
+    j.Key("bands").BeginObject();
+    j.Key("mean").BeginArray();
+    for (int c = 1; c <= 2; ++c) {
+      j.BeginArray();
+      for (int b = 0; b < 5; ++b) j.Float(s.BandMean[c][b]);
+      j.EndArray();
+    }
+    j.EndArray();
+    j.Key("peak").BeginArray();
+    for (int c = 1; c <= 2; ++c) {
+      j.BeginArray();
+      for (int b = 0; b < 5; ++b) j.Float(s.BandPeak[c][b]);
+      j.EndArray();
+    }
+    j.EndArray();
+    j.EndObject();
+    j.Key("trend_row").BeginArray();
+    for (int col = 1; col <= kTrendColumns; ++col) j.Fixed(s.TrendTable[pageTick][col]);
+    j.EndArray();
+    j.EndObject();
+  }
+  j.EndArray();
+  j.EndObject();
+  out = j.Content() + "\n";
+  return kExitOk;
+}
+
+}  // namespace velqor

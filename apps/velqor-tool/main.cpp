@@ -1,0 +1,130 @@
+// velqor-tool: the suite's numbers without a window, as JSON on standard output.
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+
+namespace velqor {
+namespace {
+
+const char kUsage[] =
+    "usage: velqor-tool analyze [--no-mains-filter] [--no-repair] [--interval FIRST:LAST] [--factors FILE] "
+    "[--samples] RECORDING.EGS | feedback [--protocol alpha|theta|beta|syncro] [--auto-threshold] "
+    "[--no-repair] [--factors FILE] BLOCKS | longrec [--remove-artefacts] [--factors FILE] BLOCKS";
+
+struct UsageError {
+  std::string message;
+};
+
+bool ParseWhole(const std::string& text, long& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtol(text.c_str(), &end, 10);
+  return errno == 0 && *end == '\0' && !std::isspace(static_cast<unsigned char>(text[0]));
+}
+
+std::pair<long, long> ParseInterval(const std::string& text) {
+  const size_t colon = text.find(':');
+  long first = 0, last = 0;
+  if (colon == std::string::npos || !ParseWhole(text.substr(0, colon), first) ||
+      !ParseWhole(text.substr(colon + 1), last))
+    throw UsageError{"--interval wants FIRST:LAST, got \"" + text + "\""};
+  if (first > last) throw UsageError{"--interval: FIRST " + text.substr(0, colon) + " is above LAST"};
+  return {first, last};
+}
+
+FeedbackProtocol ParseProtocol(const std::string& text) {
+  if (text == "alpha") return FeedbackProtocol::kAlpha;
+  if (text == "theta") return FeedbackProtocol::kTheta;
+  if (text == "beta") return FeedbackProtocol::kBeta;
+  if (text == "syncro") return FeedbackProtocol::kSyncro;
+  throw UsageError{"--protocol wants alpha, theta, beta or syncro, got \"" + text + "\""};
+}
+
+int Run(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) throw UsageError{std::string("no command; ") + kUsage};
+  const std::string command = args[0];
+  if (command != "analyze" && command != "feedback" && command != "longrec")
+    throw UsageError{"unknown command \"" + command + "\"; " + kUsage};
+
+  AnalyzeOptions analyze;
+  FeedbackOptions feedback;
+  LongRecordingOptions longrec;
+  std::string factorsPath;
+  std::vector<std::string> files;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= args.size()) throw UsageError{a + " wants a value"};
+      return args[++i];
+    };
+    if (a == "--factors") {
+      factorsPath = value();
+    } else if (command == "analyze" && a == "--no-mains-filter") {
+      analyze.mainsFilter = false;
+    } else if (command == "analyze" && a == "--samples") {
+      analyze.samples = true;
+    } else if (command == "analyze" && a == "--interval") {
+      analyze.interval = ParseInterval(value());
+    } else if (command != "longrec" && a == "--no-repair") {
+      analyze.repair = feedback.repair = false;
+    } else if (command == "feedback" && a == "--protocol") {
+      feedback.protocol = ParseProtocol(value());
+    } else if (command == "feedback" && a == "--auto-threshold") {
+      feedback.autoThreshold = true;
+    } else if (command == "longrec" && a == "--remove-artefacts") {
+      longrec.removeArtefacts = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      throw UsageError{"unknown option \"" + a + "\" for " + command};
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.size() != 1) throw UsageError{command + " wants one file"};
+
+  std::string out, error;
+  SpectralFactors factors = UnitSpectralFactors();
+  if (!factorsPath.empty()) {
+    if (const FileResult r = LoadSpectralFactors(factorsPath, factors); !r) {
+      error = factorsPath + ": " + r.error;
+      std::fprintf(stderr, "velqor-tool: %s\n", error.c_str());
+      return kExitError;
+    }
+  }
+  int status = kExitError;
+  if (command == "analyze") {
+    analyze.recording = files[0];
+    status = RunAnalyze(analyze, factors, out, error);
+  } else if (command == "feedback") {
+    feedback.blocks = files[0];
+    status = RunFeedback(feedback, factors, out, error);
+  } else {
+    longrec.blocks = files[0];
+    status = RunLongRecording(longrec, factors, out, error);
+  }
+  if (status != kExitOk) {
+    std::fprintf(stderr, "velqor-tool: %s\n", error.c_str());
+    return status;
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return std::fflush(stdout) == 0 ? kExitOk : kExitError;
+}
+
+}  // namespace
+}  // namespace velqor
+
+int main(int argc, char** argv) {
+  try {
+    return velqor::Run(argc, argv);
+  } catch (const velqor::UsageError& e) {
+    std::fprintf(stderr, "velqor-tool: %s\n", e.message.c_str());
+    return velqor::kExitError;
+  }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The stores of the analysis window that the signal analysis fills and reads. The
+// window owns one of these for as long as it is loaded. Indices are the instrument
+// software's own: channels 1 and 2, lines and blocks from 1, index 0 spare.
+#include <array>
+
+#include "analysis/fixed_fft.h"
+#include "analysis/sample_block.h"
+#include "common/fixed_decimal.h"
+
+namespace velqor {
+
+constexpr int kMaxStoredBlocks = 262;  // rows 0..262 of the block stores
+constexpr int kClearedBlocks = 200;    // rows cleared when a run starts or a file is opened
+
+// Per band: entry 1 = channel 1 mean, 2 = channel 2 mean, 3 = channel 1 maximum,
+// 4 = channel 2 maximum; microvolts cut to one decimal.
+enum Band { kDelta = 0, kTheta = 1, kAlpha = 2, kBeta = 3 };
+using BandTable = std::array<std::array<float, 5>, 4>;
+
+struct CoefficientTable {
+  std::array<std::array<FixedDecimal, 261>, 3> re{};  // [channel][line], lines 1..256
+  std::array<std::array<FixedDecimal, 261>, 3> im{};
+};
+
+using ChannelLines = std::array<float, 131>;  // lines 0..130 of one channel
+
+struct AnalysisStores {
+  // Latest block (Part of the spectrum step).
+  CoefficientTable BlockCoefficients;
+  std::array<std::array<FixedDecimal, 131>, 5> NormalisedMagnitude{};
+  std::array<ChannelLines, 5> BlockSpectrum{};
+  std::array<FixedDecimal, 3> MainsLevel{};
+  // Run or file.
+  std::array<std::array<std::array<float, 65>, 3>, kMaxStoredBlocks + 1> SpectrumStore{};  // [block][ch][line]
+  std::array<ChannelLines, 5> MeanSpectrum{};
+  std::array<float, kMaxStoredBlocks + 1> SynchronyValues{};                     // row 1, [block]
+  std::array<std::array<float, 65>, kMaxStoredBlocks + 1> CoherenceStore{};     // row 1, [block][line]
+  std::array<float, 131> MeanCoherence{};                                       // row 1, [line]
+  float SynchronyMean = 0.0f;
+  BandTable BandValues{};
+  std::array<std::array<FixedDecimal, 65>, 3> BackgroundCurve{};  // [ch][line]
+  // Lives across runs and files: the block the repair falls back on.
+  SampleBlock LastGoodBlock;
+  // Work arrays of the transform and the inverse transform's output.
+  FftArrays Fft;
+  SampleLines FilterOutput{};
+};
+
+// The run accumulators, cleared when acquisition starts or a file is opened:
+// MeanSpectrum and MeanCoherence lines 1..64, SynchronyValues, SpectrumStore and
+// CoherenceStore for blocks 1..200.
+void ClearRunAccumulators(AnalysisStores& s);
+
+}  // namespace velqor

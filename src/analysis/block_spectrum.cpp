@@ -1,0 +1,64 @@
+#include "analysis/block_spectrum.h"
+
+#include "analysis/channel_transform.h"
+#include "analysis/fixed_math.h"
+#include "common/rounding.h"
+
+namespace velqor {
+
+void ClearRunAccumulators(AnalysisStores& s) {
+  for (int c = 0; c <= 2; ++c)
+    for (int k = 1; k <= 64; ++k) s.MeanSpectrum[c][k] = 0.0f;
+  for (int k = 1; k <= 64; ++k) s.MeanCoherence[k] = 0.0f;
+  for (int b = 1; b <= kClearedBlocks; ++b) {
+    s.SynchronyValues[b] = 0.0f;
+    s.SpectrumStore[b] = {};
+    s.CoherenceStore[b] = {};
+  }
+}
+
+void ConditionForRecording(SampleBlock& block) {
+  for (int c = 1; c <= 2; ++c)
+    for (int i = 1; i <= kBlockSamples; ++i)
+      block(i, c) = static_cast<float>(CutToOneDecimal(block(i, c)));
+}
+
+void ComputeBlockSpectrum(SampleBlock& block, const SpectralFactors& factors, int blockCount,
+                          AnalysisStores& s) {
+  const FixedDecimal scale = FixedDecimal::FromRaw(195);  // 0.0195 µV per unit
+  for (int c = 1; c <= 2; ++c) {
+    block(0, c) = block(1, c);
+    FixedDecimal x[kBlockSamples + 1];
+    for (int i = 0; i <= kBlockSamples; ++i) x[i] = ToFixed(block(i, c));
+    const ChannelMoments moments = MeanAndDeviation(x, kBlockSamples);
+    TransformChannel(x, kBlockSamples, s.Fft);
+    FixedDecimal* magnitude = s.NormalisedMagnitude[c].data();
+    NormaliseMagnitudes(s.Fft, 128, false, magnitude);
+    for (int k = 1; k <= kBlockSamples; ++k) {
+      s.BlockCoefficients.re[c][k] = s.Fft.re[k];
+      s.BlockCoefficients.im[c][k] = s.Fft.im[k];
+    }
+    const FixedDecimal a = moments.deviation * scale;
+    for (int k = 1; k <= 128; ++k) {
+      const FixedDecimal b = a * magnitude[k];
+      s.BlockSpectrum[c][k] = static_cast<float>(b.ToDouble() * static_cast<double>(factors[k]));
+    }
+    for (int k = 1; k <= 64; ++k) s.SpectrumStore[blockCount][c][k] = s.BlockSpectrum[c][k];
+  }
+  for (int c = 1; c <= 2; ++c) {
+    for (int k = 1; k <= 64; ++k) {
+      const double m = s.MeanSpectrum[c][k];
+      s.MeanSpectrum[c][k] = static_cast<float>(m + (static_cast<double>(s.BlockSpectrum[c][k]) - m) / blockCount);
+    }
+  }
+  for (int c = 1; c <= 2; ++c) {
+    FixedDecimal level;
+    for (int k = 98; k <= 102; ++k) {
+      const FixedDecimal v = ToFixed(s.BlockSpectrum[c][k]);
+      if (v > level) level = v;
+    }
+    s.MainsLevel[c] = level;
+  }
+}
+
+}  // namespace velqor

@@ -1,0 +1,153 @@
+#include "analysis/feedback_block.h"
+
+#include <cmath>
+
+#include "analysis/artefact_pairs.h"
+#include "analysis/channel_transform.h"
+#include "analysis/correlation.h"
+#include "analysis/fixed_math.h"
+
+namespace velqor {
+namespace {
+
+constexpr int kN = kFeedbackSamples;
+
+// s(i) := (s(i) + w × s(i − 1) + w × s(i + 1)) / d in place, ascending, with the ends
+// copied into the scratch slots first. Products are FixedDecimal products, the
+// division is in double.
+void SmoothFixed(FixedDecimal* s, FixedDecimal w, double d) {
+  s[0] = s[1];
+  s[kN + 1] = s[kN];
+  for (int i = 1; i <= kN; ++i) s[i] = Divided(s[i] + w * s[i + 1] + w * s[i - 1], d);
+}
+
+// FixedDecimal throughout: means as quotients in double, products rounded.
+struct FixedArithmetic {
+  using Sample = FixedDecimal;
+  using Mean = FixedDecimal;
+  using Sum = FixedDecimal;
+  static FixedDecimal MeanOf(const FixedDecimal* x, int n) {
+    FixedDecimal sum;
+    for (int i = 1; i <= n; ++i) sum += x[i];
+    return Divided(sum, n);
+  }
+  static void Accumulate(FixedDecimal& s12, FixedDecimal& s11, FixedDecimal& s22, FixedDecimal x1,
+                         FixedDecimal x2, FixedDecimal m1, FixedDecimal m2) {
+    const FixedDecimal d1 = x1 - m1, d2 = x2 - m2;
+    s12 += d1 * d2;
+    s11 += d1 * d1;
+    s22 += d2 * d2;
+  }
+};
+
+}  // namespace
+
+FeedbackFactors DeriveFeedbackFactors(const SpectralFactors& factors) {
+  FeedbackFactors f;
+  f.fill(1.0f);
+  f[0] = 0.0f;
+  for (int k = 1; k <= 32; ++k)
+    f[k] = static_cast<float>((static_cast<double>(factors[2 * k - 1]) + factors[2 * k]) / 2.0);
+  return f;
+}
+
+void ResetFeedbackRepair(FeedbackBlockState& s) {
+  for (int c = 1; c <= 2; ++c)
+    for (int i = 1; i <= kN; ++i) s.LastGoodBlock[c][i] = 128.0f;
+}
+
+void StartFeedbackPageAnalysis(FeedbackBlockState& s) {
+  for (int c = 1; c <= 2; ++c) {
+    for (int i = 1; i <= kN; ++i) s.PreviousBlock[c][i] = 128.0f;
+    for (int k = 1; k <= 128; ++k) s.MeanSpectrum[c][k] = 0.0f;
+  }
+  for (int t = 1; t <= kFeedbackPageBlocks; ++t) s.SynchronyValues[t] = FixedDecimal();
+}
+
+void PrepareFeedbackBlock(const SampleBlock& received, int blockCounter, FeedbackBlockState& s) {
+  for (int c = 1; c <= 2; ++c) {
+    if (blockCounter == 1)
+      for (int i = 1; i <= kN; ++i) s.PreviousBlock[c][i] = received(i, c);
+    for (int i = 1; i <= kN; ++i) {
+      s.WorkingBlock[c][i] = ToFixed(s.PreviousBlock[c][i]);
+      s.PreviousBlock[c][i] = received(i, c);
+    }
+    SmoothFixed(s.WorkingBlock[c].data(), FixedDecimal::FromRaw(1000), 1.2);
+  }
+}
+
+void RepairArtefacts(FeedbackBlockState& s) {
+  FixedDecimal w1[kN + 2], w2[kN + 2];
+  for (int i = 1; i <= kN; ++i) {
+    w1[i] = s.WorkingBlock[1][i];
+    w2[i] = s.WorkingBlock[2][i];
+  }
+  if (ReplaceArtefactPairs(w1, w2, kN)) {
+    for (int i = 1; i <= kN; ++i) {
+      s.WorkingBlock[1][i] = w1[i];
+      s.WorkingBlock[2][i] = w2[i];
+      s.LastGoodBlock[1][i] = w1[i].ToFloat();
+      s.LastGoodBlock[2][i] = w2[i].ToFloat();
+    }
+  } else {
+    for (int c = 1; c <= 2; ++c)
+      for (int i = 1; i <= kN; ++i) s.WorkingBlock[c][i] = ToFixed(s.LastGoodBlock[c][i]);
+  }
+  for (int c = 1; c <= 2; ++c) SmoothFixed(s.WorkingBlock[c].data(), FixedDecimal::FromRaw(3000), 1.6);
+}
+
+void ComputeFeedbackSpectrum(const FeedbackFactors& factors, int blockCounter, FeedbackBlockState& s) {
+  const FixedDecimal scale = FixedDecimal::FromRaw(200);  // 0.02 µV per unit
+  for (int c = 1; c <= 2; ++c) {
+    FixedDecimal* x = s.WorkingBlock[c].data();
+    const ChannelMoments moments = MeanAndDeviation(x, kN);
+    x[0] = x[1];
+    TransformChannel(x, kN, s.Fft);
+    float a[65];
+    FixedDecimal peak = FixedDecimal::FromRaw(1000);  // 0.1
+    for (int k = 1; k <= 64; ++k) {
+      const double r = s.Fft.re[k].ToDouble(), i = s.Fft.im[k].ToDouble();
+      a[k] = static_cast<float>(std::sqrt(r * r + i * i));
+      const FixedDecimal v = ToFixed(a[k]);
+      if (v > peak) peak = v;
+    }
+    const double m = peak.ToDouble();
+    const double d = (moments.deviation * scale).ToDouble();
+    for (int k = 1; k <= 64; ++k) {
+      a[k] = static_cast<float>(static_cast<double>(a[k]) * 150.0 / m);
+      s.BlockSpectrum[c][k] = ToFixed(d * static_cast<double>(factors[k]) * static_cast<double>(a[k]));
+    }
+  }
+  for (int c = 1; c <= 2; ++c) {
+    for (int k = 1; k <= 64; ++k) {
+      const double mean = s.MeanSpectrum[c][k];
+      s.MeanSpectrum[c][k] = static_cast<float>(mean + (s.BlockSpectrum[c][k].ToDouble() - mean) / blockCounter);
+    }
+    FixedDecimal level;
+    for (int k = 47; k <= 53; ++k)
+      if (s.BlockSpectrum[c][k] > level) level = s.BlockSpectrum[c][k];
+    s.MainsLevel[c] = level;
+  }
+}
+
+void ComputeHemisphereCorrelation(int blockCounter, FeedbackBlockState& s) {
+  const auto sums = CorrelationSumsOf<FixedArithmetic>(s.WorkingBlock[1].data(), s.WorkingBlock[2].data(), kN);
+  const double root = std::sqrt((sums.s11 * sums.s22).ToDouble() + 0.1);
+  const FixedDecimal r = ToFixed(sums.s12.TimesInt(100).ToDouble() / root);
+  s.SynchronyValues[blockCounter] = ToFixed(CutFixedToOneDecimal(r));
+  s.SynchronyValues[0] = s.SynchronyValues[1];
+}
+
+void ComputeBandMaxima(FeedbackBlockState& s) {
+  static const int kBands[4][2] = {{1, 3}, {4, 7}, {8, 13}, {14, 32}};
+  for (int c = 1; c <= 2; ++c) {
+    for (int b = 0; b < 4; ++b) {
+      FixedDecimal peak;
+      for (int k = kBands[b][0]; k <= kBands[b][1]; ++k)
+        if (s.BlockSpectrum[c][k] > peak) peak = s.BlockSpectrum[c][k];
+      s.BandMaxima[c][b] = ToFixed(CutFixedToOneDecimal(peak));
+    }
+  }
+}
+
+}  // namespace velqor

@@ -1,0 +1,59 @@
+#pragma once
+// The feedback window's block analysis: one-second blocks of 128 samples analysed one
+// tick late, smoothed, optionally repaired, then the 64-line spectrum (lines treated
+// as 1 Hz), the page's running mean, the mains level, the band maxima and the
+// correlation of the hemispheres. Working values are FixedDecimal.
+#include <array>
+
+#include "analysis/fixed_fft.h"
+#include "analysis/sample_block.h"
+#include "common/fixed_decimal.h"
+#include "common/spectral_factors.h"
+
+namespace velqor {
+
+constexpr int kFeedbackPageBlocks = 600;
+
+// Lines 1..32 average the factor pairs 2k−1, 2k; lines 33..128 are 1.0.
+using FeedbackFactors = std::array<float, 129>;
+FeedbackFactors DeriveFeedbackFactors(const SpectralFactors& factors);
+
+using FeedbackSamples = std::array<std::array<float, 130>, 3>;  // [channel][sample 1..128]
+
+// Everything the feedback window keeps for its block analysis.
+struct FeedbackBlockState {
+  FeedbackSamples PreviousBlock{};  // the block received one tick earlier
+  FeedbackSamples LastGoodBlock{};  // the last block the repair accepted
+  std::array<std::array<FixedDecimal, 130>, 3> WorkingBlock{};  // [channel][0..129]
+  std::array<std::array<FixedDecimal, 65>, 3> BlockSpectrum{};  // [channel][line 1..64]
+  std::array<std::array<float, 129>, 3> MeanSpectrum{};         // [channel][line 1..128]
+  std::array<FixedDecimal, 3> MainsLevel{};
+  std::array<std::array<FixedDecimal, 4>, 3> BandMaxima{};      // [channel][delta, theta, alfa, beta]
+  std::array<FixedDecimal, kFeedbackPageBlocks + 3> SynchronyValues{};  // [block of the page]
+  FftArrays Fft;
+};
+
+// At Start: LastGoodBlock := 128.
+void ResetFeedbackRepair(FeedbackBlockState& s);
+// At every page start: PreviousBlock := 128, MeanSpectrum and SynchronyValues := 0.
+void StartFeedbackPageAnalysis(FeedbackBlockState& s);
+
+// The one-block delay and its smoothing: WorkingBlock := PreviousBlock (the new block
+// itself at the page's first block), PreviousBlock := received, then the 0.1/1/0.1 filter.
+void PrepareFeedbackBlock(const SampleBlock& received, int blockCounter, FeedbackBlockState& s);
+
+// The pair repair on WorkingBlock with LastGoodBlock as fallback, then the 0.3/1/0.3
+// smoothing. The caller skips it while the repair box is clear.
+void RepairArtefacts(FeedbackBlockState& s);
+
+// BlockSpectrum of both channels, the running MeanSpectrum (divisor blockCounter) and
+// MainsLevel (lines 47..53).
+void ComputeFeedbackSpectrum(const FeedbackFactors& factors, int blockCounter, FeedbackBlockState& s);
+
+// SynchronyValues(blockCounter) := the correlation in percent with one decimal.
+void ComputeHemisphereCorrelation(int blockCounter, FeedbackBlockState& s);
+
+// BandMaxima: lines 1-3, 4-7, 8-13, 14-32, each cut to one decimal.
+void ComputeBandMaxima(FeedbackBlockState& s);
+
+}  // namespace velqor

@@ -1,0 +1,102 @@
+#include "analysis/feedback_protocol.h"
+
+#include <cmath>
+#include <utility>
+
+#include "analysis/fixed_math.h"
+#include "common/rounding.h"
+
+namespace velqor {
+namespace {
+
+const ProtocolDefaults kDefaults[4] = {
+    {"Alpha band", "Alpha Rhythm", "uV", 1, 8, 12,
+     {"Feedback del Ritmo Alfa.", " Obiettivo: aumentare il ", " livello onde Alfa ."}},
+    {"Theta band", "Theta Rhythm", "uV", 2, 4, 8,
+     {" Feedback del Ritmo Theta.", " Obiettivo: aumentare il", " livello onde Theta."}},
+    {"Beta   band", "Beta band", "uV", 1, 13, 32,
+     {" Banda beta ", " Obiettivo: aumentare la ", " attivita' EEG nella banda Beta."}},
+    {"Syncro emisferica", "Syncro EEG", "", 45, 1, 32,
+     {" Syncro EEG ", " Obiettivo: aumentare la ", " sincronia fra i due emisferi."}},
+};
+
+}  // namespace
+
+FeedbackProtocol FeedbackSettings::Protocol() const {
+  for (int p = 1; p <= 4; ++p)
+    if (ProtocolFlags[p] == 1) return static_cast<FeedbackProtocol>(p);
+  return FeedbackProtocol::kAlpha;
+}
+
+const ProtocolDefaults& DefaultsOf(FeedbackProtocol p) { return kDefaults[static_cast<int>(p) - 1]; }
+
+void ApplyProtocolDefaults(FeedbackProtocol p, FeedbackSettings& settings, FeedbackProtocolState& state) {
+  const ProtocolDefaults& d = DefaultsOf(p);
+  for (int i = 1; i <= 4; ++i) settings.ProtocolFlags[i] = (i == static_cast<int>(p)) ? 1 : 0;
+  state.ProtocolName = d.protocolName;
+  state.Unit = d.unit;
+  settings.Threshold = d.threshold;
+  settings.LowerFrequency = d.f1;
+  settings.UpperFrequency = d.f2;
+  settings.SoundMelody = kFlagSet;
+  settings.SoundOneSecond = 0;
+  settings.SoundCd = 0;
+  settings.SoundAbove = kFlagSet;
+  settings.SoundBelow = 0;
+  settings.SoundFile = "MELODY1.WAV";
+  settings.PreviousSoundFile = "MELODY1.WAV";
+}
+
+void ComputeFeedbackValue(int t, const FeedbackBlockState& block, FeedbackSettings& settings,
+                          FeedbackProtocolState& state) {
+  float& f1 = settings.LowerFrequency;
+  float& f2 = settings.UpperFrequency;
+  if (f2 < f1) std::swap(f1, f2);
+  const FeedbackProtocol p = settings.Protocol();
+  if (p == FeedbackProtocol::kSyncro) {
+    state.FeedbackValues[t] = block.SynchronyValues[t].ToFloat();
+  } else {
+    const ProtocolDefaults& d = DefaultsOf(p);
+    if (f1 < d.f1) f1 = d.f1;
+    if (f2 > d.f2) f2 = d.f2;
+    const int64_t n = Rounded(static_cast<double>(f2) - f1 + 1.0);
+    FixedDecimal sum;
+    // Lines F1..F2 (whole hertz); the loop follows the stored limits.
+    for (double k = f1; k <= f2; k += 1.0) {
+      const int line = static_cast<int>(Rounded(k));
+      if (line < 1 || line > 64) continue;
+      sum += block.BlockSpectrum[1][line] + block.BlockSpectrum[2][line];
+    }
+    // A band of no lines (limits crossed by the band limits) has the value 0.
+    FixedDecimal v = n == 0 ? FixedDecimal() : Divided(sum, static_cast<double>(n));
+    if (v < FixedDecimal()) v = FixedDecimal();
+    state.FeedbackValues[t] = static_cast<float>(static_cast<double>(v.TimesInt(100).Floor()) / 100.0);
+  }
+  settings.CurrentValue = state.FeedbackValues[t];
+}
+
+void DecideFeedbackSound(int t, const FeedbackSettings& settings, FeedbackProtocolState& state) {
+  const float v = state.FeedbackValues[t];
+  const float threshold = settings.Threshold;
+  if (settings.SoundAbove != 0) {
+    if (v < threshold) state.SoundWanted = 0;
+    if (v > threshold) state.SoundWanted = 1;
+  } else if (settings.SoundBelow != 0) {
+    if (v < threshold) state.SoundWanted = 1;
+    if (v > threshold) state.SoundWanted = 0;
+  }
+}
+
+void UpdateAutomaticThreshold(FeedbackSettings& settings, FeedbackProtocolState& state) {
+  if (state.ManualThreshold != 0) return;
+  ++state.ThresholdCount;
+  state.ThresholdSum += ToFixed(settings.CurrentValue);
+  if (state.ThresholdCount < 30) return;
+  const FixedDecimal mean = Divided(state.ThresholdSum, 30.0);
+  settings.Threshold = static_cast<float>((mean + FixedDecimal::FromRaw(5000)).Floor() - 2);
+  state.ThresholdSum = FixedDecimal();
+  state.ThresholdCount = 0;
+  if (settings.Threshold <= 1.0f) settings.Threshold = 1.0f;
+}
+
+}  // namespace velqor

@@ -1,0 +1,74 @@
+#pragma once
+// Feedback protocols: the defaults of each protocol, the feedback value of a block,
+// the sound decision against the threshold, and the automatic threshold.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "analysis/feedback_block.h"
+#include "common/fixed_decimal.h"
+
+namespace velqor {
+
+enum class FeedbackProtocol : int16_t { kAlpha = 1, kTheta = 2, kBeta = 3, kSyncro = 4 };
+
+constexpr int16_t kFlagSet = 10;  // flags of FeedbackSettings hold 10 or 0
+
+// The record shared by the feedback window and its settings dialog.
+struct FeedbackSettings {
+  std::array<int16_t, 5> ProtocolFlags{0, 1, 0, 0, 0};  // entries 1..4, the chosen one holds 1
+  int16_t SoundOneSecond = 0;
+  int16_t SoundMelody = kFlagSet;
+  int16_t SoundCd = 0;
+  int16_t SoundAbove = kFlagSet;
+  int16_t SoundBelow = 0;
+  float LowerFrequency = 8.0f;  // F1
+  float UpperFrequency = 12.0f;  // F2
+  float Threshold = 1.0f;
+  float CurrentValue = 0.0f;
+  std::string SoundFile = "MELODY1.WAV";
+  std::string PreviousSoundFile = "MELODY1.WAV";
+  int16_t SoundCode = 0;
+  int16_t SoundListIndex = 0;
+  int16_t SoundLoaded = 0;
+  int16_t DeviceChangePending = 0;
+
+  FeedbackProtocol Protocol() const;
+};
+
+struct ProtocolDefaults {
+  const char* caption;        // the option button
+  const char* protocolName;   // ProtocolName
+  const char* unit;           // "uV" or empty
+  float threshold, f1, f2;
+  const char* lines[3];       // the three lines printed in the protocol box
+};
+const ProtocolDefaults& DefaultsOf(FeedbackProtocol p);
+
+// The per-session state of the protocol step, owned by the feedback window.
+struct FeedbackProtocolState {
+  std::string ProtocolName = "Alpha Rhythm";
+  std::string Unit = "uV";
+  std::array<float, kFeedbackPageBlocks + 3> FeedbackValues{};  // [block of the page]
+  int16_t ManualThreshold = 1;
+  FixedDecimal ThresholdSum;
+  int16_t ThresholdCount = 0;
+  int16_t SoundWanted = 0;
+};
+
+// Flags, name, unit, threshold, band and sound settings of the protocol's defaults.
+void ApplyProtocolDefaults(FeedbackProtocol p, FeedbackSettings& settings, FeedbackProtocolState& state);
+
+// FeedbackValues(t) and CurrentValue from BlockSpectrum (band protocols; F1 and F2 are
+// exchanged when reversed and limited to the band first) or SynchronyValues(t).
+void ComputeFeedbackValue(int t, const FeedbackBlockState& block, FeedbackSettings& settings,
+                          FeedbackProtocolState& state);
+
+// SoundWanted from FeedbackValues(t) against Threshold; a value equal to the threshold
+// keeps the previous state.
+void DecideFeedbackSound(int t, const FeedbackSettings& settings, FeedbackProtocolState& state);
+
+// In automatic mode: every 30 blocks Threshold := Int(mean + 0.5) − 2, at least 1.
+void UpdateAutomaticThreshold(FeedbackSettings& settings, FeedbackProtocolState& state);
+
+}  // namespace velqor

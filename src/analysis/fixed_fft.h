@@ -1,0 +1,30 @@
+#pragma once
+// The fixed-point radix-2 transform of the analysis: decimation in time on 1-based
+// arrays, every butterfly product rounded to a ten-thousandth before it is added.
+// One implementation serves N = 128 (feedback) and N = 256 (analysis, long recording);
+// the inverse runs the same stages on conjugated coefficients.
+#include <array>
+
+#include "common/fixed_decimal.h"
+
+namespace velqor {
+
+constexpr int kMaxTransformLength = 256;
+
+// FftReal and FftImag: lines 1..N used; index 0 is carried along, never transformed.
+struct FftArrays {
+  std::array<FixedDecimal, 259> re{};
+  std::array<FixedDecimal, 259> im{};
+};
+
+using SampleLines = std::array<FixedDecimal, 261>;  // FilterOutput and alike, 0..260
+
+// Forward transform of re/im lines 1..n in place; clears im(1..n) first.
+// n is 128 or 256.
+void FixedPointFft(FftArrays& a, int n);
+
+// Inverse transform of the coefficients in re/im. Writes out(i) = re(i) + im(i) + 128
+// for i = 0..n (the sum of the real and imaginary parts, back on the zero line).
+void InverseFixedPointFft(FftArrays& a, int n, SampleLines& out);
+
+}  // namespace velqor

@@ -1,0 +1,148 @@
+#include "analysis/long_recording_block.h"
+
+#include <cmath>
+
+#include "analysis/channel_transform.h"
+#include "analysis/correlation.h"
+#include "analysis/fixed_math.h"
+#include "analysis/mains_filter.h"
+
+namespace velqor {
+namespace {
+
+// Every difference, product, sum and quotient in 32-bit floats.
+struct FloatArithmetic {
+  using Sample = float;
+  using Mean = float;
+  using Sum = float;
+  static float MeanOf(const float* x, int n) {
+    float sum = 0.0f;
+    for (int i = 1; i <= n; ++i) sum += x[i];
+    return sum / static_cast<float>(n);
+  }
+  static void Accumulate(float& s12, float& s11, float& s22, float x1, float x2, float m1, float m2) {
+    const float d1 = x1 - m1, d2 = x2 - m2;
+    s12 += d1 * d2;
+    s11 += d1 * d1;
+    s22 += d2 * d2;
+  }
+};
+
+}  // namespace
+
+const LongBandLines kLongRecordingBands[5] = {{1, 6, 6}, {7, 14, 8}, {15, 24, 10}, {25, 50, 26}, {51, 64, 14}};
+
+void ClearPageData(LongRecordingStores& s) {
+  for (int c = 0; c <= 2; ++c) s.PageMeanSpectrum[c] = {};
+  for (TrendRow& row : s.TrendTable) row = {};
+}
+
+void RemoveOffsetAndArtefacts(SampleBlock& block, bool removeArtefacts, GoodSampleLists& good) {
+  for (int c = 1; c <= 2; ++c) {
+    FixedDecimal sum;
+    for (int i = 1; i <= kBlockSamples; ++i) sum += ToFixed(block(i, c));
+    const FixedDecimal mean = Divided(sum, kBlockSamples);
+    for (int i = 1; i <= kBlockSamples; ++i) block(i, c) = (ToFixed(block(i, c)) - mean).ToFloat();
+  }
+  if (!removeArtefacts) return;
+  for (int c = 1; c <= 2; ++c) {
+    float* s = block.ch[c].data();
+    float* list = good.list[c].data();
+    int count = 0;
+    for (int n = 1; n <= kBlockSamples; ++n)
+      if (std::fabs(s[n]) < 32.0f) list[++count] = s[n];
+    int k = 0;
+    for (int n = 1; n <= kBlockSamples; ++n) {
+      if (s[n] > 36.0f) {
+        ++k;
+        s[n - 1] = list[k];
+        s[n] = list[k + 1];
+      }
+      if (s[n] < -36.0f) {
+        ++k;
+        s[n - 1] = list[k];
+        s[n] = list[k + 1];
+      }
+    }
+  }
+}
+
+void ComputeBlockSpectrum(const SampleBlock& block, const SpectralFactors& factors, int pageTick,
+                          LongRecordingStores& s) {
+  const FixedDecimal scale = FixedDecimal::FromRaw(195);  // 0.0195 µV per unit
+  for (int c = 1; c <= 2; ++c) {
+    FixedDecimal x[kBlockSamples + 1];
+    for (int i = 0; i <= kBlockSamples; ++i) x[i] = ToFixed(block(i, c));
+    const ChannelMoments moments = MeanAndDeviation(x, kBlockSamples);
+    TransformChannel(x, kBlockSamples, s.Fft);
+    FixedDecimal magnitude[129];
+    NormaliseMagnitudes(s.Fft, 128, true, magnitude);
+    for (int k = 1; k <= kBlockSamples; ++k) {
+      s.BlockCoefficients.re[c][k] = s.Fft.re[k];
+      s.BlockCoefficients.im[c][k] = s.Fft.im[k];
+    }
+    const FixedDecimal a = moments.deviation * scale;
+    for (int k = 1; k <= 128; ++k)
+      s.TickSpectrum[c][k] = ToFixed((a * magnitude[k]).ToDouble() * static_cast<double>(factors[k]));
+    for (int k = 1; k <= 64; ++k) {
+      const FixedDecimal prev = s.PageMeanSpectrum[c][k];
+      s.PageMeanSpectrum[c][k] = prev + Divided(s.TickSpectrum[c][k] - prev, pageTick);
+    }
+  }
+}
+
+void FilterMains(SampleBlock& block, LongRecordingStores& s) {
+  for (int c = 1; c <= 2; ++c) {
+    FilterChannel(s.BlockCoefficients, c, s.Fft, s.FilterOutput);
+    for (int i = 1; i <= kBlockSamples; ++i) block(i, c) = s.FilterOutput[i].ToFloat();
+  }
+}
+
+void ComputeSynchrony(const SampleBlock& block, int pageTick, LongRecordingStores& s) {
+  const auto sums = CorrelationSumsOf<FloatArithmetic>(block.ch[1].data(), block.ch[2].data(), kBlockSamples);
+  const float n = static_cast<float>(kBlockSamples);
+  const float c12 = sums.s12 / n;
+  float c11 = sums.s11 / n;
+  float c22 = sums.s22 / n;
+  if (c22 == 0.0f) c22 = 1.0f;
+  if (c11 == 0.0f) c11 = 1.0f;
+  double r = std::floor(static_cast<double>(c12) * 100.0 /
+                        std::sqrt(static_cast<double>(c11) * static_cast<double>(c22)));
+  if (r < -100.0) r = -100.0;  // float sums can pass a perfect correlation
+  if (r > 100.0) r = 100.0;
+  s.CurrentSynchrony = static_cast<float>(r);
+  s.TrendTable[pageTick][1] = ToFixed(r);
+}
+
+std::string CheckMainsLevel(int channel, LongRecordingStores& s) {
+  const auto& t = s.TickSpectrum[channel];
+  const FixedDecimal level = Divided(t[99] + t[100] + t[101], 3.0);
+  s.MainsLevel[channel] = level;
+  const std::string name = "C" + std::to_string(channel);
+  if (level <= FixedDecimal(30)) return name + "=basso";
+  if (level < FixedDecimal(50)) return name + "=medio";
+  return name + "=alto!";
+}
+
+void ComputeBandValues(int pageTick, LongRecordingStores& s) {
+  for (int c = 1; c <= 2; ++c) {
+    for (int b = 0; b < 5; ++b) {
+      const LongBandLines& band = kLongRecordingBands[b];
+      FixedDecimal peak, sum;
+      for (int k = band.first; k <= band.last; ++k) {
+        const FixedDecimal v = s.TickSpectrum[c][k];
+        if (v > peak) peak = v;
+        sum += v;
+      }
+      s.BandPeak[c][b] = static_cast<float>(CutFixedToOneDecimal(peak));
+      s.BandMean[c][b] = static_cast<float>(CutFixedToOneDecimal(Divided(sum, band.count)));
+    }
+  }
+  TrendRow& row = s.TrendTable[pageTick];
+  for (int b = 0; b < 5; ++b) {
+    row[2 + b] = Divided(ToFixed(s.BandMean[1][b]) + ToFixed(s.BandMean[2][b]), 2.0);
+    row[7 + b] = Divided(ToFixed(s.BandPeak[1][b]) + ToFixed(s.BandPeak[2][b]), 2.0);
+  }
+}
+
+}  // namespace velqor

@@ -1,0 +1,35 @@
+#include "analysis/mains_filter.h"
+
+#include "common/rounding.h"
+
+namespace velqor {
+
+void FilterChannel(const CoefficientTable& coefficients, int channel, FftArrays& work, SampleLines& out) {
+  for (int k = 1; k <= kBlockSamples; ++k) {
+    work.re[k] = coefficients.re[channel][k];
+    work.im[k] = coefficients.im[channel][k];
+  }
+  // Lines 80..129 are 39.5..64 Hz; 130..176 mirror 63.5 down to 40.5 Hz.
+  for (int k = 80; k <= 176; ++k) {
+    work.re[k] = FixedDecimal();
+    work.im[k] = FixedDecimal();
+  }
+  InverseFixedPointFft(work, kBlockSamples, out);
+}
+
+void FilterMains(SampleBlock& block, AnalysisStores& s) {
+  for (int c = 1; c <= 2; ++c) {
+    FilterChannel(s.BlockCoefficients, c, s.Fft, s.FilterOutput);
+    for (int i = 1; i <= kBlockSamples; ++i) block(i, c) = static_cast<float>(s.FilterOutput[i].ToDouble());
+  }
+  for (int c = 1; c <= 2; ++c)
+    for (int i = 1; i <= kBlockSamples; ++i) block(i, c) = static_cast<float>(CutToOneDecimal(block(i, c)));
+}
+
+const char* MainsClassText(FixedDecimal level) {
+  if (level < FixedDecimal(30)) return "=basso  ";
+  if (level > FixedDecimal(50)) return "=alto!  ";
+  return "=medio  ";
+}
+
+}  // namespace velqor

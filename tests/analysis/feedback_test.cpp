@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "analysis/feedback_block.h"
+#include "analysis/feedback_protocol.h"
+
+namespace velqor {
+namespace {
+
+struct FeedbackTest : ::testing::Test {
+  std::unique_ptr<FeedbackBlockState> s = std::make_unique<FeedbackBlockState>();
+  FeedbackSettings settings;
+  FeedbackProtocolState protocol;
+  void SetUp() override {
+    ResetFeedbackRepair(*s);
+    StartFeedbackPageAnalysis(*s);
+  }
+  void Analyse(const SampleBlock& b, int t, bool repair = true) {
+    PrepareFeedbackBlock(b, t, *s);
+    if (repair) RepairArtefacts(*s);
+    ComputeFeedbackSpectrum(DeriveFeedbackFactors(UnitSpectralFactors()), t, *s);
+    ComputeHemisphereCorrelation(t, *s);
+    ComputeBandMaxima(*s);
+  }
+};
+
+SampleBlock Wave(double amplitude, double hz = 10.0) {
+  SampleBlock b;
+  for (int i = 1; i <= 128; ++i)
+    b(i, 1) = b(i, 2) = static_cast<float>(std::round(128 + amplitude * std::sin(2 * 3.141592653589793 * hz * i / 128)));
+  return b;
+}
+
+TEST_F(FeedbackTest, FlatBlockGivesZeros) {
+  Analyse(Wave(0), 1);
+  for (int c = 1; c <= 2; ++c) {
+    for (int k = 1; k <= 64; ++k) EXPECT_EQ(s->BlockSpectrum[c][k], FixedDecimal());
+    EXPECT_EQ(s->MainsLevel[c], FixedDecimal());
+    for (int b = 0; b < 4; ++b) EXPECT_EQ(s->BandMaxima[c][b], FixedDecimal());
+  }
+  EXPECT_EQ(s->SynchronyValues[1], FixedDecimal());
+}
+
+TEST_F(FeedbackTest, IdenticalChannelsCorrelateJustBelowOrAt100) {
+  // One unit of swing: the 0.1 under the root shows in the first decimal.
+  SampleBlock small = Wave(0);
+  for (int i = 1; i <= 128; i += 2) small(i, 1) = small(i, 2) = 129;
+  Analyse(small, 1, false);
+  EXPECT_EQ(s->SynchronyValues[1], FixedDecimal::FromRaw(999000));
+  Analyse(Wave(40), 1, false);  // the first block of a page is analysed at once
+  EXPECT_EQ(s->SynchronyValues[1], FixedDecimal(100));
+}
+
+TEST_F(FeedbackTest, FirstBlockIsAnalysedTwiceThenOneTickLate) {
+  SampleBlock a = Wave(30, 10), b = Wave(30, 20);
+  Analyse(a, 1);
+  const auto first = s->BlockSpectrum;
+  EXPECT_EQ(s->MeanSpectrum[1][11], first[1][11].ToFloat());  // the mean of one block
+  Analyse(b, 2);
+  EXPECT_EQ(s->BlockSpectrum, first);  // still block a
+  Analyse(a, 3);
+  EXPECT_NE(s->BlockSpectrum, first);  // now block b
+}
+
+TEST_F(FeedbackTest, RepairFallsBackOnTheFlatZeroLine) {
+  SampleBlock bad = Wave(0);
+  for (int i = 1; i <= 128; ++i) bad(i, 2) = 20;
+  PrepareFeedbackBlock(bad, 1, *s);
+  RepairArtefacts(*s);
+  for (int i = 1; i <= 128; ++i) EXPECT_EQ(s->WorkingBlock[2][i], FixedDecimal(128)) << i;
+}
+
+TEST(FeedbackFactors, PairsAreAveraged) {
+  SpectralFactors f = UnitSpectralFactors();
+  EXPECT_EQ(DeriveFeedbackFactors(f)[17], 1.0f);
+  f[3] = 2.0f;
+  f[4] = 3.0f;
+  const FeedbackFactors ff = DeriveFeedbackFactors(f);
+  EXPECT_EQ(ff[2], 2.5f);
+  EXPECT_EQ(ff[33], 1.0f);
+}
+
+TEST(FeedbackProtocol, AutomaticThresholds) {
+  struct Case {
+    FeedbackProtocol protocol;
+    float value, threshold;
+  } cases[] = {{FeedbackProtocol::kAlpha, 7.49f, 5},
+               {FeedbackProtocol::kAlpha, 2.6f, 1},
+               {FeedbackProtocol::kAlpha, 1.2f, 1},
+               {FeedbackProtocol::kSyncro, 60.0f, 58}};
+  for (const Case& c : cases) {
+    FeedbackSettings settings;
+    FeedbackProtocolState state;
+    ApplyProtocolDefaults(c.protocol, settings, state);
+    state.ManualThreshold = 0;
+    const float start = settings.Threshold;
+    for (int i = 1; i <= 30; ++i) {
+      EXPECT_EQ(settings.Threshold, start);
+      settings.CurrentValue = c.value;
+      UpdateAutomaticThreshold(settings, state);
+    }
+    EXPECT_EQ(settings.Threshold, c.threshold) << c.value;
+    EXPECT_EQ(state.ThresholdCount, 0);
+  }
+}
+
+TEST(FeedbackProtocol, SoundDecisionKeepsItsStateAtTheThreshold) {
+  FeedbackSettings settings;
+  FeedbackProtocolState state;
+  settings.Threshold = 4;
+  const float values[] = {4, 5, 4, 4, 6, 3, 4};
+  const int16_t wanted[] = {0, 1, 1, 1, 1, 0, 0};
+  for (int t = 1; t <= 7; ++t) {
+    state.FeedbackValues[t] = values[t - 1];
+    DecideFeedbackSound(t, settings, state);
+    EXPECT_EQ(state.SoundWanted, wanted[t - 1]) << t;
+  }
+  settings.SoundAbove = 0;
+  settings.SoundBelow = kFlagSet;
+  state.FeedbackValues[8] = 3;
+  DecideFeedbackSound(8, settings, state);
+  EXPECT_EQ(state.SoundWanted, 1);
+}
+
+TEST(FeedbackProtocol, BandLimitsAndValue) {
+  auto block = std::make_unique<FeedbackBlockState>();
+  for (int k = 1; k <= 64; ++k) {
+    block->BlockSpectrum[1][k] = FixedDecimal(k);
+    block->BlockSpectrum[2][k] = FixedDecimal::FromRaw(1234);
+  }
+  struct Case {
+    float f1, f2, limitedF1, limitedF2, value;
+  } cases[] = {
+      {10, 20, 10, 12, 11.12f},  // lines 10..12: (33 + 0.3702) / 3 = 11.1234
+      {6, 9, 8, 9, 8.62f},       // lines 8, 9: (17 + 0.2468) / 2 = 8.6234
+      {12, 8, 8, 12, 10.12f},    // exchanged first: (50 + 0.617) / 5 = 10.1234
+  };
+  for (const Case& c : cases) {
+    FeedbackSettings settings;
+    FeedbackProtocolState state;
+    settings.LowerFrequency = c.f1;
+    settings.UpperFrequency = c.f2;
+    ComputeFeedbackValue(1, *block, settings, state);
+    EXPECT_EQ(settings.LowerFrequency, c.limitedF1);
+    EXPECT_EQ(settings.UpperFrequency, c.limitedF2);
+    EXPECT_EQ(state.FeedbackValues[1], c.value) << c.f1 << "-" << c.f2;
+    EXPECT_EQ(settings.CurrentValue, c.value);
+  }
+}
+
+}  // namespace
+}  // namespace velqor

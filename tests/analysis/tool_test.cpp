@@ -1,0 +1,167 @@
+// velqor-tool run as a program on fixture files: JSON fields, damaged files, exit statuses.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "recording_fixture.h"
+
+namespace velqor {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int status = -1;
+  std::string out, err;
+};
+
+class ToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("velqor-tool-test-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Write(const std::string& name, const std::string& content) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << content;
+    return p.string();
+  }
+
+  ToolRun Tool(const std::string& args) {
+    const std::string errPath = (dir_ / "stderr.txt").string();
+    const std::string command = std::string(VELQOR_TOOL_PATH) + " " + args + " 2>" + errPath;
+    ToolRun r;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
+    const int status = pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream e(errPath);
+    std::getline(e, r.err, '\0');
+    return r;
+  }
+
+  static size_t Count(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++count;
+    return count;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ToolTest, AnalyzesA240BlockRecording) {
+  const std::string path = Write("REC.EGS", testing::RecordingText(testing::SyntheticBlocks(245, 256)));
+  const ToolRun r = Tool("analyze --samples " + path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.err.empty());
+  EXPECT_EQ(r.out.rfind("{\"header\": {\"subject\": \"Mario Rossi\", \"version\": \"V4\", \"date\": \"14/12/2026 \", "
+                        "\"channels\": 2, \"notes\": [[1, \"Nota: \"]]}, \"read_error\": false, \"blocks\": [",
+                        0),
+            0u)
+      << r.out.substr(0, 300);
+  EXPECT_EQ(Count(r.out, "\"mains_level\""), 240u);
+  EXPECT_EQ(Count(r.out, "\"samples\""), 240u);
+  EXPECT_NE(r.out.find("\"block_total\": 240, \"record_synchrony_mean\": "), std::string::npos);
+  EXPECT_NE(r.out.find("\"interval\": {\"first\": 1, \"last\": 240, \"mean_spectrum\": [["), std::string::npos);
+  EXPECT_NE(r.out.find("\"background_curve\": [["), std::string::npos);
+  EXPECT_NE(r.out.find("\"commentary\": {\"classes\": {\"beta_asymmetry\": "), std::string::npos);
+  EXPECT_EQ(r.out.back(), '\n');
+}
+
+TEST_F(ToolTest, IntervalBeforeTheEndHasNoCommentary) {
+  const std::string path = Write("REC.EGS", testing::RecordingText(testing::SyntheticBlocks(12, 256)));
+  ToolRun r = Tool("analyze --interval 0:5 " + path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"interval\": {\"first\": 1, \"last\": 5,"), std::string::npos);
+  EXPECT_NE(r.out.find("\"commentary\": null}"), std::string::npos);
+  r = Tool("analyze --interval 4:99 --no-repair --no-mains-filter " + path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"interval\": {\"first\": 4, \"last\": 12,"), std::string::npos);
+  EXPECT_EQ(r.out.find("\"commentary\": null"), std::string::npos);
+}
+
+TEST_F(ToolTest, DamagedRecordingsKeepTheBlocksBeforeTheDamage) {
+  const std::string whole = testing::RecordingText(testing::SyntheticBlocks(5, 256));
+  size_t block4 = 0;
+  for (int line = 0; line < 2 + 3 * 2; ++line) block4 = whole.find('\n', block4) + 1;
+  const std::string cut = Write("CUT.EGS", whole.substr(0, block4 + 500));
+  std::string letter = whole;
+  letter[whole.find(',', block4 + 900) + 1] = 'x';
+  const std::string lettered = Write("LETTER.EGS", letter);
+  for (const std::string& path : {cut, lettered}) {
+    const ToolRun r = Tool("analyze " + path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"read_error\": true"), std::string::npos);
+    EXPECT_NE(r.out.find("\"block_total\": 3,"), std::string::npos);
+    EXPECT_EQ(Count(r.out, "\"mains_level\""), 3u);
+  }
+  const std::string empty = Write("EMPTY.EGS", whole.substr(0, whole.find('\n', whole.find('\n') + 1) + 1));
+  const ToolRun r = Tool("analyze " + empty);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"read_error\": false, \"blocks\": [], \"block_total\": 0, \"record_synchrony_mean\": null, "
+                       "\"interval\": null, \"background_curve\": null, \"commentary\": null}"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST_F(ToolTest, ErrorsGiveOneLineAndStatus2) {
+  std::string notes = testing::RecordingText(testing::SyntheticBlocks(3, 256), 2);
+  notes.replace(notes.find(",2\r\n"), 4, ",500\r\n");
+  std::string version = testing::RecordingText(testing::SyntheticBlocks(1, 256));
+  version.replace(version.find("V4"), 2, "V9");
+  const std::string blocks = Write("B.TXT", testing::BlocksText(testing::SyntheticBlocks(2, 128), 128));
+  std::string shortLine = testing::BlocksText(testing::SyntheticBlocks(2, 128), 128);
+  shortLine.erase(shortLine.find(','), shortLine.find('\r') - shortLine.find(','));  // line 1 holds one value
+  const std::string cases[] = {
+      "analyze " + Write("NOTES.EGS", notes),
+      "analyze " + Write("V9.EGS", version),
+      "analyze " + (dir_ / "MISSING.EGS").string(),
+      "analyze --interval 5:4 " + Write("R.EGS", testing::RecordingText(testing::SyntheticBlocks(1, 256))),
+      "analyze --interval five " + (dir_ / "R.EGS").string(),
+      "feedback --protocol gamma " + blocks,
+      "longrec " + blocks,  // 128 values per line where 256 belong
+      "feedback " + Write("SHORT.TXT", shortLine),
+      "feedback --factors " + (dir_ / "NOFACTORS.VAL").string() + " " + blocks,
+      "frobnicate " + blocks,
+  };
+  for (const std::string& args : cases) {
+    const ToolRun r = Tool(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_TRUE(r.out.empty()) << args;
+    EXPECT_EQ(Count(r.err, "\n"), 1u) << args << ": " << r.err;
+  }
+  EXPECT_NE(Tool("longrec " + blocks).err.find("B.TXT:1:"), std::string::npos);
+  EXPECT_NE(Tool("feedback " + (dir_ / "SHORT.TXT").string()).err.find("SHORT.TXT:1:"), std::string::npos);
+}
+
+TEST_F(ToolTest, FeedbackAndLongRecordingCommands) {
+  const std::string fb = Write("FB.TXT", testing::BlocksText(testing::SyntheticBlocks(31, 128), 128) + "\r\n");
+  ToolRun r = Tool("feedback --protocol syncro --auto-threshold " + fb);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("{\"protocol\": \"Syncro EEG\", \"blocks\": [{\"spectrum\": [[", 0), 0u);
+  EXPECT_EQ(Count(r.out, "\"sound_wanted\""), 31u);
+  EXPECT_EQ(Count(r.out, "\"threshold\": 45,"), 29u);  // the automatic threshold comes with block 30
+
+  const std::string many = Write("MANY.TXT", testing::BlocksText(testing::SyntheticBlocks(601, 128), 128));
+  EXPECT_EQ(Tool("feedback " + many).status, 2);
+
+  const std::string lr = Write("LR.TXT", testing::BlocksText(testing::SyntheticBlocks(302, 256), 256));
+  r = Tool("longrec --remove-artefacts " + lr);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Count(r.out, "\"page_tick\": 1,"), 2u);  // tick 301 starts page 2
+  EXPECT_EQ(Count(r.out, "\"page_tick\": 300,"), 1u);
+  EXPECT_EQ(Count(r.out, "\"trend_row\""), 302u);
+  EXPECT_NE(r.out.find("\"mains\": [\"C1="), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velqor
