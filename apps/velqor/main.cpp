@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
 #include "platform/root_folder.h"
+#include "platform/serial_port.h"
 #include "platform/time_scale.h"
 #include "shell/form1.h"
 #include "ui/services.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
   services.time = &time;
   services.launcher = &launcher;
   services.windows = &registry;
+  QtSerialPortFactory serialPorts(services.root);
+  services.serial = &serialPorts;
   // Ending the program is immediate: files are always closed between operations,
   // so nothing is lost.
   services.endProgram = [] {

@@ -1,9 +1,12 @@
 #include "window_catalogue.h"
 
+#include "device/form6.h"
+#include "ui/window_registry.h"
+
 namespace velqor {
 
 void RegisterWindows(WindowRegistry& registry) {
-  (void)registry;  // the working windows register here as they are built
+  registry.Register("Form6", [](Services& services, QWidget* owner) { return new Form6(services, owner); });
 }
 
 }  // namespace velqor

@@ -1,0 +1,224 @@
+#include "device/form6.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+
+#include "common/number_text.h"
+#include "common/palette.h"
+#include "device/installation_record.h"
+#include "platform/serial_port.h"
+#include "platform/time_scale.h"
+#include "ui/services.h"
+
+namespace velqor {
+
+namespace {
+
+QColor Colour(int n) {
+  const Rgb c = PaletteColor(n);
+  return QColor(c.r, c.g, c.b);
+}
+
+QString Number(int n) { return QString::fromStdString(BoxText(n)); }
+
+}  // namespace
+
+Form6::Form6(Services& services, QWidget* owner)
+    : FormWindow(services, "Form6", owner), link_(services, LinkWindow::PortTest, this) {
+  setWindowTitle("Velquor - Installation  File");
+  SetBackgroundColor(QColor(0xC0, 0xFF, 0xFF));
+  Surface().SetForeColor(QColor(0xFF, 0x00, 0x00));
+  picture2_ = AddPicture("Picture2", 120, 120, 5895, 3375, Qt::white);
+  picture1_ = AddPicture("Picture1", 120, 4680, 10935, 2895, Qt::white);
+  startx_ = AddButton("Startx", "Start", 8640, 3240, 1335, 495, QColor(0x00, 0xFF, 0xFF));
+  endx1_ = AddButton("Endx1", "End", 10200, 3240, 1335, 495, QColor(0xFF, 0xFF, 0xC0));
+  timer1_.setObjectName("Timer1");
+  timer1_.setParent(this);
+  connect(&timer1_, &QTimer::timeout, this, &Form6::Timer1Tick);
+  connect(startx_, &QPushButton::clicked, this, &Form6::StartxClick);
+  connect(endx1_, &QPushButton::clicked, this, &Form6::Endx1Click);
+  link_.SetStopRequested([this] { return stop_; });
+  FormLoad();
+}
+
+Form6::~Form6() { link_.ClosePort(); }
+
+void Form6::FormLoad() {
+  SetWindowTwips(12000, 8655);
+  Surface().SetScale(800, 600);
+  picture1_->SetScale(600, 256);
+  show();
+  started_ = false;
+  PrintIntroduction();
+  DrawIllustration();
+}
+
+void Form6::PrintIntroduction() {
+  DrawingSurface& s = Surface();
+  s.SetFontSize(12);
+  s.SetForeColor(Colour(12));
+  s.PrintAt(540, 2, "*** QUARVANE ***");
+  s.SetForeColor(Colour(0));
+  const char* lines[] = {"Questo programma  effettua la ricerca  della",
+                         "porta di comunicazione seriale fra il vostro",
+                         "computer ed  il  Velquor.",
+                         "Collegate lo strumento alla  porta  seriale",
+                         "oppure alla porta USB tramite il necessario",
+                         "adattatore e senza inserire alcun sensore. ",
+                         "Quindi premete START. "};
+  double y = 40;
+  for (const char* line : lines) {
+    s.PrintAt(430, y, line);
+    y += 20;
+  }
+  s.PrintAt(430, 180, "Verra' creato un file di informazione.");
+}
+
+void Form6::DrawIllustration() {
+  // The instrument, its cable and the computer's port.
+  DrawingSurface& p = *picture2_;
+  p.SetScale(400, 230);
+  p.Clear();
+  p.Box(20, 60, 150, 150, Colour(8), true);
+  p.Box(30, 70, 140, 100, Colour(11), true);
+  p.SetForeColor(Colour(1));
+  p.PrintAt(40, 75, "VELQUOR");
+  p.Line(150, 105, 250, 105, Colour(0));
+  p.Line(250, 105, 250, 160, Colour(0));
+  p.Box(230, 160, 380, 215, Colour(7), true);
+  p.Box(240, 170, 370, 200, Colour(0), false);
+  p.SetForeColor(Colour(0));
+  p.PrintAt(250, 175, "COM / USB");
+}
+
+void Form6::StartxClick() {
+  if (started_) return;
+  started_ = true;
+  busy_ = true;
+  ScanPorts();
+  busy_ = false;
+  if (closePending_) {
+    close();
+    return;
+  }
+  endx1_->setFocus();
+}
+
+void Form6::Endx1Click() {
+  stop_ = true;
+  if (services_.time) services_.time->Wake();
+  if (done_) close();
+}
+
+void Form6::closeEvent(QCloseEvent* event) {
+  stop_ = true;
+  if (services_.time) services_.time->Wake();
+  if (busy_) {
+    // The scan or the data test sees the stop flag and unwinds; the window closes then.
+    closePending_ = true;
+    event->ignore();
+    return;
+  }
+  link_.ClosePort();
+  if (QWidget* menu = parentWidget()) {
+    menu->show();
+    menu->raise();
+    menu->activateWindow();
+  }
+  event->accept();
+}
+
+void Form6::ScanPorts() {
+  picture1_->Clear();
+  error_ = false;
+  stop_ = false;
+  done_ = false;
+  for (port_ = 1; port_ <= 16; ++port_) {
+    if (stop_) {
+      services_.EndProgram();
+      return;
+    }
+    error_ = false;
+    reply_.clear();
+    picture1_->Clear();
+    picture1_->Print("Test Port n" + Number(port_));
+    picture1_->Print("Attendere...");
+    link_.SetPortNumber(port_);
+    error_ = !link_.OpenPort(0);
+    if (!error_) {
+      link_.SettleLines();
+      reply_ = link_.RunLinkTest();
+      if (reply_ == "OK") break;
+      link_.ClosePort();
+    }
+    link_.Wait(2.0);
+  }
+  picture1_->Clear();
+  if (reply_ == "OK") {
+    picture1_->Print("Found OK port " + Number(port_));
+    portFound_ = port_;
+    RunDataTest();
+  } else if (reply_.isEmpty()) {
+    picture1_->Print("None serial port usable!");
+    picture1_->Print("Please verify the connection between");
+    picture1_->Print("the instrument and the computer.");
+  }
+}
+
+void Form6::RunDataTest() {
+  link_.ClosePort();
+  link_.Wait(1.0);
+  stop_ = false;
+  link_.SetPortNumber(portFound_);
+  if (link_.OpenPort(8400)) {
+    link_.SettleLines();
+    link_.Port()->FlushInput();
+    link_.Port()->FlushInput();
+    link_.Port()->Read(1);
+    link_.SendBlockRequest();
+  }
+  picture1_->Clear();
+  picture1_->Print(" Attendere circa 10 secondi...");
+  // A port that did not open again waits like a silent instrument: until End or close.
+  link_.ReadPairsByteByByte(600, [this](int i, int ch, float v) { block_[i][ch] = static_cast<int16_t>(v); });
+  link_.ClosePort();
+  if (stop_) {
+    closePending_ = true;
+    return;
+  }
+  for (int ch = 1; ch <= 2; ++ch) {
+    picture1_->Clear();
+    picture1_->PrintAt(2, 4, "Channel=" + Number(ch));
+    block_[0][ch] = block_[1][ch];
+    for (int i = 1; i <= 600; ++i)
+      picture1_->Line(i - 1, 256 - block_[i - 1][ch], i, 256 - block_[i][ch], Colour(1));
+    Pause();
+  }
+  WriteRecord();
+  Pause();
+  picture1_->SetFontSize(16);
+  picture1_->SetForeColor(Colour(12));
+  picture1_->PrintAt(1, 30, " OK!   Press END");
+  done_ = true;
+}
+
+void Form6::WriteRecord() {
+  InstallationRecord record;
+  record.port = portFound_;
+  record.serialTest = "Serial Test = YES";
+  WriteInstallationRecord(services_.root.InstallationRecord(), record);
+}
+
+void Form6::Pause() {
+  countdown_ = true;
+  if (!services_.time) return;
+  services_.time->StartTimer(timer1_, 1500);
+  services_.time->WaitUntil([this] { return !countdown_; }, -1, &timer1_, &QTimer::timeout);
+}
+
+void Form6::Timer1Tick() {
+  timer1_.stop();
+  countdown_ = false;
+}
+
+}  // namespace velqor

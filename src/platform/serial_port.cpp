@@ -1,0 +1,175 @@
+#include "platform/serial_port.h"
+
+#include <QSerialPort>
+#include <QStringList>
+#include <filesystem>
+
+namespace velqor {
+
+QString DeviceForPortNumber(const RootFolder& root, int number, bool systemDevices) {
+  if (number < 1 || number > 16) return QString();
+  const std::filesystem::path link = root.PortsFolder() / ("COM" + std::to_string(number));
+  std::error_code ec;
+  if (std::filesystem::is_symlink(link, ec) || std::filesystem::exists(link, ec))
+    return QString::fromStdString(link.string());
+  if (!systemDevices) return QString();
+#ifdef Q_OS_WIN
+  return QString("COM%1").arg(number);
+#else
+  if (number <= 4) return QString("/dev/ttyS%1").arg(number - 1);
+  if (number <= 12) return QString("/dev/ttyUSB%1").arg(number - 5);
+  return QString("/dev/ttyACM%1").arg(number - 13);
+#endif
+}
+
+namespace {
+
+class QtSerialPort : public SerialPort {
+ public:
+  QtSerialPort(RootFolder root, bool systemDevices) : root_(std::move(root)), systemDevices_(systemDevices) {
+    connect(&port_, &QSerialPort::readyRead, this, &SerialPort::bytesArrived);
+    connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
+      // The other side went away: QSerialPort would report it again on every pass of
+      // the event loop, a whole core. Close the port (outside the port's own signal).
+      if ((e == QSerialPort::ReadError || e == QSerialPort::ResourceError) && port_.isOpen() && !closing_) {
+        closing_ = true;
+        lastError_ = port_.errorString();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+              if (port_.isOpen()) port_.close();
+              closing_ = false;
+              emit bytesArrived();
+            },
+            Qt::QueuedConnection);
+      }
+    });
+  }
+  ~QtSerialPort() override { Close(); }
+
+  void SetPortNumber(int number) override { number_ = number; }
+  int PortNumber() const override { return number_; }
+
+  bool SetSettings(const QString& settings) override {
+    const QStringList parts = settings.split(',');
+    if (parts.size() != 4) return false;
+    bool ok = false;
+    const int baud = parts[0].trimmed().toInt(&ok);
+    if (!ok || baud <= 0) return false;
+    const QString parity = parts[1].trimmed().toUpper();
+    QSerialPort::Parity p;
+    if (parity == "N") p = QSerialPort::NoParity;
+    else if (parity == "E") p = QSerialPort::EvenParity;
+    else if (parity == "O") p = QSerialPort::OddParity;
+    else if (parity == "M") p = QSerialPort::MarkParity;
+    else if (parity == "S") p = QSerialPort::SpaceParity;
+    else return false;
+    const int bits = parts[2].trimmed().toInt(&ok);
+    if (!ok || bits < 5 || bits > 8) return false;
+    const QString stop = parts[3].trimmed();
+    QSerialPort::StopBits s;
+    if (stop == "1") s = QSerialPort::OneStop;
+    else if (stop == "1.5") s = QSerialPort::OneAndHalfStop;
+    else if (stop == "2") s = QSerialPort::TwoStop;
+    else return false;
+    baud_ = baud;
+    parity_ = p;
+    dataBits_ = static_cast<QSerialPort::DataBits>(bits);
+    stopBits_ = s;
+    if (port_.isOpen()) ApplySettings();
+    return true;
+  }
+
+  void SetInputBufferSize(int bytes) override {
+    bufferSize_ = bytes > 0 ? bytes : 0;
+    port_.setReadBufferSize(bufferSize_);
+  }
+
+  bool Open() override {
+    if (port_.isOpen()) {
+      lastError_ = "port already open";
+      return false;
+    }
+    const QString device = DeviceForPortNumber(root_, number_, systemDevices_);
+    if (device.isEmpty()) {
+      lastError_ = QString("no serial port %1").arg(number_);
+      return false;
+    }
+    port_.setPortName(device);
+    port_.setReadBufferSize(bufferSize_);
+    if (!port_.open(QIODevice::ReadWrite)) {
+      lastError_ = port_.errorString();
+      port_.clearError();
+      return false;
+    }
+    if (!ApplySettings()) {
+      lastError_ = port_.errorString();
+      port_.close();
+      port_.clearError();
+      return false;
+    }
+    return true;
+  }
+
+  bool IsOpen() const override { return port_.isOpen(); }
+  void Close() override {
+    if (port_.isOpen()) port_.close();
+    port_.clearError();
+  }
+
+  void SetDtr(bool on) override {
+    if (port_.isOpen() && !port_.setDataTerminalReady(on)) port_.clearError();
+  }
+  void SetRts(bool on) override {
+    if (port_.isOpen() && !port_.setRequestToSend(on)) port_.clearError();
+  }
+
+  int BytesWaiting() const override { return port_.isOpen() ? static_cast<int>(port_.bytesAvailable()) : 0; }
+  void FlushInput() override {
+    if (!port_.isOpen()) return;
+    port_.clear(QSerialPort::Input);
+    port_.readAll();
+  }
+  bool Write(const QByteArray& bytes) override {
+    if (!port_.isOpen()) return false;
+    if (port_.write(bytes) != bytes.size()) {
+      lastError_ = port_.errorString();
+      port_.clearError();
+      return false;
+    }
+    // Requests are written in one piece, at once.
+    port_.flush();
+    return true;
+  }
+  QByteArray Read(int maxBytes) override {
+    if (!port_.isOpen()) return QByteArray();
+    return maxBytes > 0 ? port_.read(maxBytes) : port_.readAll();
+  }
+  QString LastError() const override { return lastError_; }
+
+ private:
+  bool ApplySettings() {
+    return port_.setBaudRate(baud_) && port_.setParity(parity_) && port_.setDataBits(dataBits_) &&
+           port_.setStopBits(stopBits_) && port_.setFlowControl(QSerialPort::NoFlowControl);
+  }
+
+  RootFolder root_;
+  bool systemDevices_;
+  QSerialPort port_;
+  int number_ = 1;
+  int bufferSize_ = 0;
+  qint32 baud_ = 19200;
+  QSerialPort::Parity parity_ = QSerialPort::NoParity;
+  QSerialPort::DataBits dataBits_ = QSerialPort::Data8;
+  QSerialPort::StopBits stopBits_ = QSerialPort::OneStop;
+  QString lastError_;
+  bool closing_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<SerialPort> QtSerialPortFactory::Create() {
+  return std::make_unique<QtSerialPort>(root_, systemDevices_);
+}
+
+}  // namespace velqor

@@ -1,0 +1,141 @@
+#include "device/form6.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+#include <set>
+
+#include "common/palette.h"
+#include "device/installation_record.h"
+#include "sim_fixture.h"
+
+namespace velqor {
+namespace {
+
+using testing::LinkTestServices;
+using testing::StartSim;
+
+QColor Colour(int n) {
+  const Rgb c = PaletteColor(n);
+  return QColor(c.r, c.g, c.b);
+}
+
+std::string ReadAll(const std::filesystem::path& p) {
+  QFile f(QString::fromStdString(p.string()));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll().toStdString();
+}
+
+TEST(Form6, FindsTheInstrumentOnCom3ShowsBothChannelsAndWritesTheRecord) {
+  LinkTestServices t;
+  auto sim = StartSim(t.root(), 3, "none", 0.01);
+  Form6 form(t.services());
+  EXPECT_EQ(form.windowTitle(), "Velquor - Installation  File");
+  EXPECT_TRUE(form.Surface().PrintedAt("*** QUARVANE ***", 540, 2));
+  EXPECT_TRUE(form.Surface().PrintedAt("Quindi premete START. ", 430, 160));
+  EXPECT_TRUE(form.Surface().PrintedAt("Verra' creato un file di informazione.", 430, 180));
+
+  // What Picture1 shows while the scan waits, and at each 1.5-second pause.
+  std::set<QString> shown;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (const QString& s : form.Picture1()->Texts()) shown.insert(s);
+  });
+  watch.start(1);
+  struct Channel { QString caption; int lines; bool blue; };
+  std::vector<Channel> channels;
+  QObject::connect(form.findChild<QTimer*>("Timer1"), &QTimer::timeout, [&] {
+    const DrawingSurface& p = *form.Picture1();
+    Channel c{p.Texts().value(0), 0, true};
+    for (const DrawItem& item : p.Items())
+      if (item.op == DrawItem::Op::Line) {
+        ++c.lines;
+        c.blue = c.blue && item.color == Colour(1);
+      }
+    if (!p.Items().empty() && p.Items()[0].op == DrawItem::Op::Print) {
+      EXPECT_EQ(p.Items()[0].a, QPointF(2, 4));
+    }
+    channels.push_back(c);
+  });
+
+  form.findChild<QPushButton*>("Startx")->click();
+  watch.stop();
+
+  for (const char* text : {"Test Port n 1 ", "Test Port n 2 ", "Test Port n 3 ", "Attendere...",
+                           "Found OK port  3 ", " Attendere circa 10 secondi..."})
+    EXPECT_TRUE(shown.count(text)) << text;
+  EXPECT_FALSE(shown.count("Test Port n 4 "));
+  ASSERT_EQ(channels.size(), 3u);  // two channels, then the pause after the record
+  EXPECT_EQ(channels[0].caption, "Channel= 1 ");
+  EXPECT_EQ(channels[1].caption, "Channel= 2 ");
+  EXPECT_EQ(channels[0].lines, 600);
+  EXPECT_TRUE(channels[0].blue && channels[1].blue);
+
+  EXPECT_EQ(form.PortFound(), 3);
+  EXPECT_TRUE(form.Done());
+  EXPECT_TRUE(form.Picture1()->PrintedAt(" OK!   Press END", 1, 30));
+  const QByteArray& sent = sim->LastAnswer();
+  ASSERT_EQ(sent.size(), 1200);
+  for (int i = 1; i <= 600; ++i)
+    for (int ch = 1; ch <= 2; ++ch)
+      ASSERT_EQ(form.Sample(i, ch), static_cast<uint8_t>(sent[(i - 1) * 2 + ch - 1])) << i << "," << ch;
+
+  const std::string record = ReadAll(t.services().root.InstallationRecord());
+  EXPECT_NE(record.find("\r\n\"Serial Port\",3\r\n\"Serial Test = YES\"\r\n"), std::string::npos) << record;
+  const RecordReading r = ReadInstallationRecord(t.services().root.InstallationRecord());
+  EXPECT_EQ(r.record.port, 3);
+  EXPECT_FALSE(r.record.NeedsPortTest());
+
+  // Start a second time: nothing happens.
+  const int tests = sim->LinkTests();
+  form.findChild<QPushButton*>("Startx")->click();
+  EXPECT_EQ(sim->LinkTests(), tests);
+  EXPECT_FALSE(form.Busy());
+  form.findChild<QPushButton*>("Endx1")->click();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(t.endRequests(), 0);
+}
+
+TEST(Form6, EndDuringTheDataTestClosesTheWindowWithoutARecord) {
+  LinkTestServices t;
+  // Answers the link test, never sends the block: the data test waits until End.
+  auto sim = StartSim(t.root(), 2, "no-blocks", 0.01);
+  Form6 form(t.services());
+  QObject::connect(sim.get(), &sim::SimInstrument::event, [&](const QString& line) {
+    if (line == "request 150")
+      QTimer::singleShot(5, &form, [&] { form.findChild<QPushButton*>("Endx1")->click(); });
+  });
+  form.findChild<QPushButton*>("Startx")->click();
+  EXPECT_EQ(sim->Requests(), 1);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_FALSE(form.Done());
+  EXPECT_FALSE(std::filesystem::exists(t.services().root.InstallationRecord()));
+  EXPECT_EQ(t.endRequests(), 0);
+}
+
+TEST(Form6, ClosingDuringTheScanEndsTheProgramAtTheNextPort) {
+  LinkTestServices t;
+  Form6 form(t.services());
+  QTimer::singleShot(5, &form, [&] { form.close(); });
+  form.findChild<QPushButton*>("Startx")->click();
+  EXPECT_EQ(t.endRequests(), 1);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_FALSE(std::filesystem::exists(t.services().root.InstallationRecord()));
+}
+
+TEST(Form6, NoPortAtAllSaysSo) {
+  LinkTestServices t;
+  Form6 form(t.services());
+  form.findChild<QPushButton*>("Startx")->click();
+  EXPECT_EQ(form.Picture1()->Texts(),
+            (QStringList{"None serial port usable!", "Please verify the connection between",
+                         "the instrument and the computer."}));
+  EXPECT_EQ(form.PortFound(), 0);
+  form.findChild<QPushButton*>("Endx1")->click();
+  EXPECT_TRUE(form.isVisible()) << "End closes the window only once the record is written";
+}
+
+}  // namespace
+}  // namespace velqor

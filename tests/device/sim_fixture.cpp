@@ -1,0 +1,57 @@
+#include "sim_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+
+namespace velqor::testing {
+
+std::unique_ptr<sim::SimInstrument> StartSim(const std::filesystem::path& root, int port, const std::string& fault,
+                                             double timeScale, uint64_t seed) {
+  sim::SimOptions options;
+  options.portsFolder = QString::fromStdString((root / "ports").string());
+  options.port = port;
+  options.timeScale = timeScale;
+  options.seed = seed;
+  EXPECT_TRUE(sim::ParseFault(fault, &options.fault)) << fault;
+  sim::ModelSettings model;
+  sim::ModelByName("eyes-closed", &model);
+  auto instrument =
+      std::make_unique<sim::SimInstrument>(options, std::make_unique<sim::ModelSignal>(model, seed));
+  QString error;
+  EXPECT_TRUE(instrument->Start(&error)) << error.toStdString();
+  return instrument;
+}
+
+SimProcess::SimProcess(const std::filesystem::path& root, int port, const QStringList& extraArguments) {
+  QStringList args{"--root", QString::fromStdString(root.string()), "--port", QString::number(port)};
+  args << extraArguments;
+  process_.setProgram(VELQOR_SIM_PROGRAM);
+  process_.setArguments(args);
+  process_.start();
+  QDeadlineTimer deadline(10000);
+  while (!deadline.hasExpired() && process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+    output_ += QString::fromLocal8Bit(process_.readAllStandardOutput());
+    for (const QString& line : output_.split('\n'))
+      if (line.startsWith("READY ")) {
+        linkPath_ = line.section(' ', 1, 1);
+        return;
+      }
+  }
+}
+
+SimProcess::~SimProcess() {
+  if (process_.state() != QProcess::NotRunning) {
+    process_.kill();
+    process_.waitForFinished(2000);
+  }
+}
+
+int SimProcess::Terminate() {
+  process_.terminate();
+  if (!process_.waitForFinished(5000)) return -1;
+  output_ += QString::fromLocal8Bit(process_.readAllStandardOutput());
+  return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+}
+
+}  // namespace velqor::testing
