@@ -10,7 +10,7 @@ namespace {
 void BuildCurve(int p, FixedDecimal peak, const CurveLines& g, int e, CurveLines& curve) {
   for (int k = 1; k <= 64; ++k) {
     if (k < p)
-      curve[k] = peak * g[k];
+      curve[k] = Times(peak, g[k]);
     else
       curve[k] = ToFixed(std::pow(g[k].ToDouble(), static_cast<double>(e)) * peak.ToDouble());
   }

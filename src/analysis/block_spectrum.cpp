@@ -38,9 +38,9 @@ void ComputeBlockSpectrum(SampleBlock& block, const SpectralFactors& factors, in
       s.BlockCoefficients.re[c][k] = s.Fft.re[k];
       s.BlockCoefficients.im[c][k] = s.Fft.im[k];
     }
-    const FixedDecimal a = moments.deviation * scale;
+    const FixedDecimal a = Times(moments.deviation, scale);
     for (int k = 1; k <= 128; ++k) {
-      const FixedDecimal b = a * magnitude[k];
+      const FixedDecimal b = Times(a, magnitude[k]);
       s.BlockSpectrum[c][k] = static_cast<float>(b.ToDouble() * static_cast<double>(factors[k]));
     }
     for (int k = 1; k <= 64; ++k) s.SpectrumStore[blockCount][c][k] = s.BlockSpectrum[c][k];

@@ -18,7 +18,7 @@ constexpr int kN = kFeedbackSamples;
 void SmoothFixed(FixedDecimal* s, FixedDecimal w, double d) {
   s[0] = s[1];
   s[kN + 1] = s[kN];
-  for (int i = 1; i <= kN; ++i) s[i] = Divided(s[i] + w * s[i + 1] + w * s[i - 1], d);
+  for (int i = 1; i <= kN; ++i) s[i] = Divided(s[i] + Times(w, s[i + 1]) + Times(w, s[i - 1]), d);
 }
 
 // FixedDecimal throughout: means as quotients in double, products rounded.
@@ -34,9 +34,9 @@ struct FixedArithmetic {
   static void Accumulate(FixedDecimal& s12, FixedDecimal& s11, FixedDecimal& s22, FixedDecimal x1,
                          FixedDecimal x2, FixedDecimal m1, FixedDecimal m2) {
     const FixedDecimal d1 = x1 - m1, d2 = x2 - m2;
-    s12 += d1 * d2;
-    s11 += d1 * d1;
-    s22 += d2 * d2;
+    s12 += Times(d1, d2);
+    s11 += Times(d1, d1);
+    s22 += Times(d2, d2);
   }
 };
 
@@ -112,7 +112,7 @@ void ComputeFeedbackSpectrum(const FeedbackFactors& factors, int blockCounter, F
       if (v > peak) peak = v;
     }
     const double m = peak.ToDouble();
-    const double d = (moments.deviation * scale).ToDouble();
+    const double d = Times(moments.deviation, scale).ToDouble();
     for (int k = 1; k <= 64; ++k) {
       a[k] = static_cast<float>(static_cast<double>(a[k]) * 150.0 / m);
       s.BlockSpectrum[c][k] = ToFixed(d * static_cast<double>(factors[k]) * static_cast<double>(a[k]));
@@ -132,7 +132,7 @@ void ComputeFeedbackSpectrum(const FeedbackFactors& factors, int blockCounter, F
 
 void ComputeHemisphereCorrelation(int blockCounter, FeedbackBlockState& s) {
   const auto sums = CorrelationSumsOf<FixedArithmetic>(s.WorkingBlock[1].data(), s.WorkingBlock[2].data(), kN);
-  const double root = std::sqrt((sums.s11 * sums.s22).ToDouble() + 0.1);
+  const double root = std::sqrt(Times(sums.s11, sums.s22).ToDouble() + 0.1);
   const FixedDecimal r = ToFixed(sums.s12.TimesInt(100).ToDouble() / root);
   s.SynchronyValues[blockCounter] = ToFixed(CutFixedToOneDecimal(r));
   s.SynchronyValues[0] = s.SynchronyValues[1];

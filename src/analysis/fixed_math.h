@@ -20,6 +20,26 @@ inline FixedDecimal ToFixed(double x) {
   return FixedDecimal::FromDouble(x);
 }
 
+// The product of two FixedDecimal values, exactly as operator* rounds it (half to even),
+// in 64-bit arithmetic when both counts are below 2^31 (values below about 214748):
+// the case of every product of the analysis. Larger values take the 128-bit path.
+inline FixedDecimal Times(FixedDecimal a, FixedDecimal b) {
+  constexpr int64_t kLimit = int64_t{1} << 31;
+  const int64_t x = a.Raw(), y = b.Raw();
+  if (x > -kLimit && x < kLimit && y > -kLimit && y < kLimit) {
+    const int64_t p = x * y;
+    int64_t q = p / FixedDecimal::kScale;
+    int64_t r = p % FixedDecimal::kScale;
+    if (r < 0) {
+      r += FixedDecimal::kScale;
+      --q;
+    }
+    if (2 * r > FixedDecimal::kScale || (2 * r == FixedDecimal::kScale && (q & 1) != 0)) ++q;
+    return FixedDecimal::FromRaw(q);
+  }
+  return a * b;
+}
+
 inline FixedDecimal ToFixed(float x) { return ToFixed(static_cast<double>(x)); }
 
 inline double ToDouble(FixedDecimal x) { return x.ToDouble(); }

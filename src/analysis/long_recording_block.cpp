@@ -81,9 +81,9 @@ void ComputeBlockSpectrum(const SampleBlock& block, const SpectralFactors& facto
       s.BlockCoefficients.re[c][k] = s.Fft.re[k];
       s.BlockCoefficients.im[c][k] = s.Fft.im[k];
     }
-    const FixedDecimal a = moments.deviation * scale;
+    const FixedDecimal a = Times(moments.deviation, scale);
     for (int k = 1; k <= 128; ++k)
-      s.TickSpectrum[c][k] = ToFixed((a * magnitude[k]).ToDouble() * static_cast<double>(factors[k]));
+      s.TickSpectrum[c][k] = ToFixed(Times(a, magnitude[k]).ToDouble() * static_cast<double>(factors[k]));
     for (int k = 1; k <= 64; ++k) {
       const FixedDecimal prev = s.PageMeanSpectrum[c][k];
       s.PageMeanSpectrum[c][k] = prev + Divided(s.TickSpectrum[c][k] - prev, pageTick);

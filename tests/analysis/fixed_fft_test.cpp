@@ -44,6 +44,22 @@ TEST(FixedDecimalProduct, HalvesGoToEven) {
     EXPECT_EQ((FixedDecimal::FromRaw(c.a) * FixedDecimal::FromRaw(c.b)).Raw(), c.expected) << c.a << " " << c.b;
 }
 
+TEST(Times, IsTheProductOfFixedDecimal) {
+  std::mt19937_64 rng(11);
+  const int64_t limits[] = {10000, 3000000, int64_t{1} << 31, int64_t{1} << 40};
+  for (int64_t limit : limits) {
+    std::uniform_int_distribution<int64_t> raw(-limit, limit);
+    for (int i = 0; i < 100000; ++i) {
+      const FixedDecimal a = FixedDecimal::FromRaw(raw(rng)), b = FixedDecimal::FromRaw(raw(rng) % 5000000);
+      ASSERT_EQ(Times(a, b).Raw(), (a * b).Raw()) << a.Raw() << " " << b.Raw();
+    }
+  }
+  for (int64_t a = -30; a <= 30; ++a)
+    for (int64_t b : {5000, -5000, 2500, 15000})
+      ASSERT_EQ(Times(FixedDecimal::FromRaw(a), FixedDecimal::FromRaw(b)).Raw(),
+                (FixedDecimal::FromRaw(a) * FixedDecimal::FromRaw(b)).Raw());
+}
+
 // The transform of a real block against a double-precision DFT: the fixed-point rounding
 // at each butterfly stays far below a hundredth.
 void ExpectMatchesDft(int n, unsigned seed) {
