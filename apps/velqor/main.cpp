@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
   RegisterWindows(registry);
 
   Form1 menu(services);
+  registry.Adopt("Form1", &menu);
   menu.FormLoad();
   if (quitAfter > 0) QTimer::singleShot(static_cast<int>(quitAfter * 1000), &app, &QApplication::quit);
   return app.exec();

@@ -1,11 +1,17 @@
 #include "window_catalogue.h"
 
 #include "device/form6.h"
+#include "eeg_window/form2.h"
 #include "ui/window_registry.h"
 
 namespace velqor {
 
 void RegisterWindows(WindowRegistry& registry) {
+  registry.Register("Form2", [](Services& services, QWidget* owner) {
+    auto* window = new Form2(services, owner);
+    window->FormLoad();
+    return window;
+  });
   registry.Register("Form6", [](Services& services, QWidget* owner) { return new Form6(services, owner); });
 }
 

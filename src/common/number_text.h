@@ -8,6 +8,7 @@
 //    decimal separator (handed in by the caller).
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/fixed_decimal.h"
 
@@ -18,6 +19,11 @@ std::string ShortestText(double value);
 inline std::string ShortestText(FixedDecimal value) { return value.ToExactString(); }
 inline std::string ShortestText(int64_t value) { return std::to_string(value); }
 inline std::string ShortestText(int value) { return std::to_string(value); }
+
+// The leading number of a typed text, 0 when there is none: blanks before it are
+// skipped, then a sign, digits, a point and an exponent are taken while they fit
+// ("99.5abc" -> 99.5, "abc" -> 0).
+double LeadingNumber(std::string_view text);
 
 // Applies the caption rules to a shortest-form text.
 std::string CaptionFromShortest(const std::string& shortest);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <cmath>
 
 #include "ui/geometry.h"
 #include "ui/services.h"
@@ -53,13 +54,24 @@ QPushButton* FormWindow::AddButton(const QString& name, const QString& caption, 
   auto* b = new QPushButton(caption, this);
   b->setObjectName(name);
   b->setGeometry(TwipsRect(left, top, width, height));
-  if (background.isValid()) {
-    // The graphical style: the button shows its own background colour.
-    b->setStyleSheet(QString("QPushButton#%1 { background-color: %2; border: 1px solid #808080; }"
-                             "QPushButton#%1:pressed { border: 2px inset #404040; }")
-                         .arg(name, background.name()));
-  }
+  if (background.isValid()) SetButtonColor(b, background);
   return b;
+}
+
+void FormWindow::SetButtonColor(QPushButton* button, const QColor& color) {
+  // The graphical style: the button shows its own background colour.
+  button->setProperty("backColor", color);
+  button->setStyleSheet(QString("QPushButton#%1 { background-color: %2; border: 1px solid #808080; }"
+                                "QPushButton#%1:pressed { border: 2px inset #404040; }")
+                            .arg(button->objectName(), color.name()));
+}
+
+QRect FormWindow::UnitsRect(double left, double top, double width, double height) const {
+  const double sx = surface_->width() / surface_->ScaleWidth();
+  const double sy = surface_->height() / surface_->ScaleHeight();
+  const int x = static_cast<int>(std::lround(left * sx)), y = static_cast<int>(std::lround(top * sy));
+  return QRect(x, y, static_cast<int>(std::lround((left + width) * sx)) - x,
+               static_cast<int>(std::lround((top + height) * sy)) - y);
 }
 
 QLabel* FormWindow::AddLabel(const QString& name, const QString& caption, int left, int top, int width, int height) {

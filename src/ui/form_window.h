@@ -31,6 +31,11 @@ class FormWindow : public QWidget {
 
   QPushButton* AddButton(const QString& name, const QString& caption, int left, int top, int width, int height,
                          const QColor& background = QColor());
+  // A rectangle in the units of the window's own drawing scale (set the window's
+  // size and scale first): windows that lay their controls out in scale units.
+  QRect UnitsRect(double left, double top, double width, double height) const;
+  // Colours a button's background (the graphical button style).
+  static void SetButtonColor(QPushButton* button, const QColor& color);
   QLabel* AddLabel(const QString& name, const QString& caption, int left, int top, int width, int height);
   DrawingSurface* AddPicture(const QString& name, int left, int top, int width, int height,
                              const QColor& background = Qt::white);

@@ -3,6 +3,7 @@
 // The program hands in the real ones, tests hand in scripted ones. No window reaches
 // for a global.
 #include <functional>
+#include <string>
 
 #include "platform/root_folder.h"
 
@@ -23,6 +24,10 @@ struct Services {
   Launcher* launcher = nullptr;
   WindowRegistry* windows = nullptr;
   SerialPortFactory* serial = nullptr;
+  // Program-wide texts typed in the analysis or feedback window.
+  std::string subjectName;
+  std::string recordingName;
+
   // "Ends the program": an immediate exit of the whole program. Tests replace it to
   // record the request; code calling it returns at once afterwards.
   std::function<void()> endProgram;

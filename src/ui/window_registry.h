@@ -22,6 +22,8 @@ class WindowRegistry {
   // Loads the window if needed (owned by `owner`, if given, so it stays above it),
   // shows it without making it modal and brings it to the front. Null when unknown.
   QWidget* Show(const QString& name, QWidget* owner = nullptr);
+  // Makes an existing window (the main menu) reachable by name.
+  void Adopt(const QString& name, QWidget* window) { loaded_[name] = window; }
   QWidget* Find(const QString& name) const;
   bool IsLoaded(const QString& name) const { return Find(name) != nullptr; }
   // Closes and destroys the window if it is loaded.

@@ -47,3 +47,16 @@ TEST(Dates, DayMonthYear) {
 
 }  // namespace
 }  // namespace velqor
+
+namespace velqor {
+namespace {
+
+TEST(NumberText, LeadingNumberOfATypedAnswer) {
+  struct Case { const char* in; double value; };
+  const Case cases[] = {{"65", 65},  {"99.5", 99.5}, {" 100.5x", 100.5}, {"abc", 0}, {"", 0},
+                        {"-3", -3},  {".5", 0.5},    {"1e2", 100},       {"7e", 7}, {"+8", 8}};
+  for (const Case& c : cases) EXPECT_EQ(LeadingNumber(c.in), c.value) << c.in;
+}
+
+}  // namespace
+}  // namespace velqor

@@ -1,0 +1,82 @@
+#include "eeg_window/egs_recording.h"
+
+#include <cctype>
+#include <system_error>
+
+#include "common/item_file.h"
+
+namespace velqor {
+namespace fs = std::filesystem;
+namespace {
+
+std::string Capitals(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void WriteChannelLine(ItemWriter& w, const SampleBlock& block, int channel) {
+  for (int i = 1; i <= kBlockSamples; ++i) w.Number(block(i, channel));
+  w.EndLine();
+}
+
+}  // namespace
+
+std::string RecordingFileName(const std::string& typedName) {
+  const bool hasExtension = typedName.size() >= 3 && typedName.compare(typedName.size() - 3, 3, "EGS") == 0;
+  return hasExtension ? typedName : typedName + ".EGS";
+}
+
+bool RecordingExists(const fs::path& dataFolder, const std::string& typedName) {
+  const std::string wanted = Capitals(RecordingFileName(typedName));
+  std::error_code ec;
+  for (fs::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const std::string upper = Capitals(name);
+    if (upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".EGS") == 0 && upper == wanted) return true;
+  }
+  return false;
+}
+
+FileResult CreateTempRecording(const fs::path& tempPath, const std::string& subject, const std::string& date) {
+  ItemWriter w;
+  w.Text(subject).Text(date).Text("4canali").EndLine();
+  return WriteFileReplacing(tempPath, w.Content());
+}
+
+FileResult AppendBlockToTemp(const fs::path& tempPath, const SampleBlock& block) {
+  ItemWriter w;
+  WriteChannelLine(w, block, 1);
+  WriteChannelLine(w, block, 2);
+  return AppendToFile(tempPath, w.Content());
+}
+
+FileResult WriteRecordingFile(const fs::path& target, const fs::path& tempPath, const std::string& subject,
+                              const std::string& date, std::vector<RecordingNote> notes) {
+  if (notes.empty()) notes.push_back({1, "Nota: "});
+  ItemWriter w;
+  w.Text(subject).Text(date + " V4").Text("2canali-128Hz").Whole(static_cast<int64_t>(notes.size())).EndLine();
+  for (const RecordingNote& n : notes) w.Whole(n.block).Text(n.text).EndLine();
+
+  std::string temp;
+  FileResult r = ReadWholeFile(tempPath, temp);
+  if (r) {
+    ItemReader items(std::move(temp));
+    std::string skip;
+    for (int i = 0; i < 3; ++i) items.ReadText(skip);
+    // Copy whole blocks only: a block cut short by an interruption is dropped.
+    SampleBlock block;
+    while (!items.Failed() && !items.AtEnd()) {
+      bool whole = true;
+      for (int c = 1; c <= 2 && whole; ++c)
+        for (int i = 1; i <= kBlockSamples && whole; ++i) whole = items.ReadFloat(block(i, c));
+      if (!whole) break;
+      WriteChannelLine(w, block, 1);
+      WriteChannelLine(w, block, 2);
+    }
+  }
+  // A missing temporary file (no block appended since the restart) still gives a
+  // recording with its header and notes.
+  return WriteFileReplacing(target, w.Content());
+}
+
+}  // namespace velqor

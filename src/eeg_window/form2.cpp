@@ -1,0 +1,496 @@
+#include "eeg_window/form2.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <cmath>
+
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/rounding.h"
+#include "common/palette.h"
+#include "analysis/artefacts.h"
+#include "analysis/bands.h"
+#include "analysis/background_curve.h"
+#include "analysis/block_spectrum.h"
+#include "analysis/mains_filter.h"
+#include "analysis/synchrony.h"
+#include "eeg_window/egs_recording.h"
+#include "platform/root_folder.h"
+#include "device/device_link.h"
+#include "device/installation_record.h"
+#include "platform/dialogs.h"
+#include "platform/system_helpers.h"
+#include "platform/time_scale.h"
+#include "ui/services.h"
+#include "ui/window_registry.h"
+
+namespace velqor {
+namespace {
+const QColor kLightYellow(0xFF, 0xFF, 0xC0), kLightGreen(0xC0, 0xFF, 0xC0), kLightOrange(0xFF, 0xE0, 0xC0);
+}  // namespace
+
+Form2::~Form2() = default;
+
+Form2::Form2(Services& services, QWidget* owner)
+    : FormWindow(services, "Form2", owner), stores_(std::make_unique<AnalysisStores>()) {
+  setWindowTitle("Velquor - EEG Analysis 2 channels -  version Nov.2021");
+  SetBackgroundColor(QColor(0xC0, 0xC0, 0xC0));
+  factors_ = UnitSpectralFactors();
+  Timer1.setSingleShot(false);
+  Timer2.setSingleShot(false);
+  connect(&Timer1, &QTimer::timeout, this, &Form2::Timer1Tick);
+  connect(&Timer2, &QTimer::timeout, this, &Form2::Timer2Tick);
+}
+
+
+
+QColor Form2::Pal(int n) const {
+  const Rgb c = PaletteColor(n);
+  return QColor(c.r, c.g, c.b);
+}
+
+
+std::filesystem::path Form2::TempPath() const { return services_.root.DataFile(kTempRecordingName); }
+
+void Form2::CreateControls() {
+  struct PictureSpec { int n; double l, t, w, h, sw, sh; };
+  const PictureSpec pictures[] = {{1, 15, 2, 438, 80, 258, 258},    {2, 494, 2, 438, 80, 258, 258},
+                                  {3, 15, 100, 438, 418, 256, 256}, {4, 494, 100, 438, 418, 256, 256},
+                                  {7, 455, 100, 38, 418, 20, 60},   {8, 15, 520, 438, 26, 200, 30},
+                                  {9, 495, 520, 438, 26, 200, 30},  {5, 955, 100, 232, 418, 200, 258},
+                                  {6, 12, 552, 920, 175, 720, 200}};
+  for (const PictureSpec& p : pictures) {
+    const QRect r = UnitsRect(p.l, p.t, p.w, p.h);
+    auto* box = new DrawingSurface(this, QString("Picture%1").arg(p.n));
+    box->move(r.topLeft());
+    box->SetBackground(p.n == 8 || p.n == 9 ? QColor(0xC0, 0xC0, 0xC0) : Qt::white);
+    box->SetPixelSize(r.size());
+    box->SetScale(p.sw, p.sh);
+    box->SetTextFont("MS Sans Serif", 8.25, true);
+    pictures_[p.n] = box;
+  }
+  pictures_[1]->SetForeColor(Pal(12));
+  pictures_[2]->SetForeColor(Pal(12));
+
+  auto label = [&](const char* name, double l, double t, double w, double h) {
+    auto* x = new QLabel(this);
+    x->setObjectName(name);
+    x->setGeometry(UnitsRect(l, t, w, h));
+    return x;
+  };
+  auto edit = [&](const char* name, double l, double t, double w, double h, QLabel* buddy) {
+    auto* x = new QLineEdit(this);
+    x->setObjectName(name);
+    x->setGeometry(UnitsRect(l, t, w, h));
+    if (buddy) buddy->setBuddy(x);
+    return x;
+  };
+  Label2 = label("Label2", 943, 2, 96, 26);
+  Text2 = edit("Text2", 1040, 2, 146, 26, Label2);
+  Label3 = label("Label3", 943, 50, 96, 26);
+  Text3 = edit("Text3", 1040, 50, 146, 26, Label3);
+  Label4 = label("Label4", 943, 540, 243, 26);
+  Label5 = label("Label5", 943, 570, 243, 26);
+  HScroll1 = new QScrollBar(Qt::Horizontal, this);
+  HScroll1->setObjectName("HScroll1");
+  HScroll1->setGeometry(UnitsRect(943, 600, 58, 26));
+  HScroll1->setRange(10, 220);
+  HScroll1->setSingleStep(5);
+  HScroll1->setPageStep(5);
+  HScroll1->setValue(80);
+  Label6 = label("Label6", 1003, 600, 194, 26);
+  HScroll2 = new QScrollBar(Qt::Horizontal, this);
+  HScroll2->setObjectName("HScroll2");
+  HScroll2->setGeometry(UnitsRect(943, 632, 58, 26));
+  HScroll2->setRange(1, 12);
+  HScroll2->setValue(6);
+  Label7 = label("Label7", 1003, 632, 194, 26);
+  Label8 = label("Label8", 943, 660, 110, 26);
+  Label9 = label("Label9", 1063, 660, 38, 26);
+  Endx1 = new QPushButton("End", this);
+  Endx1->setObjectName("Endx1");
+  Endx1->setGeometry(UnitsRect(1112, 660, 76, 28));
+  SetButtonColor(Endx1, kLightOrange);
+  Check3 = new QCheckBox("Filtro 50 Hz", this);
+  Check3->setObjectName("Check3");
+  Check3->setGeometry(UnitsRect(945, 695, 240, 20));
+  Check2 = new QCheckBox("Filtro  eliminazione  autom. artefatti", this);
+  Check2->setObjectName("Check2");
+  Check2->setGeometry(UnitsRect(945, 715, 240, 20));
+  Option1 = new QRadioButton("Valori medi", this);
+  Option1->setObjectName("Option1");
+  Option1->setGeometry(UnitsRect(943, 745, 110, 20));
+  Option2 = new QRadioButton("Valori max", this);
+  Option2->setObjectName("Option2");
+  Option2->setGeometry(UnitsRect(1064, 745, 110, 20));
+  Slider1 = new QSlider(Qt::Horizontal, this);
+  Slider1->setObjectName("Slider1");
+  Slider1->setGeometry(UnitsRect(1, 754, 944, 31));
+  Slider1->setRange(0, 240);
+  Label10 = label("Label10", 946, 775, 240, 39);
+  Label1 = label("Label1", 12, 790, 485, 26);
+  Text1 = edit("Text1", 507, 790, 424, 26, Label1);
+  Text1->setEnabled(false);
+
+  auto* bar = new QFrame(this);
+  bar->setObjectName("ButtonBar");
+  bar->setFrameShape(QFrame::Box);
+  bar->setGeometry(UnitsRect(12, 815, 1174, 60));
+  struct ButtonSpec { QPushButton** slot; const char* name; const char* caption; QColor color; };
+  const ButtonSpec buttons[] = {
+      {&Starts1, "Starts1", "Start", kLightYellow},    {&Registra, "Registra", "Registra", kLightYellow},
+      {&Artefact, "Artefact", "Artefatti", kLightYellow}, {&Annotax, "Annotax", "Annota", kLightYellow},
+      {&Stopd1, "Stopd1", "Stop", kLightGreen},         {&Command1, "Command1", "Commento", kLightGreen},
+      {&Openx, "Openx", "Apri File", kLightGreen},      {&Display, "Display", "Display", kLightGreen},
+      {&Stampa, "Stampa", "Stampa", kLightGreen},       {&Command2, "Command2", "Informaz.", kLightOrange}};
+  const QRect barRect = bar->geometry();
+  const int slot = barRect.width() * 96 / 1174;  // 96 units a button, the rest for Check1
+  int x = slot / 12;
+  for (const ButtonSpec& b : buttons) {
+    auto* button = new QPushButton(b.caption, bar);
+    button->setObjectName(b.name);
+    button->setGeometry(x, barRect.height() / 5, slot - slot / 10, barRect.height() * 3 / 5);
+    SetButtonColor(button, b.color);
+    *b.slot = button;
+    x += slot;
+  }
+  Check1 = new QCheckBox("Mostra curva rumore di fondo", bar);
+  Check1->setObjectName("Check1");
+  Check1->setGeometry(x, barRect.height() / 5, barRect.width() - x - 4, barRect.height() * 3 / 5);
+
+  connect(Starts1, &QPushButton::clicked, this, &Form2::Starts1Click);
+  connect(Stopd1, &QPushButton::clicked, this, &Form2::Stopd1Click);
+  connect(Endx1, &QPushButton::clicked, this, &Form2::Endx1Click);
+  connect(Registra, &QPushButton::clicked, this, &Form2::RegistraClick);
+  connect(Artefact, &QPushButton::clicked, this, &Form2::ArtefactClick);
+  connect(Check1, &QCheckBox::clicked, this, &Form2::Check1Click);
+  connect(Check2, &QCheckBox::clicked, this, &Form2::Check2Click);
+  connect(Option1, &QRadioButton::clicked, this, &Form2::Option1Click);
+  connect(Option2, &QRadioButton::clicked, this, &Form2::Option2Click);
+  connect(HScroll1, &QScrollBar::valueChanged, this, &Form2::HScroll1Change);
+  connect(HScroll2, &QScrollBar::valueChanged, this, &Form2::HScroll2Change);
+}
+
+void Form2::FormLoad() {
+  SetWindowTwips(15360, 11200);
+  Surface().SetScale(1200, 900);
+  Surface().SetTextFont("MS Sans Serif", 8, true);
+  setFont(SuiteFont("MS Sans Serif", 8.25, true));
+  CreateControls();
+  Timer1.setInterval(services_.time->ScaledMs(2000));
+  Timer2.setInterval(services_.time->ScaledMs(500));
+  Check3->setChecked(true);
+  Check2->setChecked(true);
+  Option2->setChecked(true);
+  decimalSeparator_ = SystemDecimalSeparator();
+
+  savedColor_ = Starts1->property("backColor").value<QColor>();
+  runDate_ = QString::fromStdString(TodayDate());
+  eegScale_ = 80;
+  displaySpeed_ = 6;
+  artefactThreshold_ = 130;
+  flags_ = Flags{};
+  blockCount_ = 0;
+  show();
+
+  const RecordReading record = ReadInstallationRecord(services_.root.InstallationRecord(), 3);
+  if (record.result) {
+    portNumber_ = record.record.port;
+  } else {
+    services_.dialogs->Message(this,
+                               QString("File di installazione mancante o danneggiato:\r%1\r"
+                                       "Eseguire il Test porta seriale dal menu'.")
+                                   .arg(QString::fromStdString(record.result.error)),
+                               MsgButtons::Ok, MsgIcon::Exclamation);
+  }
+  const FileResult factors = LoadSpectralFactors(services_.root.FactorsFile(), factors_);
+  if (!factors) {
+    services_.dialogs->Message(this,
+                               QString("File dei fattori di correzione mancante o danneggiato:\r%1\r"
+                                       "Lo spettro viene calcolato senza correzione.")
+                                   .arg(QString::fromStdString(factors.error)),
+                               MsgButtons::Ok, MsgIcon::Exclamation);
+  }
+  CreateLink();
+  DrawLayout();
+  DrawAmplitudeAxes();
+  RaiseProcessPriority();
+  Text2->setFocus();
+}
+
+void Form2::Starts1Click() {
+  if (flags_.Acquiring) return;
+  if (flags_.ResultsReady && !flags_.Stopped) {
+    services_.dialogs->Message(this, "Premere prima Stop!");
+    return;
+  }
+  if (Text2->text().isEmpty()) {
+    services_.dialogs->Message(this, "Scrivere nome del file!");
+    Text2->setFocus();
+    return;
+  }
+  Text1->clear();
+  openedFile_.clear();
+  flags_.ResultsReady = flags_.RestartPending = flags_.Replaying = flags_.Stopped = flags_.Acquiring =
+      flags_.Recording = false;
+  Timer1.stop();
+  Timer2.stop();
+  const std::string typed = Text2->text().toLatin1().toStdString();
+  if (!IsPlainFileName(typed)) {
+    // A typed name names a file of the data folder, never a path elsewhere.
+    services_.dialogs->Message(this, "Nome di file non valido!\rScrivere solo un nome, senza cartelle.");
+    Text2->setFocus();
+    return;
+  }
+  if (RecordingExists(services_.root.DataFolder(), typed)) {
+    services_.dialogs->Message(this, "Questo nome di file esiste gia'!Cambiare nome!");
+    return;
+  }
+  if (Text3->text().isEmpty()) {
+    services_.dialogs->Message(this, "Scrivere nome del soggetto!");
+    Text3->setFocus();
+    return;
+  }
+  Label8->clear();
+  DrawLayout();
+  OpenLink();
+  StartAcquisition();
+}
+
+void Form2::StartAcquisition() {
+  if (!LinkOk()) return;
+  ClearRunAccumulators(*stores_);
+  DrawLayout();
+  flags_.Acquiring = true;
+  flags_.Replaying = flags_.Stopped = flags_.RestartPending = flags_.ResultsReady = false;
+  notes_.clear();
+  blockCount_ = 0;
+  blockStart_ = 0;
+  pacingDelay_ = 1;
+  replayStart_ = blockTotal_ = intervalFirst_ = intervalLast_ = 0;
+  SendRequest();
+  services_.time->StartTimer(Timer1, 2000);
+}
+
+void Form2::Timer1Tick() {
+  Timer1.stop();
+  if (blockCount_ >= 241) {
+    Timer1.stop();
+    Timer2.stop();
+    flags_.Stopped = true;
+    EndRun();
+    return;
+  }
+  if (!ReadBlock()) return;  // OnBlockRead has run on the block that arrived
+  if (flags_.ArtefactFound) {
+    if (flags_.Stopped) EndRun();
+    return;
+  }
+  ++blockCount_;
+  blockStart_ = services_.time->Now();
+  RunBlockPipeline();
+  if (flags_.Stopped || flags_.RestartPending) {
+    EndRun();
+    return;
+  }
+  Slider1->blockSignals(true);
+  Slider1->setValue(blockCount_);
+  Slider1->blockSignals(false);
+  Label9->setText(QString::fromStdString(CaptionText(int64_t{blockCount_})));
+  const double elapsedMs = (services_.time->Now() - blockStart_) * 1000.0;
+  lastProcessingMs_ = elapsedMs * services_.time->Scale();
+  pacingDelay_ = 500 - static_cast<int>(std::floor(elapsedMs));
+  if (pacingDelay_ < 1) pacingDelay_ = 1;
+  services_.time->StartTimer(Timer2, pacingDelay_);
+}
+
+void Form2::Timer2Tick() {
+  SendRequest();
+  services_.time->StartTimer(Timer1, 2000);
+  Timer2.stop();
+}
+
+void Form2::OnBlockRead() {
+  flags_.ArtefactFound = CheckArtefactThreshold(block_, artefactThreshold_);
+  if (flags_.Stopped || !flags_.ArtefactFound) return;
+  RejectBlock();
+}
+
+void Form2::RejectBlock() {
+  for (int c = 1; c <= 2; ++c) {
+    DrawingSurface* box = pictures_[c];
+    box->Clear();
+    for (int i = 2; i <= kBlockSamples; ++i)
+      box->Line(i - 1, 255 - block_(i - 1, c), i, 255 - block_(i, c), Pal(1));
+  }
+  pictures_[1]->Point(1, 1, Pal(15));
+  pictures_[1]->Print("Artefatto!");
+  services_.time->Wait(0.05);
+  SendRequest();
+  services_.time->StartTimer(Timer1, 2000);
+}
+
+void Form2::EndRun() {
+  Timer1.stop();
+  Timer2.stop();
+  SendStop();
+  if (flags_.Stopped) {
+    if (flags_.Recording) WriteRecording();
+    pictures_[1]->Clear();
+    pictures_[1]->PrintAt(10, 1, "Fine della registrazione!");
+    Label1->setText("Registrazione Disattiva");
+    Label1->setStyleSheet(QString("color: %1;").arg(Pal(1).name()));
+    flags_.Acquiring = false;
+    intervalDrag_ = false;
+    flags_.ResultsReady = true;
+    replayStart_ = 1;
+    intervalFirst_ = 1;
+    blockTotal_ = intervalLast_ = blockCount_;
+    ShowIntervalResults();
+    Label8->setText(QString("Totale=%1s").arg(QString::fromStdString(CaptionText(blockCount_ * 2.5))));
+    services_.dialogs->Message(this,
+                               "Attenzione: per una Analisi affidabile \roccorrono almeno 7 minuti di dati eeg!\r");
+  }
+  if (flags_.RestartPending) StartAcquisition();
+}
+
+void Form2::ShowIntervalResults() {
+  DrawCoherenceChart();
+  if (blockTotal_ > 0) {
+    DrawRecordSynchrony();
+    ComputeIntervalStatistics(intervalFirst_, intervalLast_, *stores_);
+    DrawIntervalSynchronyBox();
+  }
+  DrawIntervalPanels();
+}
+
+void Form2::Stopd1Click() {
+  flags_.Stopped = true;
+  flags_.Replaying = false;
+  flags_.Acquiring = false;
+  services_.time->Wake();
+}
+
+void Form2::Endx1Click() {
+  if (flags_.Stopped || flags_.ResultsReady) {
+    pictures_[1]->Clear();
+    pictures_[1]->PrintAt(1, 1, "Attendere..");
+    close();
+  } else {
+    services_.dialogs->Message(this, "Prima premere Stop..");
+  }
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+  if (!(flags_.Stopped || !flags_.Acquiring)) {
+    services_.dialogs->Message(this, "Prima premere Stop..");
+    event->ignore();
+    return;
+  }
+  Timer1.stop();
+  Timer2.stop();
+  CloseLink();
+  event->accept();
+  if (services_.windows) services_.windows->Show("Form1");
+}
+
+void Form2::ArtefactClick() {
+  if (Check2->isChecked()) {
+    services_.dialogs->Message(this, "Funzione attiva solo se si esclude\rla rimozione automatica artefatti");
+    return;
+  }
+  const QString prompt = "Modifica soglia degli artefatti: valore attuale=" +
+                         QString::fromStdString(CaptionText(int64_t{artefactThreshold_})) + "\r" +
+                         "Introdurre il nuovo valore (minimo=70 massimo=130)\r" +
+                         "Valore minimo= sono accettati solo dati buoni\r" + "ma molti dati possono essere scartati.\r" +
+                         "Valore max= sono accettati dati buoni e cattivi. Rischio!";
+  const QString answer = services_.dialogs->Input(this, prompt, "Artefacts", QString(), QPoint(200, 400));
+  const int64_t value = Rounded(LeadingNumber(answer.toStdString()));
+  if (value <= 0) return;
+  artefactThreshold_ = static_cast<int16_t>(value < 70 ? 70 : value > 130 ? 130 : value);
+}
+
+void Form2::Check2Click() { artefactThreshold_ = 130; }
+
+void Form2::Option1Click() {
+  if (flags_.ResultsReady) DrawIntervalPanels();
+}
+
+void Form2::Option2Click() {
+  if (flags_.ResultsReady) DrawIntervalPanels();
+}
+
+void Form2::Check1Click() {
+  if (!FileOpen()) {
+    services_.dialogs->Message(this, "Solo su lettura file!");
+    return;
+  }
+  FitBackgroundCurve(*stores_);
+  DrawIntervalPanels();
+}
+
+void Form2::HScroll1Change(int value) {
+  eegScale_ = value;
+  Label6->setText("EEG microvolts" + QString::fromStdString(CaptionText(value)));
+  DrawAmplitudeAxes();
+  if (flags_.ResultsReady && blockTotal_ > 0) {
+    ComputeIntervalStatistics(intervalFirst_, intervalLast_, *stores_);
+    DrawIntervalPanels();
+  }
+}
+
+void Form2::HScroll2Change(int value) {
+  displaySpeed_ = value;
+  Label7->setText(" Velocita' display=" + QString::number(value));
+}
+
+}  // namespace velqor
+
+namespace velqor {
+namespace {
+// A step of the block tick runs with its errors ignored, so one failing step cannot
+// stop the run.
+template <typename Step>
+void Guarded(Step&& step) {
+  try {
+    step();
+  } catch (const std::exception&) {
+  }
+}
+}  // namespace
+
+void Form2::RunBlockPipeline() {
+  Guarded([&] { DrawRawTraces(); });
+  Guarded([&] {
+    if (flags_.Recording) ConditionForRecording(block_);
+    AppendBlock();
+  });
+  Guarded([&] { ComputeBlockSpectrum(block_, factors_, blockCount_, *stores_); });
+  QCoreApplication::processEvents();
+  Guarded([&] {
+    if (Check3->isChecked()) FilterMains(block_, *stores_);
+  });
+  Guarded([&] {
+    if (Check2->isChecked()) RepairArtefacts(block_, stores_->LastGoodBlock);
+  });
+  Guarded([&] { DrawProcessedTraces(); });
+  Guarded([&] {
+    ComputeSynchrony(block_, blockCount_, *stores_);
+    if (!FileOpen()) DrawSynchronyChart();
+    DrawNoteMarkers();
+  });
+  Guarded([&] { ComputeCoherence(blockCount_, *stores_); });
+  QCoreApplication::processEvents();
+  Guarded([&] { DrawCoherenceChart(); });
+  Guarded([&] { DrawBlockPanels(true); });
+}
+
+}  // namespace velqor

@@ -1,0 +1,163 @@
+#pragma once
+// The EEG analysis window: a run of up to 241 two-second blocks from the instrument,
+// analysed and drawn as they arrive, recorded on request, with the run's overall
+// results at its end.
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_stores.h"
+#include "analysis/sample_block.h"
+#include "common/number_text.h"
+#include "common/spectral_factors.h"
+#include "eeg_window/egs_file.h"
+#include "ui/form_window.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QSlider;
+
+namespace velqor {
+
+class DeviceLink;
+
+class Form2 : public FormWindow {
+  Q_OBJECT
+ public:
+  explicit Form2(Services& services, QWidget* owner = nullptr);
+  ~Form2() override;
+
+  // The window's load: size, controls, state, installation record, factors, layout.
+  void FormLoad();
+
+  // State flags, each 0 or 1.
+  struct Flags {
+    bool Acquiring = false, Stopped = false, ResultsReady = false, Replaying = false, Recording = false,
+         RestartPending = false, ArtefactFound = false;
+  };
+  const Flags& flags() const { return flags_; }
+  bool LinkOk() const;
+  int16_t BlockCount() const { return blockCount_; }
+  int16_t BlockTotal() const { return blockTotal_; }
+  int16_t IntervalFirst() const { return intervalFirst_; }
+  int16_t IntervalLast() const { return intervalLast_; }
+  int16_t ArtefactThreshold() const { return artefactThreshold_; }
+  int PortNumber() const { return portNumber_; }
+  AnalysisStores& Stores() { return *stores_; }
+  const SampleBlock& CurrentBlock() const { return block_; }
+  DrawingSurface* Picture(int n) const { return pictures_[n]; }
+  // The milliseconds the last block's processing and drawing took.
+  double LastProcessingMs() const { return lastProcessingMs_; }
+
+  // Controls by their names.
+  QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr;
+  QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
+         *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr;
+  QScrollBar *HScroll1 = nullptr, *HScroll2 = nullptr;
+  QSlider* Slider1 = nullptr;
+  QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr;
+  QRadioButton *Option1 = nullptr, *Option2 = nullptr;
+  QPushButton *Starts1 = nullptr, *Registra = nullptr, *Artefact = nullptr, *Annotax = nullptr, *Stopd1 = nullptr,
+              *Command1 = nullptr, *Openx = nullptr, *Display = nullptr, *Stampa = nullptr, *Command2 = nullptr,
+              *Endx1 = nullptr;
+  QTimer Timer1, Timer2;
+
+  // Drawing operations: the frame, the traces and the result panels.
+  void DrawLayout();
+  void DrawAmplitudeAxes();
+  void DrawRawTraces();
+  void DrawProcessedTraces();
+  void DrawBlockPanels(bool withBlockBands);
+  void DrawIntervalPanels();
+  void DrawCoherenceChart();
+  void DrawSynchronyChart();
+  void DrawRecordSynchrony();
+
+ public slots:
+  void Starts1Click();
+  void Stopd1Click();
+  void Endx1Click();
+  void RegistraClick();
+  void ArtefactClick();
+  void Check1Click();
+  void Check2Click();
+  void Option1Click();
+  void Option2Click();
+  void HScroll1Change(int value);
+  void HScroll2Change(int value);
+  void Timer1Tick();
+  void Timer2Tick();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateControls();
+  // Acquisition.
+  void StartAcquisition();
+  void EndRun();
+  void OnBlockRead();
+  void RejectBlock();
+  void RunBlockPipeline();
+  void AppendBlock();
+  void WriteRecording();
+  void StartRecording();
+  void DrawTraces(const QColor& color);
+  void DrawNumericPanel();
+  void DrawSpectrumGrid(DrawingSurface* box);
+  void DrawSynchronyBackground();
+  void DrawSynchronyPolyline(int lastBlock);
+  void DrawIntervalSynchronyBox();
+  void DrawNoteMarkers();
+  void SetMainsLabel();
+  void ShowIntervalResults();
+  // The link to the instrument.
+  void CreateLink();
+  void OpenLink();
+  bool ReadBlock();  // false when the program was asked to end
+  void SendRequest();
+  void SendStop();
+  void CloseLink();
+  bool FileOpen() const { return !openedFile_.isEmpty(); }
+  std::filesystem::path TempPath() const;
+
+  QColor Pal(int n) const;
+  // A number printed into a box: a float store in its shortest float form.
+  template <typename T>
+  QString Box(T value) const {
+    return QString::fromStdString(BoxText(value, decimalSeparator_));
+  }
+
+  Flags flags_;
+  int16_t blockCount_ = 0;
+  int16_t blockTotal_ = 0, replayStart_ = 0, intervalFirst_ = 0, intervalLast_ = 0;
+  int16_t artefactThreshold_ = 130;
+  int eegScale_ = 80;
+  int displaySpeed_ = 6;
+  int portNumber_ = 1;
+  QString runDate_;
+  QString openedFile_;
+  double blockStart_ = 0;
+  int pacingDelay_ = 1;
+  double lastProcessingMs_ = 0;
+  QColor savedColor_;
+  bool intervalDrag_ = false;
+  bool tempWriteFailed_ = false;
+  std::vector<RecordingNote> notes_;
+
+  std::unique_ptr<AnalysisStores> stores_;
+  SampleBlock block_;
+  SpectralFactors factors_;
+  std::unique_ptr<DeviceLink> link_;
+  DrawingSurface* pictures_[10] = {};
+  char decimalSeparator_ = '.';
+};
+
+}  // namespace velqor

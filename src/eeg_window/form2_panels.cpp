@@ -1,0 +1,200 @@
+// The analysis window's results: spectra with their band colours and mean curves,
+// the numeric panel, the coherence by frequency, the synchrony over the record and
+// the mains label.
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QCheckBox>
+
+#include "analysis/bands.h"
+#include "analysis/mains_filter.h"
+#include "common/fixed_decimal.h"
+#include "common/number_text.h"
+#include "common/rounding.h"
+#include "eeg_window/form2.h"
+
+namespace velqor {
+namespace {
+
+// x coordinates are rounded half to even, then kept within the box where asked.
+double X(double x) { return static_cast<double>(Rounded(x)); }
+double AtLeast1(double x) { return x < 1 ? 1 : x; }
+double AtMost258(double x) { return x > 258 ? 258 : x; }
+
+}  // namespace
+
+void Form2::DrawBlockPanels(bool withBlockBands) {
+  AnalysisStores& st = *stores_;
+  const double s = FixedDecimal::FromDouble(250.0 / eegScale_).ToDouble();
+  if (flags_.ResultsReady && blockCount_ >= 1) {
+    for (int c = 1; c <= 2; ++c)
+      for (int k = 1; k <= 64; ++k) st.BlockSpectrum[c][k] = st.SpectrumStore[blockCount_][c][k];
+  }
+  if (withBlockBands) ComputeBlockBands(st.BlockSpectrum, st.BandValues);
+
+  DrawingSurface* p3 = pictures_[3];
+  DrawingSurface* p4 = pictures_[4];
+  p3->Clear();
+  DrawSpectrumGrid(p3);
+  for (int k = 1; k <= 64; ++k)
+    p3->Box(258, 258 - 4 * k, AtLeast1(X(255 - s * st.BlockSpectrum[1][k])), 260 - 4 * k,
+            Pal(BandColourOfLine(k)), true);
+  p4->Clear();
+  DrawSpectrumGrid(p4);
+  for (int k = 1; k <= 64; ++k)
+    p4->Box(0, 258 - 4 * k, AtMost258(X(s * st.BlockSpectrum[2][k] + 1)), 260 - 4 * k,
+            Pal(BandColourOfLine(k)), true);
+  for (int k = 2; k <= 64; ++k) {
+    p3->Line(AtLeast1(X(256 - s * st.MeanSpectrum[1][k - 1])), 258 - 4 * (k - 1),
+             AtLeast1(X(256 - s * st.MeanSpectrum[1][k])), 258 - 4 * k, Pal(1));
+    p4->Line(AtMost258(X(s * st.MeanSpectrum[2][k - 1])), 258 - 4 * (k - 1),
+             AtMost258(X(s * st.MeanSpectrum[2][k])), 258 - 4 * k, Pal(1));
+  }
+  p3->Point(3, 1, Pal(15));
+  p3->Print("C1");
+  p4->Point(220, 1, Pal(15));
+  p4->Print("C2");
+
+  if (!FileOpen()) SetMainsLabel();
+  Label5->setText("Tempo=" + QString::fromStdString(CaptionText(blockCount_ * 2.5)) + " secondi");
+
+  if (flags_.ResultsReady) {
+    DrawingSurface* p6 = pictures_[6];
+    p6->Clear();
+    DrawSynchronyBackground();
+    DrawSynchronyPolyline(blockTotal_);
+    p6->Box(470, 170, 580, 190, Pal(15), true);
+    p6->Point(470, 170, Pal(15));
+    p6->Print("Syncro = " + Box(st.SynchronyValues[blockCount_]));
+    for (const RecordingNote& n : notes_)
+      if (n.block == blockCount_) {
+        Text1->setText(QString::fromLatin1(n.text.c_str()));
+        break;
+      }
+    p6->Line(3 * blockCount_, 1, 3 * blockCount_, 200, Pal(11));
+  }
+  DrawNumericPanel();
+}
+
+void Form2::DrawIntervalPanels() {
+  AnalysisStores& st = *stores_;
+  const FixedDecimal sf = FixedDecimal::FromDouble(254.0 / eegScale_);
+  const double s = sf.ToDouble();
+  DrawingSurface* p3 = pictures_[3];
+  DrawingSurface* p4 = pictures_[4];
+  p3->Clear();
+  DrawSpectrumGrid(p3);
+  for (int k = 1; k <= 64; ++k)
+    p3->Box(258, 258 - 4 * k, AtLeast1(X(257 - s * st.MeanSpectrum[1][k])), 260 - 4 * k,
+            Pal(BandColourOfLine(k)), true);
+  p4->Clear();
+  DrawSpectrumGrid(p4);
+  for (int k = 1; k <= 64; ++k)
+    p4->Box(0, 258 - 4 * k, AtMost258(X(s * st.MeanSpectrum[2][k] + 1)), 260 - 4 * k,
+            Pal(BandColourOfLine(k)), true);
+  for (int k = 1; k <= 64; ++k) {
+    p3->Line(AtLeast1(X(258 - s * st.MeanSpectrum[1][k - 1])), 258 - 4 * (k - 1),
+             AtLeast1(X(258 - s * st.MeanSpectrum[1][k])), 258 - 4 * k, Pal(1));
+    p4->Line(AtMost258(X(s * st.MeanSpectrum[2][k - 1])), 258 - 4 * (k - 1),
+             AtMost258(X(s * st.MeanSpectrum[2][k])), 258 - 4 * k, Pal(1));
+  }
+  if (Check1->isChecked()) {
+    auto curve = [&](int c, int k) { return k == 0 ? FixedDecimal(0) : sf * st.BackgroundCurve[c][k]; };
+    for (int k = 1; k <= 64; ++k) {
+      p3->Line(AtLeast1(X(258 - curve(1, k - 1).ToDouble())), 258 - 4 * (k - 1),
+               AtLeast1(X(258 - curve(1, k).ToDouble())), 258 - 4 * k, Pal(2));
+      p4->Line(AtMost258(X(curve(2, k - 1).ToDouble())), 258 - 4 * (k - 1),
+               AtMost258(X(curve(2, k).ToDouble())), 258 - 4 * k, Pal(2));
+    }
+  }
+  p3->Point(3, 1, Pal(15));
+  p3->Print("C1");
+  p4->Point(220, 1, Pal(15));
+  p4->Print("C2");
+  DrawNumericPanel();
+}
+
+void Form2::DrawNumericPanel() {
+  const BandTable& b = stores_->BandValues;
+  const int o = Option1->isChecked() ? 0 : 2;
+  const QString heading = Option1->isChecked() ? "Valori numerici medi" : "Valori numerici max";
+  const char* leftLabels[] = {"Delta(marrone)=", "Theta(rosso)=", "Alfa(verde)=", "Beta(blu-viola)="};
+  const char* rightLabels[] = {"Delta=", "Theta=", "Alfa=", "Beta="};
+  struct Side { DrawingSurface* box; double x; const char* const* labels; int entry; };
+  for (const Side& side : {Side{pictures_[3], 5, leftLabels, 1 + o}, Side{pictures_[4], 170, rightLabels, 2 + o}}) {
+    side.box->Point(side.x, 15, Pal(15));
+    side.box->Print(heading);
+    for (int band = 0; band < 4; ++band) {
+      const double y = 40 + 15 * band;
+      side.box->Point(side.x, y, side.box->ForeColor());
+      side.box->Print(side.labels[band] + Box(b[band][side.entry]) + "uV");
+    }
+  }
+}
+
+void Form2::DrawCoherenceChart() {
+  DrawingSurface* p5 = pictures_[5];
+  p5->Clear();
+  for (int y = 1; y <= 256; y += 8) p5->Point(100, y, Pal(1));
+  for (int y = 16; y <= 256; y += 40)
+    for (int x = 1; x <= 200; x += 10) p5->Point(x, y, Pal(1));
+  const auto& mc = stores_->MeanCoherence;
+  for (int k = 1; k <= 64; ++k)
+    p5->Line(X(100 - mc[k - 1]), 258 - 4 * (k - 1), X(100 - mc[k]), 258 - 4 * k, Pal(1));
+}
+
+void Form2::DrawSynchronyBackground() {
+  DrawingSurface* p6 = pictures_[6];
+  for (int x = 0; x <= 720; x += 72) p6->Line(x, 200, x, 190, Pal(1));
+  for (int x = 0; x <= 720; x += 12) {
+    p6->Point(x, 50, Pal(1));
+    p6->Point(x, 150, Pal(1));
+  }
+  for (int i = 0; i <= 100; ++i) p6->Point(7.2 * i, 100, Pal(1));
+}
+
+void Form2::DrawSynchronyPolyline(int lastBlock) {
+  const auto& sv = stores_->SynchronyValues;
+  for (int k = 1; k <= lastBlock; ++k)
+    pictures_[6]->Line(3 * (k - 1), X(100 - (k == 1 ? 0.0 : sv[k - 1])), 3 * k, X(100 - sv[k]), Pal(1));
+}
+
+void Form2::DrawSynchronyChart() {
+  DrawingSurface* p6 = pictures_[6];
+  p6->Clear();
+  DrawSynchronyBackground();
+  DrawSynchronyPolyline(blockCount_);
+  p6->Box(470, 170, 600, 190, Pal(15), true);
+  p6->Point(470, 170, Pal(15));
+  p6->Print("Syncro = " + Box(stores_->SynchronyValues[blockCount_]));
+}
+
+void Form2::DrawNoteMarkers() {
+  for (const RecordingNote& n : notes_) pictures_[6]->Line(3.0 * n.block, 1, 3.0 * n.block, 13, Pal(12));
+}
+
+void Form2::DrawRecordSynchrony() {
+  DrawingSurface* p6 = pictures_[6];
+  p6->Clear();
+  DrawSynchronyBackground();
+  DrawSynchronyPolyline(blockTotal_);
+  p6->Box(470, 170, 580, 190, Pal(15), true);
+  p6->Point(470, 170, Pal(15));
+  p6->Print("Syncro media= " + Box(RecordSynchronyMean(*stores_, blockTotal_)));
+  DrawNoteMarkers();
+}
+
+void Form2::DrawIntervalSynchronyBox() {
+  DrawingSurface* p6 = pictures_[6];
+  p6->Box(450, 170, 580, 190, Pal(15), true);
+  p6->Point(450, 170, Pal(15));
+  p6->Print("Syncro=" + Box(stores_->SynchronyMean));
+}
+
+void Form2::SetMainsLabel() {
+  const auto& m = stores_->MainsLevel;
+  // Shown on two lines; the suite's boxes join lines with a carriage return.
+  Label10->setText(QString("     Disturbo a  50Hz\nC 1%1C 2%2").arg(MainsClassText(m[1]), MainsClassText(m[2])));
+}
+
+}  // namespace velqor

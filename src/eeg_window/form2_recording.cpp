@@ -1,0 +1,78 @@
+// The analysis window's recording: Registra, the temporary file appended once per
+// block, and the .EGS file written at the end of the run.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "eeg_window/egs_recording.h"
+#include "eeg_window/form2.h"
+#include "platform/dialogs.h"
+#include "platform/time_scale.h"
+#include "ui/services.h"
+
+namespace velqor {
+
+void Form2::RegistraClick() { StartRecording(); }
+
+void Form2::StartRecording() {
+  if (!flags_.Acquiring || FileOpen() || flags_.Recording) return;
+  const FileResult created =
+      CreateTempRecording(TempPath(), services_.subjectName, runDate_.toLatin1().toStdString());
+  if (!created) {
+    services_.dialogs->Message(this,
+                               "Impossibile creare il file temporaneo di registrazione!\r" +
+                                   QString::fromLocal8Bit(created.error.c_str()),
+                               MsgButtons::Ok, MsgIcon::Critical);
+    return;
+  }
+  tempWriteFailed_ = false;
+  flags_.RestartPending = true;
+  flags_.Recording = true;
+  SetButtonColor(Registra, Pal(14));
+  Label1->setText("Registrazione Attiva");
+  Label1->setStyleSheet(QString("color: %1;").arg(Pal(12).name()));
+}
+
+void Form2::AppendBlock() {
+  // While a restart is pending the block belongs to the run being discarded: the
+  // recording starts with the restarted run's first block.
+  if (!flags_.Recording || flags_.RestartPending || tempWriteFailed_) return;
+  const FileResult r = AppendBlockToTemp(TempPath(), block_);
+  if (!r) {
+    // A full disk: keep every block appended so far and say where they are.
+    tempWriteFailed_ = true;
+    services_.dialogs->Message(this,
+                               "Errore di scrittura della registrazione (disco pieno?)\r"
+                               "I blocchi registrati finora restano nel file\r" +
+                                   QString::fromStdString(TempPath().string()) + "\r" +
+                                   QString::fromLocal8Bit(r.error.c_str()),
+                               MsgButtons::Ok, MsgIcon::Exclamation);
+  }
+}
+
+void Form2::WriteRecording() {
+  if (!flags_.Recording) return;
+  pictures_[1]->Clear();
+  pictures_[1]->SetForeColor(Pal(0));
+  pictures_[1]->PrintAt(1, 1, "Attendere..");
+  pictures_[1]->SetForeColor(Pal(12));
+  const std::string name = RecordingFileName(services_.recordingName);
+  const FileResult r = WriteRecordingFile(services_.root.DataFile(name), TempPath(), services_.subjectName,
+                                          runDate_.toLatin1().toStdString(), notes_);
+  SetButtonColor(Registra, savedColor_);
+  if (r) {
+    std::error_code ec;
+    std::filesystem::remove(TempPath(), ec);
+  } else {
+    services_.dialogs->Message(this,
+                               "Impossibile scrivere la registrazione " + QString::fromStdString(name) +
+                                   "\rI dati restano nel file " + QString::fromStdString(TempPath().string()) +
+                                   "\r" + QString::fromLocal8Bit(r.error.c_str()),
+                               MsgButtons::Ok, MsgIcon::Critical);
+  }
+  flags_.Recording = false;
+  flags_.RestartPending = false;
+  services_.time->Wait(0.5);
+}
+
+}  // namespace velqor

@@ -1,0 +1,291 @@
+#include "eeg_window/form2.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest/QTest>
+#include <algorithm>
+#include <fstream>
+
+#include "common/number_text.h"
+#include "common/palette.h"
+#include "device/installation_record.h"
+#include "sim_fixture.h"
+
+namespace velqor {
+namespace {
+namespace fs = std::filesystem;
+
+QColor Colour(int n) {
+  const Rgb c = PaletteColor(n);
+  return QColor(c.r, c.g, c.b);
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A quiet EEG-like signal; from the second answer on, every answer carries one
+// electrode pop (a sample far from the zero line) on channel 1.
+class PopSource : public sim::SignalSource {
+ public:
+  std::pair<uint8_t, uint8_t> NextPair() override {
+    const long n = n_++;
+    const uint8_t a = static_cast<uint8_t>(128 + (n % 16) - 8), b = static_cast<uint8_t>(128 + (n % 12) - 6);
+    if (n >= 260 && n % 260 == 10) return {250, b};
+    return {a, b};
+  }
+
+ private:
+  long n_ = 0;
+};
+
+class Form2Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallationRecord record;
+    record.port = 3;
+    record.serialTest = "Serial Test = YES";
+    ASSERT_TRUE(WriteInstallationRecord(t.services().root.InstallationRecord(), record));
+    std::string ones;
+    for (int i = 0; i < 64; ++i) ones += "1\r\n";
+    t.WriteRootFile("Factors.val", ones);
+  }
+
+  void StartInstrument(std::unique_ptr<sim::SignalSource> source = nullptr) {
+    if (!source) {
+      sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+      return;
+    }
+    sim::SimOptions options;
+    options.portsFolder = QString::fromStdString((t.root() / "ports").string());
+    options.port = 3;
+    options.timeScale = t.time().Scale();
+    sim = std::make_unique<sim::SimInstrument>(options, std::move(source));
+    QString error;
+    ASSERT_TRUE(sim->Start(&error)) << error.toStdString();
+  }
+
+  std::unique_ptr<Form2> Load() {
+    auto form = std::make_unique<Form2>(t.services());
+    form->FormLoad();
+    return form;
+  }
+
+  static void Type(Form2& f, const QString& name, const QString& subject) {
+    f.Text2->setText(name);
+    f.Text3->setText(subject);
+  }
+
+  // Lets the run go on until `done` holds (suite seconds at most).
+  bool RunUntil(const std::function<bool()>& done, double suiteSeconds) {
+    // Generous: the machine may be busy; the test only waits as long as it must.
+    return QTest::qWaitFor(done, static_cast<int>(suiteSeconds * 1000 * t.time().Scale()) * 5 + 5000);
+  }
+
+  testing::LinkTestServices t{0.01};
+  std::unique_ptr<sim::SimInstrument> sim;
+};
+
+TEST_F(Form2Test, StartChecksTheNameBeforeTheSubjectAndRefusesPaths) {
+  std::ofstream(t.root() / "DATAFILE" / "ROSSI.EGS") << "x";
+  struct Case { QString name, subject, message; };
+  const Case cases[] = {
+      {"", "", "Scrivere nome del file!"},
+      {"rossi", "", "Questo nome di file esiste gia'!Cambiare nome!"},
+      {"ROSSI.EGS", "Mario", "Questo nome di file esiste gia'!Cambiare nome!"},
+      {"nuovo", "", "Scrivere nome del soggetto!"},
+      {"../fuori", "Mario", "Nome di file non valido!\rScrivere solo un nome, senza cartelle."},
+      {"a/b", "Mario", "Nome di file non valido!\rScrivere solo un nome, senza cartelle."},
+  };
+  auto form = Load();
+  for (const Case& c : cases) {
+    t.dialogs().ClearLog();
+    Type(*form, c.name, c.subject);
+    form->Starts1Click();
+    EXPECT_EQ(t.dialogs().MessageTexts(), QStringList{c.message}) << c.name.toStdString();
+    EXPECT_FALSE(form->flags().Acquiring);
+  }
+}
+
+TEST_F(Form2Test, EndInAFreshWindowAsksForStopAndStopLetsItClose) {
+  auto form = Load();
+  form->Endx1Click();
+  EXPECT_EQ(t.dialogs().MessageTexts(), QStringList{"Prima premere Stop.."});
+  EXPECT_TRUE(form->isVisible());
+  form->Stopd1Click();
+  form->Endx1Click();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(form->Picture(1)->PrintedAt("Attendere..", 1, 1));
+}
+
+TEST_F(Form2Test, MissingRecordAndFactorsAreReportedAtLoad) {
+  fs::remove(t.services().root.InstallationRecord());
+  fs::remove(t.root() / "Factors.val");
+  auto form = Load();
+  const QStringList texts = t.dialogs().MessageTexts();
+  ASSERT_EQ(texts.size(), 2);
+  EXPECT_TRUE(texts[0].contains("INSTAL8S.VAL"));
+  EXPECT_TRUE(texts[1].contains("Factors.val"));
+}
+
+TEST_F(Form2Test, RunLeftAloneEndsAfterThe241stBlock) {
+  StartInstrument();
+  auto form = Load();
+  Type(*form, "lungo", "Mario");
+  form->Starts1Click();
+  ASSERT_TRUE(form->LinkOk());
+  ASSERT_TRUE(RunUntil([&] { return form->flags().ResultsReady; }, 241 * 2.6 + 30)) << form->BlockCount();
+  EXPECT_EQ(form->BlockCount(), 241);
+  EXPECT_EQ(form->BlockTotal(), 241);
+  EXPECT_EQ(form->IntervalFirst(), 1);
+  EXPECT_EQ(form->IntervalLast(), 241);
+  EXPECT_FALSE(form->flags().Acquiring);
+  EXPECT_EQ(form->Label8->text(), "Totale= 602.5s");
+  EXPECT_EQ(t.dialogs().MessageTexts(),
+            QStringList{"Attenzione: per una Analisi affidabile \roccorrono almeno 7 minuti di dati eeg!\r"});
+  EXPECT_TRUE(form->Picture(1)->PrintedAt("Fine della registrazione!", 10, 1));
+  EXPECT_TRUE(RunUntil([&] { return sim->Stops() >= 1; }, 5)) << "the stop command ends the instrument's output";
+
+  // The record's synchrony: one segment per block from the centre line, and its mean.
+  const auto& items = form->Picture(6)->Items();
+  const auto& s = form->Stores().SynchronyValues;
+  int segments = 0;
+  for (const DrawItem& item : items)
+    if (item.op == DrawItem::Op::Line && item.color == Colour(1) && item.b.x() == 3 * (segments + 1) &&
+        item.a.x() == 3 * segments) {
+      EXPECT_EQ(item.a.y(), 100 - s[segments]);
+      EXPECT_EQ(item.b.y(), 100 - s[segments + 1]);
+      ++segments;
+    }
+  EXPECT_EQ(segments, 241);
+  EXPECT_TRUE(form->Picture(6)->PrintedAt(
+      "Syncro=" + QString::fromStdString(BoxText(form->Stores().SynchronyMean, '.')), 450, 170));
+
+  QDir().mkpath(VELQOR_ARTIFACTS);
+  form->grab().save(QString(VELQOR_ARTIFACTS) + "/form2-after-run.png");
+}
+
+TEST_F(Form2Test, ThresholdRejectsPopsAndStopDuringTheReRequestEndsTheRun) {
+  StartInstrument(std::make_unique<PopSource>());
+  auto form = Load();
+  form->Check2->click();  // automatic repair off: the threshold can be set
+  t.dialogs().QueueInputAnswer("65");
+  form->ArtefactClick();
+  EXPECT_EQ(form->ArtefactThreshold(), 70);
+  Type(*form, "pop", "Mario");
+  form->Starts1Click();
+  // Every answer after the first carries a pop: the first block is the only one counted.
+  ASSERT_TRUE(RunUntil([&] { return sim->Requests() >= 4; }, 30));
+  EXPECT_EQ(form->BlockCount(), 1);
+  EXPECT_TRUE(form->flags().ArtefactFound);
+  EXPECT_TRUE(form->Picture(1)->PrintedAt("Artefatto!", 1, 1));
+  const auto& rejected = form->Picture(1)->Items();
+  EXPECT_TRUE(std::any_of(rejected.begin(), rejected.end(), [&](const DrawItem& i) {
+    return i.op == DrawItem::Op::Line && i.color == Colour(1) && i.b.x() == 11 && i.b.y() == 255 - 250;
+  })) << "the rejected block is drawn in blue, its pop included";
+
+  form->Stopd1Click();
+  ASSERT_TRUE(RunUntil([&] { return form->flags().ResultsReady; }, 30));
+  EXPECT_EQ(form->BlockCount(), 1);
+  EXPECT_EQ(form->Label8->text(), "Totale= 2.5s");
+}
+
+TEST_F(Form2Test, RecordingRestartsTheRunAndTheToolFindsTheSameNumbers) {
+  StartInstrument();
+  auto form = Load();
+  Type(*form, "registrata", "Mario Rossi");
+  form->Starts1Click();
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCount() >= 3; }, 30));
+  form->RegistraClick();
+  EXPECT_TRUE(form->flags().Recording);
+  EXPECT_EQ(form->Label1->text(), "Registrazione Attiva");
+  ASSERT_TRUE(RunUntil([&] { return form->flags().Acquiring && form->BlockCount() == 0; }, 30))
+      << "Registra restarts the run from block 0";
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCount() >= 4; }, 30));
+  form->Stopd1Click();
+  ASSERT_TRUE(RunUntil([&] { return form->flags().ResultsReady; }, 30));
+  const int blocks = form->BlockCount();
+  EXPECT_FALSE(fs::exists(t.root() / "DATAFILE" / "Tempor1.XXX"));
+
+  const fs::path egs = t.root() / "DATAFILE" / "registrata.EGS";
+  const std::string text = ReadAll(egs);
+  const std::string header = "\"Mario Rossi\",\"" + form->Label4->text().mid(6).toStdString() +
+                             " V4\",\"2canali-128Hz\",1\r\n1,\"Nota: \"\r\n";
+  ASSERT_EQ(text.substr(0, header.size()), header);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 2 * blocks);
+
+  QProcess tool;
+  tool.start(VELQOR_TOOL_PROGRAM, {"analyze", "--factors", QString::fromStdString((t.root() / "Factors.val").string()),
+                                   QString::fromStdString(egs.string())});
+  ASSERT_TRUE(tool.waitForFinished(20000));
+  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  const QJsonObject json = QJsonDocument::fromJson(tool.readAllStandardOutput()).object();
+  ASSERT_EQ(json["block_total"].toInt(), blocks);
+  const QJsonArray jsonBlocks = json["blocks"].toArray();
+  const AnalysisStores& st = form->Stores();
+  for (int b = 1; b <= blocks; ++b) {
+    const QJsonObject jb = jsonBlocks[b - 1].toObject();
+    EXPECT_EQ(static_cast<float>(jb["synchrony"].toDouble()), st.SynchronyValues[b]) << "block " << b;
+    const QJsonArray spectrum = jb["spectrum"].toArray();
+    for (int c = 1; c <= 2; ++c)
+      for (int k = 1; k <= 64; ++k)
+        ASSERT_EQ(static_cast<float>(spectrum[c - 1].toArray()[k - 1].toDouble()), st.SpectrumStore[b][c][k])
+            << "block " << b << " channel " << c << " line " << k;
+    const QJsonArray coherence = jb["coherence"].toArray();
+    for (int k = 1; k <= 64; ++k)
+      ASSERT_EQ(static_cast<float>(coherence[k - 1].toDouble()), st.CoherenceStore[b][k]) << "line " << k;
+  }
+  EXPECT_EQ(static_cast<float>(json["interval"].toObject()["synchrony_mean"].toDouble()), st.SynchronyMean);
+}
+
+TEST_F(Form2Test, SpectrumBarsAreRoundedHalfToEvenAndKeptInTheBox) {
+  auto form = Load();
+  AnalysisStores& st = form->Stores();
+  st.BlockSpectrum[1][5] = 20;   // 255 - 3.125 * 20 = 192.5 -> 192
+  st.BlockSpectrum[2][5] = 20;   // 3.125 * 20 + 1 = 63.5 -> 64
+  st.BlockSpectrum[1][6] = 100;  // beyond the box: drawn to 1
+  st.BlockSpectrum[2][6] = 100;  // drawn to 258
+  form->DrawBlockPanels(false);
+  auto bar = [&](int box, int k) {
+    for (const DrawItem& i : form->Picture(box)->Items())
+      if (i.op == DrawItem::Op::FilledBox && i.a.y() == 258 - 4 * k) return i.b.x();
+    return -1.0;
+  };
+  EXPECT_EQ(bar(3, 5), 192);
+  EXPECT_EQ(bar(4, 5), 64);
+  EXPECT_EQ(bar(3, 6), 1);
+  EXPECT_EQ(bar(4, 6), 258);
+  EXPECT_TRUE(form->Picture(3)->PrintedAt("Valori numerici max", 5, 15));
+}
+
+TEST_F(Form2Test, AmplitudeAxesFollowTheScale) {
+  auto form = Load();
+  struct Case { int scale; int ticks; QString last; };
+  // Channel 2's axis: x = 0 up to 196 in steps of D.
+  for (const Case& c : {Case{50, 10, " 45 "}, Case{55, 6, " 50 "}, Case{220, 11, " 200 "}}) {
+    form->HScroll1->setValue(c.scale);
+    int ticks = 0;
+    QString last;
+    for (const DrawItem& i : form->Picture(9)->Items()) {
+      if (i.op == DrawItem::Op::Line) ++ticks;
+      if (i.op == DrawItem::Op::Print && i.text != "0") last = i.text;
+    }
+    EXPECT_EQ(ticks, c.ticks) << c.scale;
+    EXPECT_EQ(last, c.last) << c.scale;
+  }
+  EXPECT_EQ(form->Label6->text(), "EEG microvolts 220");
+}
+
+}  // namespace
+}  // namespace velqor
