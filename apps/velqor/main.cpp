@@ -1,5 +1,5 @@
 // velqor: the suite. Starts in the main menu.
-//   velqor [--root DIR] [--time-scale X] [--quit-after SECONDS]
+//   velqor [--root DIR] [--time-scale X] [--open FormN] [--quit-after SECONDS]
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
   Form1 menu(services);
   registry.Adopt("Form1", &menu);
   menu.FormLoad();
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--open") == 0) registry.Show(argv[i + 1]);
   if (quitAfter > 0) QTimer::singleShot(static_cast<int>(quitAfter * 1000), &app, &QApplication::quit);
   return app.exec();
 }
