@@ -14,11 +14,20 @@ constexpr int kN = kFeedbackSamples;
 
 // s(i) := (s(i) + w × s(i − 1) + w × s(i + 1)) / d in place, ascending, with the ends
 // copied into the scratch slots first. Products are FixedDecimal products, the
-// division is in double.
-void SmoothFixed(FixedDecimal* s, FixedDecimal w, double d) {
-  s[0] = s[1];
-  s[kN + 1] = s[kN];
-  for (int i = 1; i <= kN; ++i) s[i] = Divided(s[i] + Times(w, s[i + 1]) + Times(w, s[i - 1]), d);
+// division is in double. Each channel is a chain of its own (s(i − 1) is already
+// smoothed); the two chains run side by side so that the processor can overlap them.
+template <int64_t num, int64_t den>
+void SmoothFixed(FeedbackBlockState& st, FixedDecimal w, double d) {
+  FixedDecimal* a = st.WorkingBlock[1].data();
+  FixedDecimal* b = st.WorkingBlock[2].data();
+  a[0] = a[1];
+  a[kN + 1] = a[kN];
+  b[0] = b[1];
+  b[kN + 1] = b[kN];
+  for (int i = 1; i <= kN; ++i) {
+    a[i] = DividedByRatio<num, den>(a[i] + Times(w, a[i + 1]) + Times(w, a[i - 1]), d);
+    b[i] = DividedByRatio<num, den>(b[i] + Times(w, b[i + 1]) + Times(w, b[i - 1]), d);
+  }
 }
 
 // FixedDecimal throughout: means as quotients in double, products rounded.
@@ -72,8 +81,8 @@ void PrepareFeedbackBlock(const SampleBlock& received, int blockCounter, Feedbac
       s.WorkingBlock[c][i] = ToFixed(s.PreviousBlock[c][i]);
       s.PreviousBlock[c][i] = received(i, c);
     }
-    SmoothFixed(s.WorkingBlock[c].data(), FixedDecimal::FromRaw(1000), 1.2);
   }
+  SmoothFixed<6, 5>(s, FixedDecimal::FromRaw(1000), 1.2);
 }
 
 void RepairArtefacts(FeedbackBlockState& s) {
@@ -93,7 +102,7 @@ void RepairArtefacts(FeedbackBlockState& s) {
     for (int c = 1; c <= 2; ++c)
       for (int i = 1; i <= kN; ++i) s.WorkingBlock[c][i] = ToFixed(s.LastGoodBlock[c][i]);
   }
-  for (int c = 1; c <= 2; ++c) SmoothFixed(s.WorkingBlock[c].data(), FixedDecimal::FromRaw(3000), 1.6);
+  SmoothFixed<8, 5>(s, FixedDecimal::FromRaw(3000), 1.6);
 }
 
 void ComputeFeedbackSpectrum(const FeedbackFactors& factors, int blockCounter, FeedbackBlockState& s) {

@@ -6,6 +6,10 @@
 
 #include "analysis/fixed_math.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velqor {
 namespace {
 
@@ -75,6 +79,25 @@ void Stages(FftArrays& a, int n) {
     for (int j = 2; j <= le2; ++j) {
       const double ur = tw.ur[le2 - 1 + j - 1];
       const double ui = tw.ui[le2 - 1 + j - 1];
+#if defined(__SSE2__)
+      // The same operations two lanes at a time: one division yields xr and xi, and
+      // xr·ur − xi·ui is formed as xr·ur + xi·(−ui), which is the same IEEE result.
+      const __m128d u = _mm_set_pd(ui, ur);
+      const __m128d v = _mm_set_pd(ur, -ui);
+      const __m128d scale = _mm_set1_pd(10000.0);
+      for (int i = j; i <= n; i += le) {
+        const int ip = i + le2;
+        const __m128d raw = _mm_set_pd(static_cast<double>(im[ip].Raw()), static_cast<double>(re[ip].Raw()));
+        const __m128d x = _mm_div_pd(raw, scale);
+        const __m128d t = _mm_add_pd(_mm_mul_pd(_mm_unpacklo_pd(x, x), u), _mm_mul_pd(_mm_unpackhi_pd(x, x), v));
+        const FixedDecimal tr = ToFixed(_mm_cvtsd_f64(t));
+        const FixedDecimal ti = ToFixed(_mm_cvtsd_f64(_mm_unpackhi_pd(t, t)));
+        re[ip] = re[i] - tr;
+        im[ip] = im[i] - ti;
+        re[i] += tr;
+        im[i] += ti;
+      }
+#else
       for (int i = j; i <= n; i += le) {
         const int ip = i + le2;
         const double xr = re[ip].ToDouble();
@@ -86,6 +109,7 @@ void Stages(FftArrays& a, int n) {
         re[i] += tr;
         im[i] += ti;
       }
+#endif
     }
   }
 }

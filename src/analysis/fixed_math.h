@@ -47,6 +47,28 @@ inline double ToDouble(FixedDecimal x) { return x.ToDouble(); }
 // Quotient of a FixedDecimal by a double, formed in double and converted back.
 inline FixedDecimal Divided(FixedDecimal a, double b) { return ToFixed(a.ToDouble() / b); }
 
+// Divided(x, d) for a divisor d = num / den (1.2 = 6/5, 1.6 = 8/5), without the two
+// double divisions when the answer is certain: x × den / num lies at least 1/num of a
+// ten-thousandth away from a half, far beyond the double path's rounding error (below
+// 10^-3 of a ten-thousandth for counts under 2^40), so both paths give the nearest
+// count. An exact half takes the double path, whose roundings decide it.
+template <int64_t num, int64_t den>
+inline FixedDecimal DividedByRatio(FixedDecimal x, double d) {
+  constexpr int64_t kLimit = int64_t{1} << 40;
+  const int64_t raw = x.Raw();
+  if (raw > -kLimit && raw < kLimit) {
+    const int64_t n = raw * den;
+    int64_t q = n / num;
+    int64_t r = n % num;
+    if (r < 0) {
+      r += num;
+      --q;
+    }
+    if (2 * r != num) return FixedDecimal::FromRaw(q + (2 * r > num ? 1 : 0));
+  }
+  return Divided(x, d);
+}
+
 // Int(10 * x) / 10 of a FixedDecimal: 10 * x is exact, Int rounds down.
 inline double CutFixedToOneDecimal(FixedDecimal x) {
   return static_cast<double>(x.TimesInt(10).Floor()) / 10.0;

@@ -60,6 +60,24 @@ TEST(Times, IsTheProductOfFixedDecimal) {
                 (FixedDecimal::FromRaw(a) * FixedDecimal::FromRaw(b)).Raw());
 }
 
+TEST(DividedByRatio, IsTheQuotientFormedInDouble) {
+  std::mt19937_64 rng(13);
+  for (int64_t limit : {int64_t{3000}, int64_t{5000000}, int64_t{1} << 39, int64_t{1} << 45}) {
+    std::uniform_int_distribution<int64_t> raw(-limit, limit);
+    for (int i = 0; i < 200000; ++i) {
+      const FixedDecimal x = FixedDecimal::FromRaw(raw(rng));
+      ASSERT_EQ((DividedByRatio<6, 5>(x, 1.2).Raw()), Divided(x, 1.2).Raw()) << x.Raw();
+      ASSERT_EQ((DividedByRatio<8, 5>(x, 1.6).Raw()), Divided(x, 1.6).Raw()) << x.Raw();
+    }
+  }
+  // Every count near zero, exact halves included (counts ≡ 3 mod 6 for 1.2, ≡ 4 mod 8 for 1.6).
+  for (int64_t r = -100000; r <= 100000; ++r) {
+    const FixedDecimal x = FixedDecimal::FromRaw(r);
+    ASSERT_EQ((DividedByRatio<6, 5>(x, 1.2).Raw()), Divided(x, 1.2).Raw()) << r;
+    ASSERT_EQ((DividedByRatio<8, 5>(x, 1.6).Raw()), Divided(x, 1.6).Raw()) << r;
+  }
+}
+
 // The transform of a real block against a double-precision DFT: the fixed-point rounding
 // at each butterfly stays far below a hundredth.
 void ExpectMatchesDft(int n, unsigned seed) {
