@@ -177,6 +177,17 @@ void Form2::CreateControls() {
   connect(Option2, &QRadioButton::clicked, this, &Form2::Option2Click);
   connect(HScroll1, &QScrollBar::valueChanged, this, &Form2::HScroll1Change);
   connect(HScroll2, &QScrollBar::valueChanged, this, &Form2::HScroll2Change);
+  connect(Openx, &QPushButton::clicked, this, &Form2::OpenxClick);
+  connect(Display, &QPushButton::clicked, this, &Form2::DisplayClick);
+  connect(Slider1, &QSlider::valueChanged, this, &Form2::Slider1Change);
+  connect(pictures_[6], &DrawingSurface::mousePressed, this, &Form2::Picture6MouseDown);
+  connect(pictures_[6], &DrawingSurface::mouseMoved, this, &Form2::Picture6MouseMove);
+  connect(pictures_[6], &DrawingSurface::mouseReleased, this, &Form2::Picture6MouseUp);
+  connect(Annotax, &QPushButton::clicked, this, &Form2::AnnotaxClick);
+  connect(Text1, &QLineEdit::returnPressed, this, &Form2::Text1Enter);
+  connect(Stampa, &QPushButton::clicked, this, &Form2::StampaClick);
+  connect(Command1, &QPushButton::clicked, this, &Form2::Command1Click);
+  connect(Command2, &QPushButton::clicked, this, &Form2::Command2Click);
 }
 
 void Form2::FormLoad() {
@@ -239,6 +250,7 @@ void Form2::Starts1Click() {
   }
   Text1->clear();
   openedFile_.clear();
+  openedTitle_.clear();
   flags_.ResultsReady = flags_.RestartPending = flags_.Replaying = flags_.Stopped = flags_.Acquiring =
       flags_.Recording = false;
   Timer1.stop();
@@ -390,6 +402,14 @@ void Form2::Endx1Click() {
 }
 
 void Form2::closeEvent(QCloseEvent* event) {
+  if (inLoop_) {
+    // A read-in or a replay runs inside this window: stop it and close when it returns.
+    flags_.Stopped = true;
+    closePending_ = true;
+    services_.time->Wake();
+    event->ignore();
+    return;
+  }
   if (!(flags_.Stopped || !flags_.Acquiring)) {
     services_.dialogs->Message(this, "Prima premere Stop..");
     event->ignore();

@@ -3,6 +3,7 @@
 // analysed and drawn as they arrive, recorded on request, with the run's overall
 // results at its end.
 #include <QString>
+#include <QPointer>
 #include <QTimer>
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,9 @@ class Form2 : public FormWindow {
          RestartPending = false, ArtefactFound = false;
   };
   const Flags& flags() const { return flags_; }
+  const std::vector<RecordingNote>& Notes() const { return notes_; }
+  QWidget* Form3Window() const { return form3_; }
+  QWidget* Form10Window() const { return form10_; }
   bool LinkOk() const;
   int16_t BlockCount() const { return blockCount_; }
   int16_t BlockTotal() const { return blockTotal_; }
@@ -92,6 +96,18 @@ class Form2 : public FormWindow {
   void Option2Click();
   void HScroll1Change(int value);
   void HScroll2Change(int value);
+  // Review: opening, replaying, the slider, intervals, notes, printing, texts.
+  void OpenxClick();
+  void DisplayClick();
+  void Slider1Change(int value);
+  void Picture6MouseDown(double x, double y);
+  void Picture6MouseMove(double x, double y);
+  void Picture6MouseUp(double x, double y);
+  void AnnotaxClick();
+  void Text1Enter();
+  void StampaClick();
+  void Command1Click();
+  void Command2Click();
   void Timer1Tick();
   void Timer2Tick();
 
@@ -125,6 +141,12 @@ class Form2 : public FormWindow {
   void SendRequest();
   void SendStop();
   void CloseLink();
+  void OpenRecording();
+  void ReplayRecording();
+  void ShowCommentary();
+  bool ReadOpenedFile(std::string& content);
+  // Ends the window once a loop that runs inside it has returned.
+  void CloseIfPending();
   bool FileOpen() const { return !openedFile_.isEmpty(); }
   std::filesystem::path TempPath() const;
 
@@ -151,6 +173,12 @@ class Form2 : public FormWindow {
   bool intervalDrag_ = false;
   bool tempWriteFailed_ = false;
   std::vector<RecordingNote> notes_;
+  QString dataFolder_;
+  QString openedTitle_;
+  int pressX_ = 0, releaseX_ = 0;
+  bool inLoop_ = false;        // a read-in or a replay runs inside the window
+  bool closePending_ = false;  // closed during such a loop
+  QPointer<QWidget> form10_, form3_;
 
   std::unique_ptr<AnalysisStores> stores_;
   SampleBlock block_;

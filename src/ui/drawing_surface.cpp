@@ -1,6 +1,7 @@
 #include "ui/drawing_surface.h"
 
 #include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
@@ -63,6 +64,25 @@ void DrawingSurface::SetFontSize(double pointSize) {
 
 QPointF DrawingSurface::ToPixels(double x, double y) const {
   return QPointF(x * image_.width() / scaleW_, y * image_.height() / scaleH_);
+}
+
+QPointF DrawingSurface::ToUnits(const QPointF& pixels) const {
+  return QPointF(pixels.x() * scaleW_ / image_.width(), pixels.y() * scaleH_ / image_.height());
+}
+
+void DrawingSurface::mousePressEvent(QMouseEvent* event) {
+  const QPointF u = ToUnits(event->position());
+  emit mousePressed(u.x(), u.y());
+}
+
+void DrawingSurface::mouseMoveEvent(QMouseEvent* event) {
+  const QPointF u = ToUnits(event->position());
+  emit mouseMoved(u.x(), u.y());
+}
+
+void DrawingSurface::mouseReleaseEvent(QMouseEvent* event) {
+  const QPointF u = ToUnits(event->position());
+  emit mouseReleased(u.x(), u.y());
 }
 
 double DrawingSurface::TextHeight() const {

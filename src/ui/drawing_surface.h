@@ -65,12 +65,22 @@ class DrawingSurface : public QWidget {
   bool PrintedAt(const QString& text, double x, double y) const;
   const QImage& Image() const { return image_; }
 
+ signals:
+  // The mouse over the surface, in its user units.
+  void mousePressed(double x, double y);
+  void mouseMoved(double x, double y);
+  void mouseReleased(double x, double y);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   QPointF ToPixels(double x, double y) const;
+  QPointF ToUnits(const QPointF& pixels) const;
   void Changed();
 
   QImage image_;

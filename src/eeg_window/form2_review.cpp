@@ -1,0 +1,316 @@
+// The analysis window with a recording: opening and reading it in, the block-by-block
+// replay, the slider, the interval chosen on the synchrony chart, and the commentary.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/artefacts.h"
+#include "analysis/background_curve.h"
+#include "analysis/bands.h"
+#include "analysis/commentary.h"
+#include "analysis/read_in.h"
+#include "common/file_io.h"
+#include "eeg_window/form2.h"
+#include "eeg_window/egs_recording.h"
+#include "eeg_window/text_windows.h"
+#include "platform/dialogs.h"
+#include "platform/time_scale.h"
+#include "ui/services.h"
+
+namespace velqor {
+
+void Form2::OpenxClick() { OpenRecording(); }
+void Form2::DisplayClick() { ReplayRecording(); }
+
+bool Form2::ReadOpenedFile(std::string& content) {
+  const FileResult r = ReadWholeFile(openedFile_.toStdString(), content);
+  if (!r)
+    services_.dialogs->Message(this, "Impossibile leggere il file!\r" + QString::fromLocal8Bit(r.error.c_str()),
+                               MsgButtons::Ok, MsgIcon::Exclamation);
+  return static_cast<bool>(r);
+}
+
+void Form2::CloseIfPending() {
+  if (closePending_) {
+    closePending_ = false;
+    close();
+  }
+}
+
+void Form2::OpenRecording() {
+  if (inLoop_) return;
+  if (flags_.Replaying || flags_.Acquiring) {
+    services_.dialogs->Message(this, "Prima premere Stop!");
+    return;
+  }
+  openedFile_.clear();
+  openedTitle_.clear();
+  flags_.ResultsReady = false;
+  Slider1->blockSignals(true);
+  Slider1->setValue(0);
+  Slider1->blockSignals(false);
+  flags_.Replaying = flags_.Acquiring = false;
+  if (dataFolder_.isEmpty()) dataFolder_ = QString::fromStdString(services_.root.DataFolder().string());
+  const QString path = services_.dialogs->OpenFile(this, QString(), dataFolder_, "(*.EGS)|*.EGS|");
+  if (path.isEmpty()) return;
+  const QFileInfo info(path);
+  dataFolder_ = info.absolutePath();
+  pictures_[3]->Clear();
+  pictures_[3]->Print(" Attendere lettura file...");
+
+  openedFile_ = path;
+  openedTitle_ = info.fileName();
+  std::string content;
+  if (!ReadOpenedFile(content)) {
+    openedFile_.clear();
+    return;
+  }
+  RecordingReader reader(std::move(content));
+  RecordingHeader header;
+  if (!reader.ReadRecordingHeader(header) || !header.HasSampleData()) {
+    services_.dialogs->Message(this,
+                               "Il file non e' una registrazione leggibile:\r" + openedTitle_ + "\r" +
+                                   QString::fromStdString(reader.Error()),
+                               MsgButtons::Ok, MsgIcon::Exclamation);
+    openedFile_.clear();
+    pictures_[3]->Clear();
+    return;
+  }
+  services_.subjectName = header.subject;
+  Label8->setText(QString::fromLatin1(header.Version().c_str()));
+  Label4->setText("Data=" + QString::fromLatin1(header.Date().c_str()));
+  Text2->clear();
+  Text3->clear();
+  notes_.assign(header.notes.begin(), header.notes.begin() + std::min<size_t>(header.notes.size(), kMaxNotes));
+  pictures_[1]->SetForeColor(Pal(1));
+
+  flags_.Replaying = flags_.ResultsReady = flags_.Stopped = false;
+  blockCount_ = replayStart_ = blockTotal_ = intervalFirst_ = intervalLast_ = 0;
+  BlockSteps steps;
+  steps.mainsFilter = Check3->isChecked();
+  steps.repair = Check2->isChecked();
+  inLoop_ = true;
+  const ReadInResult pass =
+      ReadInPass(reader, block_, factors_, steps, *stores_, [&](int count, const SampleBlock&) {
+        blockCount_ = static_cast<int16_t>(count);
+        Label9->setText(QString::fromStdString(CaptionText(count)));
+        DrawNoteMarkers();
+        QCoreApplication::processEvents();
+      });
+  inLoop_ = false;
+
+  blockTotal_ = blockCount_;
+  replayStart_ = 1;
+  intervalFirst_ = 1;
+  intervalLast_ = blockTotal_;
+  flags_.ResultsReady = flags_.Stopped = true;
+  flags_.Acquiring = false;
+  intervalDrag_ = false;
+  Label8->setText("Totale=" + QString::fromStdString(CaptionText(blockTotal_ * 2)) + "s");
+  DrawCoherenceChart();
+  if (blockTotal_ > 0) {
+    DrawRecordSynchrony();
+    ComputeIntervalStatistics(intervalFirst_, intervalLast_, *stores_);
+    DrawIntervalSynchronyBox();
+    FitBackgroundCurve(*stores_);
+  }
+  DrawIntervalPanels();
+
+  Text1->setEnabled(true);
+  Text2->setText(openedTitle_);
+  Text3->setText(QString::fromLatin1(header.subject.c_str()));
+  services_.recordingName = openedTitle_.toLatin1().toStdString();
+  DrawingSurface* p1 = pictures_[1];
+  p1->Clear();
+  p1->Print(" Nome file=" + openedTitle_);
+  p1->Print(" Nome soggetto=" + QString::fromLatin1(header.subject.c_str()));
+  p1->Print(" Data registrazione=" + QString::fromLatin1(header.Date().c_str()));
+  p1->Print(" Premere Display per cominciare la lettura del file...");
+  DrawingSurface* p2 = pictures_[2];
+  p2->Clear();
+  p2->SetForeColor(Pal(1));
+  p2->Print(" Per iniziare a leggere da un punto qualsiasi usare lo slider in basso.");
+  p2->Print(" E' possibile inoltre selezionare col mouse un intervallo di dati qualsiasi");
+  p2->Print(" basta premere col mouse sul punto iniziale del grafico sotto, e rilasciare");
+  p2->Print(" sul punto finale, sono mostrati i dati quantitativi dell'intervallo.");
+
+  if (pass.readError) {
+    // The blocks before the damage are shown; the user must know the file is cut short.
+    services_.dialogs->Message(this,
+                               QString("Il file e' danneggiato: sono stati letti %1 blocchi.\r%2")
+                                   .arg(blockTotal_)
+                                   .arg(QString::fromStdString(reader.Error())),
+                               MsgButtons::Ok, MsgIcon::Exclamation);
+  }
+  CloseIfPending();
+}
+
+void Form2::ReplayRecording() {
+  if (!flags_.ResultsReady || inLoop_) return;
+  if (!FileOpen()) {
+    services_.dialogs->Message(this, "Prima aprire un file!");
+    return;
+  }
+  if (flags_.Replaying) {
+    services_.dialogs->Message(this, "Premere prima Stop!");
+    return;
+  }
+  replayStart_ = static_cast<int16_t>(Slider1->value());
+  if (replayStart_ > blockTotal_) return;
+  std::string content;
+  if (!ReadOpenedFile(content)) return;
+  RecordingReader reader(std::move(content));
+  RecordingHeader header;
+  if (!reader.ReadRecordingHeader(header)) return;
+  Label8->setText(QString::fromLatin1(header.Version().c_str()));
+  Label4->setText("Data=" + QString::fromLatin1(header.Date().c_str()));
+
+  blockCount_ = 0;
+  flags_.Stopped = flags_.Acquiring = false;
+  flags_.Replaying = true;
+  Text1->clear();
+  inLoop_ = true;
+  for (;;) {
+    QCoreApplication::processEvents();
+    ++blockCount_;
+    if (!reader.ReadRecordedBlock(block_)) {
+      --blockCount_;  // the block could not be read whole: nothing to show
+      break;
+    }
+    DrawRawTraces();
+    if (Check2->isChecked()) RepairArtefacts(block_, stores_->LastGoodBlock);
+    DrawProcessedTraces();
+    DrawBlockPanels(true);
+    if (flags_.Stopped || blockCount_ >= 240 || reader.AtEnd()) break;
+    Label9->setText(QString::fromStdString(CaptionText(int64_t{blockCount_})));
+    Slider1->blockSignals(true);
+    Slider1->setValue(blockCount_);
+    Slider1->blockSignals(false);
+    // The speed is read on every pass, so the scroll bar acts at once.
+    const double start = services_.time->Now();
+    services_.time->WaitUntil(
+        [&] { return flags_.Stopped || services_.time->Now() - start >= 3.0 / displaySpeed_; },
+        3.0 / displaySpeed_);
+  }
+  inLoop_ = false;
+  flags_.ResultsReady = true;
+  if (flags_.Stopped) pictures_[1]->PrintAt(1, 1, "Stop data...");
+  replayStart_ = 1;
+  Slider1->blockSignals(true);
+  Slider1->setValue(1);
+  Slider1->blockSignals(false);
+  flags_.Acquiring = false;
+  intervalFirst_ = 1;
+  intervalLast_ = blockTotal_;
+  if (blockTotal_ > 0) {
+    ComputeIntervalStatistics(intervalFirst_, intervalLast_, *stores_);
+    DrawBlockPanels(false);
+  }
+  CloseIfPending();
+}
+
+void Form2::Slider1Change(int value) {
+  replayStart_ = static_cast<int16_t>(value);
+  if (replayStart_ > blockTotal_) {
+    replayStart_ = blockTotal_;
+    Slider1->blockSignals(true);
+    Slider1->setValue(blockTotal_);
+    Slider1->blockSignals(false);
+  }
+  Label9->setText(QString::fromStdString(CaptionText(int64_t{replayStart_})));
+  if (flags_.ResultsReady) {
+    blockCount_ = replayStart_;
+    DrawBlockPanels(true);
+  }
+}
+
+void Form2::Picture6MouseDown(double x, double) {
+  if (!flags_.ResultsReady) return;
+  pressX_ = static_cast<int>(std::floor(x));
+  releaseX_ = pressX_;
+  intervalDrag_ = true;
+  pictures_[6]->Line(0, 1, 720, 1, Pal(15));
+}
+
+void Form2::Picture6MouseMove(double x, double) {
+  if (!flags_.ResultsReady || !intervalDrag_) return;
+  releaseX_ = static_cast<int>(std::floor(x));
+  pictures_[6]->Line(pressX_, 1, releaseX_, 1, Pal(12));
+}
+
+void Form2::Picture6MouseUp(double x, double) {
+  if (!flags_.ResultsReady || !intervalDrag_) return;
+  intervalDrag_ = false;
+  releaseX_ = static_cast<int>(std::floor(x));
+  if (releaseX_ > blockTotal_ * 3) releaseX_ = blockTotal_ * 3;
+  if (pressX_ > blockTotal_ * 3) {
+    intervalFirst_ = 1;
+    intervalLast_ = blockTotal_;
+    Label4->setText("Intervallo non valido");
+    pictures_[6]->Line(pressX_, 1, releaseX_, 2, Pal(12));
+    return;
+  }
+  // A drag from right to left selects the same blocks as one from left to right.
+  const int from = std::min(pressX_, releaseX_), to = std::max(pressX_, releaseX_);
+  intervalFirst_ = static_cast<int16_t>(std::max(1, from / 3));
+  intervalLast_ = static_cast<int16_t>(std::min<int>(blockTotal_, to / 3));
+  if (intervalLast_ < intervalFirst_) intervalLast_ = intervalFirst_;
+  Label4->setText("Intervallo=" +
+                  QString::fromStdString(CaptionText((intervalLast_ - intervalFirst_ + 1) * 2.5)) + "s");
+  pictures_[6]->Line(0, 1, 720, 1, Pal(15));
+  pictures_[6]->Line(pressX_, 1, releaseX_, 1, Pal(12));
+  ComputeIntervalStatistics(intervalFirst_, intervalLast_, *stores_);
+  DrawIntervalPanels();
+}
+
+void Form2::Command1Click() {
+  if (flags_.Acquiring || flags_.Replaying) {
+    services_.dialogs->Message(this, "Prima premere Stop!");
+    return;
+  }
+  if (intervalLast_ != blockTotal_) {
+    services_.dialogs->Message(this, "Commento solo sulla media globale");
+    return;
+  }
+  ShowCommentary();
+}
+
+void Form2::ShowCommentary() {
+  const CommentTexts texts = ShowCommentaryTexts(ComputeCommentary(*stores_));
+  auto* form3 = qobject_cast<Form3*>(form3_.data());
+  if (!form3) {
+    form3 = new Form3(services_, this);
+    form3->setAttribute(Qt::WA_DeleteOnClose);
+    form3->FormLoad();
+    form3_ = form3;
+  }
+  form3->show();
+  form3->raise();
+  auto latin = [](const std::string& s) { return QString::fromLatin1(s.c_str()); };
+  form3->PrintLines({" Commenti circa i segnali EEG registrati:", " ",
+                     " Livello attuale Ansia = " + latin(texts.anxiety),
+                     " Bilanciamento fra gli emisferi = " + latin(texts.balance),
+                     " Sincronia attivita' fra gli emisferi = " + latin(texts.synchrony),
+                     " Livello ritmo Alfa = " + latin(texts.alpha), " ",
+                     " Questi commenti sono basati  su una analisi statistica di tipo ",
+                     " sperimentale e non costituiscono in alcun modo un responso medico.", " "});
+}
+
+void Form2::Command2Click() {
+  if (form10_) {
+    form10_->raise();
+    form10_->activateWindow();
+    return;
+  }
+  auto* form10 = new Form10(services_, this);
+  form10->setAttribute(Qt::WA_DeleteOnClose);
+  form10->FormLoad();
+  form10_ = form10;
+}
+
+}  // namespace velqor

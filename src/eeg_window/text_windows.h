@@ -1,0 +1,28 @@
+#pragma once
+// The two small text windows of the analysis window: the information on the
+// background curve (Form10) and the EEG commentary (Form3). Plain text printed on
+// the window's own retained surface, no controls, closed with the close box.
+#include <QStringList>
+
+#include "ui/form_window.h"
+
+namespace velqor {
+
+class Form10 : public FormWindow {
+  Q_OBJECT
+ public:
+  Form10(Services& services, QWidget* owner);
+  void FormLoad();
+  static const QStringList& Lines();
+};
+
+class Form3 : public FormWindow {
+  Q_OBJECT
+ public:
+  Form3(Services& services, QWidget* owner);
+  void FormLoad();
+  // Prints the lines below whatever the window already shows.
+  void PrintLines(const QStringList& lines);
+};
+
+}  // namespace velqor

@@ -1,0 +1,28 @@
+#pragma once
+// Printing a picture of a window as shown: after the user's confirmation the window's
+// image is drawn on the default printer's page at a given place in millimetres. With
+// no printer installed the page goes to a PDF file in the data folder, and a message
+// says where it is.
+#include <QRectF>
+#include <QString>
+
+class QWidget;
+
+namespace velqor {
+
+struct Services;
+
+struct PrintRequest {
+  QString confirmation = "Accendere la stampante. Viene stampata l'immagine attuale.";
+  QString title = "Printing";
+  QRectF placeMm = QRectF(10, 10, 190, 145);  // left, top, width, height on an A4 page
+};
+
+struct PrintOutcome {
+  enum class Kind { Cancelled, Printed, SavedAsPdf, Failed } kind = Kind::Cancelled;
+  QString pdfPath;  // SavedAsPdf
+};
+
+PrintOutcome PrintWindowImage(Services& services, QWidget* window, const PrintRequest& request = PrintRequest());
+
+}  // namespace velqor
