@@ -1,0 +1,86 @@
+// How long the analysis window takes for one block: the processing and drawing of
+// each accepted block (the time the pacing delay subtracts from its 500 ms), over a
+// real run against the simulated instrument on a pseudo-terminal, rendered offscreen.
+//   form2_block_timing [BLOCKS]
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "device/installation_record.h"
+#include "eeg_window/form2.h"
+#include "platform/launcher.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/serial_port.h"
+#include "platform/time_scale.h"
+#include "sim_instrument.h"
+#include "ui/services.h"
+#include "ui/window_registry.h"
+
+int main(int argc, char** argv) {
+  using namespace velqor;
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  const int blocks = argc > 1 ? std::atoi(argv[1]) : 60;
+  const double scale = 0.02;
+
+  QTemporaryDir dir;
+  Services services(RootFolder(dir.path().toStdString()));
+  services.root.EnsureFolders();
+  ScriptedDialogs dialogs;
+  TimeScale time(scale);
+  RecordingLauncher launcher;
+  WindowRegistry registry(services);
+  QtSerialPortFactory ports(services.root, false);
+  services.dialogs = &dialogs;
+  services.time = &time;
+  services.launcher = &launcher;
+  services.windows = &registry;
+  services.serial = &ports;
+  InstallationRecord record;
+  record.port = 1;
+  WriteInstallationRecord(services.root.InstallationRecord(), record);
+  {
+    std::ofstream f(services.root.FactorsFile());
+    for (int i = 0; i < 64; ++i) f << "1\r\n";
+  }
+
+  sim::SimOptions options;
+  options.portsFolder = QString::fromStdString(services.root.PortsFolder().string());
+  options.port = 1;
+  options.timeScale = scale;
+  sim::ModelSettings model;
+  sim::ModelByName("eyes-closed", &model);
+  sim::SimInstrument instrument(options, std::make_unique<sim::ModelSignal>(model, 11));
+  QString error;
+  if (!instrument.Start(&error)) {
+    std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
+    return 1;
+  }
+
+  Form2 form(services);
+  form.FormLoad();
+  form.Text2->setText("tempi");
+  form.Text3->setText("banco");
+  form.Starts1Click();
+  std::vector<double> ms;
+  int seen = 0;
+  while (form.BlockCount() < blocks && form.flags().Acquiring) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (form.BlockCount() != seen) {
+      seen = form.BlockCount();
+      if (seen > 1) ms.push_back(form.LastProcessingMs());  // the first block warms the caches
+    }
+  }
+  form.Stopd1Click();
+  if (ms.empty()) return 1;
+  std::sort(ms.begin(), ms.end());
+  std::printf("blocks %zu  processing and drawing per block: median %.2f ms, 90th percentile %.2f ms, max %.2f ms "
+              "(budget 500 ms)\n",
+              ms.size(), ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back());
+  return 0;
+}
