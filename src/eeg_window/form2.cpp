@@ -237,7 +237,12 @@ void Form2::FormLoad() {
   Text2->setFocus();
 }
 
+Form2::Busy::~Busy() {
+  if (--f->busy_ == 0) f->CloseIfPending();
+}
+
 void Form2::Starts1Click() {
+  Busy busy(this);
   if (flags_.Acquiring) return;
   if (flags_.ResultsReady && !flags_.Stopped) {
     services_.dialogs->Message(this, "Premere prima Stop!");
@@ -293,6 +298,7 @@ void Form2::StartAcquisition() {
 }
 
 void Form2::Timer1Tick() {
+  Busy busy(this);
   Timer1.stop();
   if (blockCount_ >= 241) {
     Timer1.stop();
@@ -402,9 +408,10 @@ void Form2::Endx1Click() {
 }
 
 void Form2::closeEvent(QCloseEvent* event) {
-  if (inLoop_) {
-    // A read-in or a replay runs inside this window: stop it and close when it returns.
+  if (busy_ > 0 && (flags_.Stopped || !flags_.Acquiring)) {
+    // A handler is still waiting inside this window: stop what runs and close when it returns.
     flags_.Stopped = true;
+    flags_.Replaying = false;
     closePending_ = true;
     services_.time->Wake();
     event->ignore();
@@ -423,6 +430,7 @@ void Form2::closeEvent(QCloseEvent* event) {
 }
 
 void Form2::ArtefactClick() {
+  Busy busy(this);
   if (Check2->isChecked()) {
     services_.dialogs->Message(this, "Funzione attiva solo se si esclude\rla rimozione automatica artefatti");
     return;

@@ -145,7 +145,14 @@ class Form2 : public FormWindow {
   void ReplayRecording();
   void ShowCommentary();
   bool ReadOpenedFile(std::string& content);
-  // Ends the window once a loop that runs inside it has returned.
+  // Every handler that may wait (and so serve events, a close among them) holds a
+  // Busy: a close asked for meanwhile happens once the outermost one has returned,
+  // never under a handler still running.
+  struct Busy {
+    explicit Busy(Form2* form) : f(form) { ++f->busy_; }
+    ~Busy();
+    Form2* f;
+  };
   void CloseIfPending();
   bool FileOpen() const { return !openedFile_.isEmpty(); }
   std::filesystem::path TempPath() const;
@@ -177,7 +184,8 @@ class Form2 : public FormWindow {
   QString openedTitle_;
   int pressX_ = 0, releaseX_ = 0;
   bool inLoop_ = false;        // a read-in or a replay runs inside the window
-  bool closePending_ = false;  // closed during such a loop
+  int busy_ = 0;               // handlers running that may wait
+  bool closePending_ = false;  // closed while busy
   QPointer<QWidget> form10_, form3_;
 
   std::unique_ptr<AnalysisStores> stores_;

@@ -40,6 +40,7 @@ void Form2::Text1Enter() {
 }
 
 void Form2::StampaClick() {
+  Busy busy(this);
   if (flags_.Acquiring) {
     services_.dialogs->Message(this, "Stampa solo file registrati!");
     return;

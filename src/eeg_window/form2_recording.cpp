@@ -39,12 +39,12 @@ void Form2::AppendBlock() {
   if (!flags_.Recording || flags_.RestartPending || tempWriteFailed_) return;
   const FileResult r = AppendBlockToTemp(TempPath(), block_);
   if (!r) {
-    // A full disk: keep every block appended so far and say where they are.
+    // A full disk: the blocks appended so far stay whole and reach the recording at
+    // the end of the run; the later ones cannot be kept.
     tempWriteFailed_ = true;
     services_.dialogs->Message(this,
                                "Errore di scrittura della registrazione (disco pieno?)\r"
-                               "I blocchi registrati finora restano nel file\r" +
-                                   QString::fromStdString(TempPath().string()) + "\r" +
+                               "La registrazione e' sospesa: i blocchi registrati finora sono conservati.\r" +
                                    QString::fromLocal8Bit(r.error.c_str()),
                                MsgButtons::Ok, MsgIcon::Exclamation);
   }

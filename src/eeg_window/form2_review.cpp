@@ -24,8 +24,15 @@
 
 namespace velqor {
 
-void Form2::OpenxClick() { OpenRecording(); }
-void Form2::DisplayClick() { ReplayRecording(); }
+void Form2::OpenxClick() {
+  Busy busy(this);
+  OpenRecording();
+}
+
+void Form2::DisplayClick() {
+  Busy busy(this);
+  ReplayRecording();
+}
 
 bool Form2::ReadOpenedFile(std::string& content) {
   const FileResult r = ReadWholeFile(openedFile_.toStdString(), content);
@@ -36,7 +43,7 @@ bool Form2::ReadOpenedFile(std::string& content) {
 }
 
 void Form2::CloseIfPending() {
-  if (closePending_) {
+  if (closePending_ && busy_ == 0) {
     closePending_ = false;
     close();
   }
@@ -147,7 +154,6 @@ void Form2::OpenRecording() {
                                    .arg(QString::fromStdString(reader.Error())),
                                MsgButtons::Ok, MsgIcon::Exclamation);
   }
-  CloseIfPending();
 }
 
 void Form2::ReplayRecording() {
@@ -211,7 +217,6 @@ void Form2::ReplayRecording() {
     ComputeIntervalStatistics(intervalFirst_, intervalLast_, *stores_);
     DrawBlockPanels(false);
   }
-  CloseIfPending();
 }
 
 void Form2::Slider1Change(int value) {

@@ -220,6 +220,19 @@ TEST_F(Form2ReviewTest, ReplayShowsEveryBlockAndStopsOnStop) {
   form->DisplayClick();
   EXPECT_LT(form->BlockCount(), 8);
   EXPECT_TRUE(form->Picture(1)->PrintedAt("Stop data...", 1, 1));
+
+  // Closing the window during a replay stops it; the window closes once the replay returns.
+  form->show();
+  form->Stopd1Click();
+  bool visibleDuringReplay = false;
+  QTimer::singleShot(1, [&] {
+    form->close();
+    visibleDuringReplay = form->isVisible();
+  });
+  form->DisplayClick();
+  EXPECT_TRUE(visibleDuringReplay);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_LT(form->BlockCount(), 8);
 }
 
 TEST_F(Form2ReviewTest, NotesDuringALiveRunAndTheSixtyNoteLimit) {

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 #include <fstream>
 
 #include "common/number_text.h"
@@ -247,6 +249,88 @@ TEST_F(Form2Test, RecordingRestartsTheRunAndTheToolFindsTheSameNumbers) {
       ASSERT_EQ(static_cast<float>(coherence[k - 1].toDouble()), st.CoherenceStore[b][k]) << "line " << k;
   }
   EXPECT_EQ(static_cast<float>(json["interval"].toObject()["synchrony_mean"].toDouble()), st.SynchronyMean);
+}
+
+// Whole blocks in a temporary recording file (header line, then two lines a block).
+int TempBlocks(const fs::path& temp) {
+  const std::string text = ReadAll(temp);
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n') - 1) / 2;
+}
+
+TEST_F(Form2Test, ACutCableLeavesEveryAppendedBlockInTheTemporaryFile) {
+  sim = testing::StartSim(t.root(), 3, "cut:5", t.time().Scale());
+  auto form = Load();
+  Type(*form, "tagliato", "Mario");
+  form->Starts1Click();
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCount() >= 1; }, 30));
+  form->RegistraClick();
+  t.dialogs().QueueMessageAnswer(MsgResult::Cancel);  // the time-out box: end the program
+  ASSERT_TRUE(RunUntil([&] { return t.endRequests() > 0; }, 60));
+  ASSERT_FALSE(t.dialogs().Shown().empty());
+  EXPECT_EQ(t.dialogs().Shown().back().title, "Error!");
+  const fs::path temp = t.root() / "DATAFILE" / "Tempor1.XXX";
+  ASSERT_TRUE(fs::exists(temp));
+  EXPECT_GE(form->BlockCount(), 1);
+  EXPECT_EQ(TempBlocks(temp), form->BlockCount()) << "every accepted block since the restart, and only those";
+}
+
+// Writes beyond a size fail as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_{};
+};
+
+TEST_F(Form2Test, AFullDiskSuspendsTheRecordingAndKeepsTheBlocksWrittenBefore) {
+  StartInstrument();
+  auto form = Load();
+  Type(*form, "pieno", "Mario");
+  form->Starts1Click();
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCount() >= 1; }, 30));
+  {
+    FileSizeLimit limit(7000);  // the temporary file's header and three blocks
+    form->RegistraClick();
+    ASSERT_TRUE(RunUntil([&] { return form->flags().Acquiring && form->BlockCount() >= 5; }, 60));
+    form->Stopd1Click();
+    ASSERT_TRUE(RunUntil([&] { return form->flags().ResultsReady; }, 30));
+  }
+  const QStringList texts = t.dialogs().MessageTexts();
+  ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+  EXPECT_TRUE(texts[0].startsWith("Errore di scrittura della registrazione (disco pieno?)"));
+  RecordingReader reader(ReadAll(t.root() / "DATAFILE" / "pieno.EGS"));
+  RecordingHeader header;
+  ASSERT_TRUE(reader.ReadRecordingHeader(header));
+  SampleBlock block;
+  int blocks = 0;
+  while (!reader.AtEnd() && reader.ReadRecordedBlock(block)) ++blocks;
+  EXPECT_EQ(blocks, 3);
+}
+
+TEST_F(Form2Test, ARecordingThatCannotBeWrittenStaysInTheTemporaryFile) {
+  StartInstrument();
+  auto form = Load();
+  Type(*form, "bloccato", "Mario");
+  form->Starts1Click();
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCount() >= 1; }, 30));
+  form->RegistraClick();
+  ASSERT_TRUE(RunUntil([&] { return form->flags().Acquiring && form->BlockCount() >= 3; }, 60));
+  fs::create_directory(t.root() / "DATAFILE" / "bloccato.EGS");  // the name is taken by a folder
+  form->Stopd1Click();
+  ASSERT_TRUE(RunUntil([&] { return form->flags().ResultsReady; }, 30));
+  const QStringList texts = t.dialogs().MessageTexts();
+  ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+  EXPECT_TRUE(texts[0].startsWith("Impossibile scrivere la registrazione bloccato.EGS"));
+  EXPECT_EQ(TempBlocks(t.root() / "DATAFILE" / "Tempor1.XXX"), form->BlockCount());
+  EXPECT_FALSE(form->flags().Recording);
 }
 
 TEST_F(Form2Test, SpectrumBarsAreRoundedHalfToEvenAndKeptInTheBox) {
