@@ -25,7 +25,12 @@ QColor Colour(int n) {
 
 // A window's sample store: [sample][channel], samples from 1.
 struct Block {
-  std::vector<std::array<float, 3>> s = std::vector<std::array<float, 3>>(261, {-1, -1, -1});
+  Block() {
+    std::array<float, 3> unset;
+    unset.fill(-1);
+    s.assign(261, unset);
+  }
+  std::vector<std::array<float, 3>> s;
   int stored = 0;
   SampleStore Store() {
     return [this](int i, int ch, float v) {
