@@ -1,13 +1,20 @@
 // How long the analysis window takes for one block: the processing and drawing of
 // each accepted block (the time the pacing delay subtracts from its 500 ms), over a
-// real run against the simulated instrument on a pseudo-terminal, rendered offscreen.
+// real run against the simulated instrument on a pseudo-terminal, rendered offscreen;
+// and, with "replay", the pace of the replay of a recording at display speed 12 in
+// real time (0.25 s a block).
 //   form2_block_timing [BLOCKS]
+//   form2_block_timing replay
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QSlider>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -17,16 +24,42 @@
 #include "platform/scripted_dialogs.h"
 #include "platform/serial_port.h"
 #include "platform/time_scale.h"
+#include "recording_fixture.h"
 #include "sim_instrument.h"
 #include "ui/services.h"
 #include "ui/window_registry.h"
+
+namespace {
+
+// Replays an 8-block recording at speed 12, time scale 1: 7 waits between blocks.
+int MeasureReplay(velqor::Services& services, velqor::ScriptedDialogs& dialogs) {
+  using namespace velqor;
+  const auto path = services.root.DataFile("ritmo.EGS");
+  std::ofstream(path, std::ios::binary) << testing::RecordingText(testing::SyntheticBlocks(8, 256));
+  Form2 form(services);
+  form.FormLoad();
+  dialogs.QueueOpenFileAnswer(QString::fromStdString(path.string()));
+  form.OpenxClick();
+  form.HScroll2->setValue(12);
+  form.Slider1->setValue(1);
+  QElapsedTimer clock;
+  clock.start();
+  form.DisplayClick();
+  const double seconds = clock.nsecsElapsed() / 1e9;
+  std::printf("replay of %d blocks at speed 12: %.3f s, %.4f s a block (expected 0.25)\n", form.BlockCount(), seconds,
+              seconds / (form.BlockCount() - 1));
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace velqor;
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  const int blocks = argc > 1 ? std::atoi(argv[1]) : 60;
-  const double scale = 0.02;
+  const bool replay = argc > 1 && std::strcmp(argv[1], "replay") == 0;
+  const int blocks = argc > 1 && !replay ? std::atoi(argv[1]) : 60;
+  const double scale = replay ? 1.0 : 0.02;
 
   QTemporaryDir dir;
   Services services(RootFolder(dir.path().toStdString()));
@@ -48,6 +81,8 @@ int main(int argc, char** argv) {
     std::ofstream f(services.root.FactorsFile());
     for (int i = 0; i < 64; ++i) f << "1\r\n";
   }
+
+  if (replay) return MeasureReplay(services, dialogs);
 
   sim::SimOptions options;
   options.portsFolder = QString::fromStdString(services.root.PortsFolder().string());
