@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "common/palette.h"
+#include "ui/palette_color.h"
 #include "device/frames.h"
 #include "platform/dialogs.h"
 #include "platform/serial_port.h"
@@ -15,11 +15,6 @@ namespace velqor {
 namespace {
 
 const char* const kLineSettings = "19200,N,8,1";
-
-QColor Colour(int n) {
-  const Rgb c = PaletteColor(n);
-  return QColor(c.r, c.g, c.b);
-}
 
 template <std::size_t N>
 QByteArray Bytes(const std::array<uint8_t, N>& frame) {
@@ -185,7 +180,7 @@ void DeviceLink::DrawWaitingText() {
   if (!box) return;
   switch (variant_.waitingTextPlace) {
     case LinkVariant::WaitingText::AtTopLeftOfTraces:
-      box->Point(2, 2, Colour(15));
+      box->Point(2, 2, PaletteQColor(15));
       box->Print(variant_.waitingText);
       break;
     case LinkVariant::WaitingText::AtPrintPosition:
@@ -200,10 +195,10 @@ void DeviceLink::DrawAfterLink() {
   if (!variant_.drawAfterLink) return;
   if (DrawingSurface* box = drawings_.traces) {
     box->Clear();
-    box->Line(1, 128, 258, 128, Colour(2));
+    box->Line(1, 128, 258, 128, PaletteQColor(2));
   }
   if (DrawingSurface* box = drawings_.prompt) {
-    box->Point(2, 30, Colour(15));
+    box->Point(2, 30, PaletteQColor(15));
     box->Print("Premere Start per cominciare..");
   }
 }

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "common/number_text.h"
-#include "common/palette.h"
+#include "ui/palette_color.h"
 #include "device/installation_record.h"
 #include "platform/serial_port.h"
 #include "platform/time_scale.h"
@@ -13,11 +13,6 @@
 namespace velqor {
 
 namespace {
-
-QColor Colour(int n) {
-  const Rgb c = PaletteColor(n);
-  return QColor(c.r, c.g, c.b);
-}
 
 QString Number(int n) { return QString::fromStdString(BoxText(n)); }
 
@@ -56,9 +51,9 @@ void Form6::FormLoad() {
 void Form6::PrintIntroduction() {
   DrawingSurface& s = Surface();
   s.SetFontSize(12);
-  s.SetForeColor(Colour(12));
+  s.SetForeColor(PaletteQColor(12));
   s.PrintAt(540, 2, "*** QUARVANE ***");
-  s.SetForeColor(Colour(0));
+  s.SetForeColor(PaletteQColor(0));
   const char* lines[] = {"Questo programma  effettua la ricerca  della",
                          "porta di comunicazione seriale fra il vostro",
                          "computer ed  il  Velquor.",
@@ -79,15 +74,15 @@ void Form6::DrawIllustration() {
   DrawingSurface& p = *picture2_;
   p.SetScale(400, 230);
   p.Clear();
-  p.Box(20, 60, 150, 150, Colour(8), true);
-  p.Box(30, 70, 140, 100, Colour(11), true);
-  p.SetForeColor(Colour(1));
+  p.Box(20, 60, 150, 150, PaletteQColor(8), true);
+  p.Box(30, 70, 140, 100, PaletteQColor(11), true);
+  p.SetForeColor(PaletteQColor(1));
   p.PrintAt(40, 75, "VELQUOR");
-  p.Line(150, 105, 250, 105, Colour(0));
-  p.Line(250, 105, 250, 160, Colour(0));
-  p.Box(230, 160, 380, 215, Colour(7), true);
-  p.Box(240, 170, 370, 200, Colour(0), false);
-  p.SetForeColor(Colour(0));
+  p.Line(150, 105, 250, 105, PaletteQColor(0));
+  p.Line(250, 105, 250, 160, PaletteQColor(0));
+  p.Box(230, 160, 380, 215, PaletteQColor(7), true);
+  p.Box(240, 170, 370, 200, PaletteQColor(0), false);
+  p.SetForeColor(PaletteQColor(0));
   p.PrintAt(250, 175, "COM / USB");
 }
 
@@ -191,13 +186,13 @@ void Form6::RunDataTest() {
     picture1_->PrintAt(2, 4, "Channel=" + Number(ch));
     block_[0][ch] = block_[1][ch];
     for (int i = 1; i <= 600; ++i)
-      picture1_->Line(i - 1, 256 - block_[i - 1][ch], i, 256 - block_[i][ch], Colour(1));
+      picture1_->Line(i - 1, 256 - block_[i - 1][ch], i, 256 - block_[i][ch], PaletteQColor(1));
     Pause();
   }
   WriteRecord();
   Pause();
   picture1_->SetFontSize(16);
-  picture1_->SetForeColor(Colour(12));
+  picture1_->SetForeColor(PaletteQColor(12));
   picture1_->PrintAt(1, 30, " OK!   Press END");
   done_ = true;
 }

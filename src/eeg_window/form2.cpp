@@ -52,11 +52,6 @@ Form2::Form2(Services& services, QWidget* owner)
 
 
 
-QColor Form2::Pal(int n) const {
-  const Rgb c = PaletteColor(n);
-  return QColor(c.r, c.g, c.b);
-}
-
 
 std::filesystem::path Form2::TempPath() const { return services_.root.DataFile(kTempRecordingName); }
 

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "common/spectral_factors.h"
 #include "eeg_window/egs_file.h"
 #include "ui/form_window.h"
+#include "ui/palette_color.h"
 
 class QCheckBox;
 class QLabel;
@@ -126,6 +128,12 @@ class Form2 : public FormWindow {
   void WriteRecording();
   void StartRecording();
   void DrawTraces(const QColor& color);
+  // The two spectrum boxes: channel 1's bars grow leftwards to leftBase − s × value,
+  // channel 2's rightwards to s × value + 1; curves likewise from per-line lengths.
+  void DrawSpectrumBars(const ChannelLines& c1, const ChannelLines& c2, double s, double leftBase);
+  void DrawSpectrumCurves(const std::function<double(int, int)>& length, double leftBase, int firstLine,
+                          const QColor& color);
+  void LabelSpectra();
   void DrawNumericPanel();
   void DrawSpectrumGrid(DrawingSurface* box);
   void DrawSynchronyBackground();
@@ -157,7 +165,7 @@ class Form2 : public FormWindow {
   bool FileOpen() const { return !openedFile_.isEmpty(); }
   std::filesystem::path TempPath() const;
 
-  QColor Pal(int n) const;
+  static QColor Pal(int n) { return PaletteQColor(n); }
   // A number printed into a box: a float store in its shortest float form.
   template <typename T>
   QString Box(T value) const {

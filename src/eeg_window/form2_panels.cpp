@@ -23,6 +23,36 @@ double AtMost258(double x) { return x > 258 ? 258 : x; }
 
 }  // namespace
 
+void Form2::DrawSpectrumBars(const ChannelLines& c1, const ChannelLines& c2, double s, double leftBase) {
+  DrawingSurface* p3 = pictures_[3];
+  DrawingSurface* p4 = pictures_[4];
+  p3->Clear();
+  DrawSpectrumGrid(p3);
+  for (int k = 1; k <= 64; ++k)
+    p3->Box(258, 258 - 4 * k, AtLeast1(X(leftBase - s * c1[k])), 260 - 4 * k, Pal(BandColourOfLine(k)), true);
+  p4->Clear();
+  DrawSpectrumGrid(p4);
+  for (int k = 1; k <= 64; ++k)
+    p4->Box(0, 258 - 4 * k, AtMost258(X(s * c2[k] + 1)), 260 - 4 * k, Pal(BandColourOfLine(k)), true);
+}
+
+void Form2::DrawSpectrumCurves(const std::function<double(int, int)>& length, double leftBase, int firstLine,
+                               const QColor& color) {
+  for (int k = firstLine; k <= 64; ++k) {
+    pictures_[3]->Line(AtLeast1(X(leftBase - length(1, k - 1))), 258 - 4 * (k - 1),
+                       AtLeast1(X(leftBase - length(1, k))), 258 - 4 * k, color);
+    pictures_[4]->Line(AtMost258(X(length(2, k - 1))), 258 - 4 * (k - 1), AtMost258(X(length(2, k))), 258 - 4 * k,
+                       color);
+  }
+}
+
+void Form2::LabelSpectra() {
+  pictures_[3]->Point(3, 1, Pal(15));
+  pictures_[3]->Print("C1");
+  pictures_[4]->Point(220, 1, Pal(15));
+  pictures_[4]->Print("C2");
+}
+
 void Form2::DrawBlockPanels(bool withBlockBands) {
   AnalysisStores& st = *stores_;
   const double s = FixedDecimal::FromDouble(250.0 / eegScale_).ToDouble();
@@ -32,28 +62,9 @@ void Form2::DrawBlockPanels(bool withBlockBands) {
   }
   if (withBlockBands) ComputeBlockBands(st.BlockSpectrum, st.BandValues);
 
-  DrawingSurface* p3 = pictures_[3];
-  DrawingSurface* p4 = pictures_[4];
-  p3->Clear();
-  DrawSpectrumGrid(p3);
-  for (int k = 1; k <= 64; ++k)
-    p3->Box(258, 258 - 4 * k, AtLeast1(X(255 - s * st.BlockSpectrum[1][k])), 260 - 4 * k,
-            Pal(BandColourOfLine(k)), true);
-  p4->Clear();
-  DrawSpectrumGrid(p4);
-  for (int k = 1; k <= 64; ++k)
-    p4->Box(0, 258 - 4 * k, AtMost258(X(s * st.BlockSpectrum[2][k] + 1)), 260 - 4 * k,
-            Pal(BandColourOfLine(k)), true);
-  for (int k = 2; k <= 64; ++k) {
-    p3->Line(AtLeast1(X(256 - s * st.MeanSpectrum[1][k - 1])), 258 - 4 * (k - 1),
-             AtLeast1(X(256 - s * st.MeanSpectrum[1][k])), 258 - 4 * k, Pal(1));
-    p4->Line(AtMost258(X(s * st.MeanSpectrum[2][k - 1])), 258 - 4 * (k - 1),
-             AtMost258(X(s * st.MeanSpectrum[2][k])), 258 - 4 * k, Pal(1));
-  }
-  p3->Point(3, 1, Pal(15));
-  p3->Print("C1");
-  p4->Point(220, 1, Pal(15));
-  p4->Print("C2");
+  DrawSpectrumBars(st.BlockSpectrum[1], st.BlockSpectrum[2], s, 255);
+  DrawSpectrumCurves([&](int c, int k) { return s * st.MeanSpectrum[c][k]; }, 256, 2, Pal(1));
+  LabelSpectra();
 
   if (!FileOpen()) SetMainsLabel();
   Label5->setText("Tempo=" + QString::fromStdString(CaptionText(blockCount_ * 2.5)) + " secondi");
@@ -80,37 +91,14 @@ void Form2::DrawIntervalPanels() {
   AnalysisStores& st = *stores_;
   const FixedDecimal sf = FixedDecimal::FromDouble(254.0 / eegScale_);
   const double s = sf.ToDouble();
-  DrawingSurface* p3 = pictures_[3];
-  DrawingSurface* p4 = pictures_[4];
-  p3->Clear();
-  DrawSpectrumGrid(p3);
-  for (int k = 1; k <= 64; ++k)
-    p3->Box(258, 258 - 4 * k, AtLeast1(X(257 - s * st.MeanSpectrum[1][k])), 260 - 4 * k,
-            Pal(BandColourOfLine(k)), true);
-  p4->Clear();
-  DrawSpectrumGrid(p4);
-  for (int k = 1; k <= 64; ++k)
-    p4->Box(0, 258 - 4 * k, AtMost258(X(s * st.MeanSpectrum[2][k] + 1)), 260 - 4 * k,
-            Pal(BandColourOfLine(k)), true);
-  for (int k = 1; k <= 64; ++k) {
-    p3->Line(AtLeast1(X(258 - s * st.MeanSpectrum[1][k - 1])), 258 - 4 * (k - 1),
-             AtLeast1(X(258 - s * st.MeanSpectrum[1][k])), 258 - 4 * k, Pal(1));
-    p4->Line(AtMost258(X(s * st.MeanSpectrum[2][k - 1])), 258 - 4 * (k - 1),
-             AtMost258(X(s * st.MeanSpectrum[2][k])), 258 - 4 * k, Pal(1));
-  }
+  DrawSpectrumBars(st.MeanSpectrum[1], st.MeanSpectrum[2], s, 257);
+  DrawSpectrumCurves([&](int c, int k) { return s * st.MeanSpectrum[c][k]; }, 258, 1, Pal(1));
   if (Check1->isChecked()) {
-    auto curve = [&](int c, int k) { return k == 0 ? FixedDecimal(0) : sf * st.BackgroundCurve[c][k]; };
-    for (int k = 1; k <= 64; ++k) {
-      p3->Line(AtLeast1(X(258 - curve(1, k - 1).ToDouble())), 258 - 4 * (k - 1),
-               AtLeast1(X(258 - curve(1, k).ToDouble())), 258 - 4 * k, Pal(2));
-      p4->Line(AtMost258(X(curve(2, k - 1).ToDouble())), 258 - 4 * (k - 1),
-               AtMost258(X(curve(2, k).ToDouble())), 258 - 4 * k, Pal(2));
-    }
+    // The background curve's lengths are FixedDecimal products; line 0 counts as 0.
+    DrawSpectrumCurves(
+        [&](int c, int k) { return k == 0 ? 0.0 : (sf * st.BackgroundCurve[c][k]).ToDouble(); }, 258, 1, Pal(2));
   }
-  p3->Point(3, 1, Pal(15));
-  p3->Print("C1");
-  p4->Point(220, 1, Pal(15));
-  p4->Print("C2");
+  LabelSpectra();
   DrawNumericPanel();
 }
 

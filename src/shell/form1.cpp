@@ -3,20 +3,13 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "common/palette.h"
+#include "ui/palette_color.h"
 #include "device/installation_record.h"
 #include "platform/dialogs.h"
 #include "ui/services.h"
 #include "ui/window_registry.h"
 
 namespace velqor {
-namespace {
-QColor Pal(int n) {
-  const Rgb c = PaletteColor(n);
-  return QColor(c.r, c.g, c.b);
-}
-}  // namespace
-
 Form1::Form1(Services& services) : FormWindow(services, "Form1") {
   setWindowTitle("Velquor    -  2 canali EEG   V. 3.6    2015");
   SetBackgroundColor(QColor(0xC0, 0xC0, 0xC0));
@@ -87,10 +80,10 @@ void Form1::FormLoad() {
 void Form1::DrawTitlePanel() {
   DrawingSurface& s = Surface();
   s.SetFontSize(12);
-  s.SetForeColor(Pal(12));
+  s.SetForeColor(PaletteQColor(12));
   s.PrintAt(280, 10, "QUARVANE ");
   s.SetFontSize(10);
-  s.SetForeColor(Pal(9));
+  s.SetForeColor(PaletteQColor(9));
   s.PrintAt(265, 35, " Velquor");
   s.PrintAt(250, 55, " Menu' di selezione ");
   s.PrintAt(250, 75, " delle varie opzioni");

@@ -7,7 +7,7 @@
 #include <QSerialPort>
 #include <vector>
 
-#include "common/palette.h"
+#include "ui/palette_color.h"
 #include "sim_fixture.h"
 #include "ui/drawing_surface.h"
 
@@ -17,11 +17,6 @@ namespace {
 using testing::LinkTestServices;
 using testing::StartSim;
 using Outcome = DeviceLink::ReadOutcome;
-
-QColor Colour(int n) {
-  const Rgb c = PaletteColor(n);
-  return QColor(c.r, c.g, c.b);
-}
 
 // A window's sample store: [sample][channel], samples from 1.
 struct Block {
@@ -74,7 +69,7 @@ TEST(DeviceLink, GoodLinkDrawsAndReadsBlocksFromTheFirst512Bytes) {
     EXPECT_EQ(zero.op, DrawItem::Op::Line);
     EXPECT_EQ(zero.a, QPointF(1, 128));
     EXPECT_EQ(zero.b, QPointF(258, 128));
-    EXPECT_EQ(zero.color, Colour(2));
+    EXPECT_EQ(zero.color, PaletteQColor(2));
     EXPECT_TRUE(picture3.PrintedAt("Premere Start per cominciare..", 2, 30));
 
     for (int block = 1; block <= 2; ++block) {

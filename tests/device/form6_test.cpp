@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <set>
 
-#include "common/palette.h"
+#include "ui/palette_color.h"
 #include "device/installation_record.h"
 #include "sim_fixture.h"
 
@@ -16,11 +16,6 @@ namespace {
 
 using testing::LinkTestServices;
 using testing::StartSim;
-
-QColor Colour(int n) {
-  const Rgb c = PaletteColor(n);
-  return QColor(c.r, c.g, c.b);
-}
 
 std::string ReadAll(const std::filesystem::path& p) {
   QFile f(QString::fromStdString(p.string()));
@@ -52,7 +47,7 @@ TEST(Form6, FindsTheInstrumentOnCom3ShowsBothChannelsAndWritesTheRecord) {
     for (const DrawItem& item : p.Items())
       if (item.op == DrawItem::Op::Line) {
         ++c.lines;
-        c.blue = c.blue && item.color == Colour(1);
+        c.blue = c.blue && item.color == PaletteQColor(1);
       }
     if (!p.Items().empty() && p.Items()[0].op == DrawItem::Op::Print) {
       EXPECT_EQ(p.Items()[0].a, QPointF(2, 4));

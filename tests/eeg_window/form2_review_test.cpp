@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "common/palette.h"
+#include "ui/palette_color.h"
 #include "eeg_window/form2.h"
 #include "eeg_window/text_windows.h"
 #include "common/number_text.h"
@@ -28,11 +28,6 @@
 namespace velqor {
 namespace {
 namespace fs = std::filesystem;
-
-QColor Colour(int n) {
-  const Rgb c = PaletteColor(n);
-  return QColor(c.r, c.g, c.b);
-}
 
 QJsonObject Tool(const QStringList& args) {
   QProcess tool;
@@ -97,7 +92,7 @@ TEST_F(Form2ReviewTest, OpeningReadsTheWholeFileAndIntervalsFollowTheMouse) {
   EXPECT_EQ(form->Label8->text(), "Totale= 200s");
   EXPECT_EQ(form->Text2->text(), "cento.EGS");
   EXPECT_TRUE(form->Picture(1)->PrintedAt(" Nome file=cento.EGS", 0, 0));
-  EXPECT_EQ(form->Picture(1)->Items().back().color, Colour(1));
+  EXPECT_EQ(form->Picture(1)->Items().back().color, PaletteQColor(1));
 
   Drag(0, 400);  // the release is lowered to the last block
   EXPECT_EQ(form->Label4->text(), "Intervallo= 250s");
@@ -162,7 +157,7 @@ TEST_F(Form2ReviewTest, CommentaryAndBackgroundCurveMatchTheTool) {
     ASSERT_DOUBLE_EQ(form->Stores().BackgroundCurve[1][k].ToDouble(), curve[0].toArray()[k - 1].toDouble());
   const auto& items = form->Picture(3)->Items();
   EXPECT_EQ(std::count_if(items.begin(), items.end(),
-                          [&](const DrawItem& i) { return i.op == DrawItem::Op::Line && i.color == Colour(2); }),
+                          [&](const DrawItem& i) { return i.op == DrawItem::Op::Line && i.color == PaletteQColor(2); }),
             64);
 
   QDir().mkpath(VELQOR_ARTIFACTS);

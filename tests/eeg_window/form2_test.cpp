@@ -19,18 +19,13 @@
 #include <fstream>
 
 #include "common/number_text.h"
-#include "common/palette.h"
+#include "ui/palette_color.h"
 #include "device/installation_record.h"
 #include "sim_fixture.h"
 
 namespace velqor {
 namespace {
 namespace fs = std::filesystem;
-
-QColor Colour(int n) {
-  const Rgb c = PaletteColor(n);
-  return QColor(c.r, c.g, c.b);
-}
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -164,7 +159,7 @@ TEST_F(Form2Test, RunLeftAloneEndsAfterThe241stBlock) {
   const auto& s = form->Stores().SynchronyValues;
   int segments = 0;
   for (const DrawItem& item : items)
-    if (item.op == DrawItem::Op::Line && item.color == Colour(1) && item.b.x() == 3 * (segments + 1) &&
+    if (item.op == DrawItem::Op::Line && item.color == PaletteQColor(1) && item.b.x() == 3 * (segments + 1) &&
         item.a.x() == 3 * segments) {
       EXPECT_EQ(item.a.y(), 100 - s[segments]);
       EXPECT_EQ(item.b.y(), 100 - s[segments + 1]);
@@ -194,7 +189,7 @@ TEST_F(Form2Test, ThresholdRejectsPopsAndStopDuringTheReRequestEndsTheRun) {
   EXPECT_TRUE(form->Picture(1)->PrintedAt("Artefatto!", 1, 1));
   const auto& rejected = form->Picture(1)->Items();
   EXPECT_TRUE(std::any_of(rejected.begin(), rejected.end(), [&](const DrawItem& i) {
-    return i.op == DrawItem::Op::Line && i.color == Colour(1) && i.b.x() == 11 && i.b.y() == 255 - 250;
+    return i.op == DrawItem::Op::Line && i.color == PaletteQColor(1) && i.b.x() == 11 && i.b.y() == 255 - 250;
   })) << "the rejected block is drawn in blue, its pop included";
 
   form->Stopd1Click();
