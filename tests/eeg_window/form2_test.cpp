@@ -246,6 +246,35 @@ TEST_F(Form2Test, RecordingRestartsTheRunAndTheToolFindsTheSameNumbers) {
   EXPECT_EQ(static_cast<float>(json["interval"].toObject()["synchrony_mean"].toDouble()), st.SynchronyMean);
 }
 
+TEST_F(Form2Test, NotesOfARecordingRunReachTheFile) {
+  StartInstrument();
+  auto form = Load();
+  Type(*form, "annotata", "Anna");
+  form->Starts1Click();
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCount() >= 1; }, 30));
+  form->RegistraClick();
+  ASSERT_TRUE(RunUntil([&] { return form->flags().Acquiring && form->BlockCount() == 0; }, 30));
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCount() >= 3; }, 30));
+  form->AnnotaxClick();
+  form->Text1->setText("occhi \"chiusi\"");
+  form->Text1Enter();
+  EXPECT_EQ(form->Label1->text(), "Registrazione Attiva");
+  form->AnnotaxClick();  // left without a text
+  ASSERT_EQ(form->Notes().size(), 2u);
+  const int64_t first = form->Notes()[0].block, second = form->Notes()[1].block;
+  form->Stopd1Click();
+  ASSERT_TRUE(RunUntil([&] { return form->flags().ResultsReady; }, 30));
+
+  const std::string text = ReadAll(t.root() / "DATAFILE" / "annotata.EGS");
+  const std::string notes = ",2\r\n" + std::to_string(first) + ",\"occhi 'chiusi'\"\r\n" + std::to_string(second) +
+                            ",\"\"\r\n";
+  EXPECT_NE(text.find(notes), std::string::npos) << text.substr(0, 120);
+
+  t.dialogs().ClearLog();
+  form->Check1->click();
+  EXPECT_EQ(t.dialogs().MessageTexts(), QStringList{"Solo su lettura file!"}) << "the curve needs a file";
+}
+
 // Whole blocks in a temporary recording file (header line, then two lines a block).
 int TempBlocks(const fs::path& temp) {
   const std::string text = ReadAll(temp);
