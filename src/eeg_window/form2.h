@@ -137,7 +137,9 @@ class Form2 : public FormWindow {
   void DrawNumericPanel();
   void DrawSpectrumGrid(DrawingSurface* box);
   void DrawSynchronyBackground();
-  void DrawSynchronyPolyline(int lastBlock);
+  // Picture6 cleared, its background and the synchrony of blocks 1..lastBlock.
+  void RedrawSynchrony(int lastBlock);
+  void PrintSynchronyBox(double left, double right, const QString& text);
   void DrawIntervalSynchronyBox();
   void DrawNoteMarkers();
   void SetMainsLabel();

@@ -70,19 +70,15 @@ void Form2::DrawBlockPanels(bool withBlockBands) {
   Label5->setText("Tempo=" + QString::fromStdString(CaptionText(blockCount_ * 2.5)) + " secondi");
 
   if (flags_.ResultsReady) {
-    DrawingSurface* p6 = pictures_[6];
-    p6->Clear();
-    DrawSynchronyBackground();
-    DrawSynchronyPolyline(blockTotal_);
-    p6->Box(470, 170, 580, 190, Pal(15), true);
-    p6->Point(470, 170, Pal(15));
-    p6->Print("Syncro = " + Box(st.SynchronyValues[blockCount_]));
+    // The record with a cursor on the block shown.
+    RedrawSynchrony(blockTotal_);
+    PrintSynchronyBox(470, 580, "Syncro = " + Box(st.SynchronyValues[blockCount_]));
     for (const RecordingNote& n : notes_)
       if (n.block == blockCount_) {
         Text1->setText(QString::fromLatin1(n.text.c_str()));
         break;
       }
-    p6->Line(3 * blockCount_, 1, 3 * blockCount_, 200, Pal(11));
+    pictures_[6]->Line(3 * blockCount_, 1, 3 * blockCount_, 200, Pal(11));
   }
   DrawNumericPanel();
 }
@@ -141,20 +137,24 @@ void Form2::DrawSynchronyBackground() {
   for (int i = 0; i <= 100; ++i) p6->Point(7.2 * i, 100, Pal(1));
 }
 
-void Form2::DrawSynchronyPolyline(int lastBlock) {
+void Form2::RedrawSynchrony(int lastBlock) {
+  pictures_[6]->Clear();
+  DrawSynchronyBackground();
   const auto& sv = stores_->SynchronyValues;
   for (int k = 1; k <= lastBlock; ++k)
     pictures_[6]->Line(3 * (k - 1), X(100 - (k == 1 ? 0.0 : sv[k - 1])), 3 * k, X(100 - sv[k]), Pal(1));
 }
 
-void Form2::DrawSynchronyChart() {
+void Form2::PrintSynchronyBox(double left, double right, const QString& text) {
   DrawingSurface* p6 = pictures_[6];
-  p6->Clear();
-  DrawSynchronyBackground();
-  DrawSynchronyPolyline(blockCount_);
-  p6->Box(470, 170, 600, 190, Pal(15), true);
-  p6->Point(470, 170, Pal(15));
-  p6->Print("Syncro = " + Box(stores_->SynchronyValues[blockCount_]));
+  p6->Box(left, 170, right, 190, Pal(15), true);
+  p6->Point(left, 170, Pal(15));
+  p6->Print(text);
+}
+
+void Form2::DrawSynchronyChart() {
+  RedrawSynchrony(blockCount_);
+  PrintSynchronyBox(470, 600, "Syncro = " + Box(stores_->SynchronyValues[blockCount_]));
 }
 
 void Form2::DrawNoteMarkers() {
@@ -162,22 +162,12 @@ void Form2::DrawNoteMarkers() {
 }
 
 void Form2::DrawRecordSynchrony() {
-  DrawingSurface* p6 = pictures_[6];
-  p6->Clear();
-  DrawSynchronyBackground();
-  DrawSynchronyPolyline(blockTotal_);
-  p6->Box(470, 170, 580, 190, Pal(15), true);
-  p6->Point(470, 170, Pal(15));
-  p6->Print("Syncro media= " + Box(RecordSynchronyMean(*stores_, blockTotal_)));
+  RedrawSynchrony(blockTotal_);
+  PrintSynchronyBox(470, 580, "Syncro media= " + Box(RecordSynchronyMean(*stores_, blockTotal_)));
   DrawNoteMarkers();
 }
 
-void Form2::DrawIntervalSynchronyBox() {
-  DrawingSurface* p6 = pictures_[6];
-  p6->Box(450, 170, 580, 190, Pal(15), true);
-  p6->Point(450, 170, Pal(15));
-  p6->Print("Syncro=" + Box(stores_->SynchronyMean));
-}
+void Form2::DrawIntervalSynchronyBox() { PrintSynchronyBox(450, 580, "Syncro=" + Box(stores_->SynchronyMean)); }
 
 void Form2::SetMainsLabel() {
   const auto& m = stores_->MainsLevel;
