@@ -18,20 +18,6 @@ namespace {
 constexpr size_t kListedNotes = 60;
 const char* const kBandNames[4] = {"delta", "theta", "alpha", "beta"};
 
-template <typename Array>
-void Floats(JsonWriter& j, const Array& a, int first, int last) {
-  j.BeginArray();
-  for (int k = first; k <= last; ++k) j.Float(a[k]);
-  j.EndArray();
-}
-
-template <typename Array>
-void Fixeds(JsonWriter& j, const Array& a, int first, int last) {
-  j.BeginArray();
-  for (int k = first; k <= last; ++k) j.Fixed(a[k]);
-  j.EndArray();
-}
-
 void WriteHeader(JsonWriter& j, const RecordingHeader& h) {
   j.Key("header").BeginObject();
   j.Key("subject").Text(h.subject);
@@ -47,17 +33,12 @@ void WriteHeader(JsonWriter& j, const RecordingHeader& h) {
 
 void WriteBlock(JsonWriter& j, const AnalysisStores& s, int b, const SampleBlock& block, bool samples) {
   j.BeginObject();
-  j.Key("spectrum").BeginArray();
-  for (int c = 1; c <= 2; ++c) Floats(j, s.BlockSpectrum[c], 1, 64);
-  j.EndArray();
+  j.Key("spectrum").Channels(s.BlockSpectrum, 1, 64);
   j.Key("mains_level").BeginArray().Fixed(s.MainsLevel[1]).Fixed(s.MainsLevel[2]).EndArray();
   j.Key("synchrony").Float(s.SynchronyValues[b]);
-  j.Key("coherence");
-  Floats(j, s.CoherenceStore[b], 1, 64);
+  j.Key("coherence").Entries(s.CoherenceStore[b], 1, 64);
   if (samples) {
-    j.Key("samples").BeginArray();
-    for (int c = 1; c <= 2; ++c) Floats(j, block.ch[c], 1, kBlockSamples);
-    j.EndArray();
+    j.Key("samples").Channels(block.ch, 1, kBlockSamples);
   }
   j.EndObject();
 }
@@ -66,7 +47,7 @@ void WriteBands(JsonWriter& j, const BandTable& bands, int entries) {
   j.BeginObject();
   for (int b = 0; b < 4; ++b) {
     j.Key(kBandNames[b]);
-    Floats(j, bands[b], 1, entries);
+    j.Entries(bands[b], 1, entries);
   }
   j.EndObject();
 }
@@ -135,20 +116,16 @@ int RunAnalyze(const AnalyzeOptions& o, const SpectralFactors& factors, std::str
   j.Key("interval").BeginObject();
   j.Key("first").Whole(first);
   j.Key("last").Whole(last);
-  j.Key("mean_spectrum").BeginArray();
-  for (int c = 1; c <= 2; ++c) Floats(j, s.MeanSpectrum[c], 1, 64);
-  j.EndArray();
+  j.Key("mean_spectrum").Channels(s.MeanSpectrum, 1, 64);
   j.Key("bands");
   WriteBands(j, s.BandValues, 4);
   j.Key("mean_coherence");
-  Floats(j, s.MeanCoherence, 1, 64);
+  j.Entries(s.MeanCoherence, 1, 64);
   j.Key("synchrony_mean").Float(s.SynchronyMean);
   j.EndObject();
 
   Guarded([&] { FitBackgroundCurve(s); });
-  j.Key("background_curve").BeginArray();
-  for (int c = 1; c <= 2; ++c) Fixeds(j, s.BackgroundCurve[c], 1, 64);
-  j.EndArray();
+  j.Key("background_curve").Channels(s.BackgroundCurve, 1, 64);
 
   j.Key("commentary");
   if (last == total) {

@@ -47,28 +47,10 @@ int RunFeedback(const FeedbackOptions& o, const SpectralFactors& factors, std::s
     Guarded([&] { UpdateAutomaticThreshold(settings, protocol); });
 
     j.BeginObject();
-    j.Key("spectrum").BeginArray();
-    for (int c = 1; c <= 2; ++c) {
-      j.BeginArray();
-      for (int k = 1; k <= 64; ++k) j.Fixed(s.BlockSpectrum[c][k]);
-      j.EndArray();
-    }
-    j.EndArray();
-    j.Key("mean_spectrum").BeginArray();
-    for (int c = 1; c <= 2; ++c) {
-      j.BeginArray();
-      for (int k = 1; k <= 64; ++k) j.Float(s.MeanSpectrum[c][k]);
-      j.EndArray();
-    }
-    j.EndArray();
+    j.Key("spectrum").Channels(s.BlockSpectrum, 1, 64);
+    j.Key("mean_spectrum").Channels(s.MeanSpectrum, 1, 64);
     j.Key("mains_level").BeginArray().Fixed(s.MainsLevel[1]).Fixed(s.MainsLevel[2]).EndArray();
-    j.Key("band_maxima").BeginArray();
-    for (int c = 1; c <= 2; ++c) {
-      j.BeginArray();
-      for (int b = 0; b < 4; ++b) j.Fixed(s.BandMaxima[c][b]);
-      j.EndArray();
-    }
-    j.EndArray();
+    j.Key("band_maxima").Channels(s.BandMaxima, 0, 3);
     j.Key("synchrony").Fixed(s.SynchronyValues[t]);
     j.Key("value").Float(protocol.FeedbackValues[t]);
     j.Key("threshold").Float(settings.Threshold);

@@ -33,6 +33,23 @@ class JsonWriter {
     return EndArray();
   }
 
+  JsonWriter& Number(float v) { return Float(v); }
+  JsonWriter& Number(FixedDecimal v) { return Fixed(v); }
+  // [row[first], ..., row[last]]
+  template <typename Row>
+  JsonWriter& Entries(const Row& row, int first, int last) {
+    BeginArray();
+    for (int k = first; k <= last; ++k) Number(row[k]);
+    return EndArray();
+  }
+  // [[channel 1's entries first..last], [channel 2's]] of a table indexed [channel][entry].
+  template <typename Table>
+  JsonWriter& Channels(const Table& table, int first, int last) {
+    BeginArray();
+    for (int c = 1; c <= 2; ++c) Entries(table[c], first, last);
+    return EndArray();
+  }
+
   const std::string& Content() const { return out_; }
 
  private:

@@ -37,37 +37,13 @@ int RunLongRecording(const LongRecordingOptions& o, const SpectralFactors& facto
 
     j.BeginObject();
     j.Key("page_tick").Whole(pageTick);
-    j.Key("spectrum").BeginArray();
-    for (int c = 1; c <= 2; ++c) {
-      j.BeginArray();
-      for (int k = 1; k <= 128; ++k) j.Fixed(s.TickSpectrum[c][k]);
-      j.EndArray();
-    }
-    j.EndArray();
-    j.Key("page_mean").BeginArray();
-    for (int c = 1; c <= 2; ++c) {
-      j.BeginArray();
-      for (int k = 1; k <= 64; ++k) j.Fixed(s.PageMeanSpectrum[c][k]);
-      j.EndArray();
-    }
-    j.EndArray();
+    j.Key("spectrum").Channels(s.TickSpectrum, 1, 128);
+    j.Key("page_mean").Channels(s.PageMeanSpectrum, 1, 64);
     j.Key("synchrony").Float(s.CurrentSynchrony);
     j.Key("mains").BeginArray().Text(mains[1]).Text(mains[2]).EndArray();
     j.Key("bands").BeginObject();
-    j.Key("mean").BeginArray();
-    for (int c = 1; c <= 2; ++c) {
-      j.BeginArray();
-      for (int b = 0; b < 5; ++b) j.Float(s.BandMean[c][b]);
-      j.EndArray();
-    }
-    j.EndArray();
-    j.Key("peak").BeginArray();
-    for (int c = 1; c <= 2; ++c) {
-      j.BeginArray();
-      for (int b = 0; b < 5; ++b) j.Float(s.BandPeak[c][b]);
-      j.EndArray();
-    }
-    j.EndArray();
+    j.Key("mean").Channels(s.BandMean, 0, 4);
+    j.Key("peak").Channels(s.BandPeak, 0, 4);
     j.EndObject();
     j.Key("trend_row").BeginArray();
     for (int col = 1; col <= kTrendColumns; ++col) j.Fixed(s.TrendTable[pageTick][col]);
