@@ -357,6 +357,32 @@ TEST_F(Form2Test, ARecordingThatCannotBeWrittenStaysInTheTemporaryFile) {
   EXPECT_FALSE(form->flags().Recording);
 }
 
+TEST_F(Form2Test, ArtefactThresholdDialog) {
+  auto form = Load();
+  form->ArtefactClick();  // the repair is on: the threshold cannot be changed
+  EXPECT_EQ(t.dialogs().MessageTexts(),
+            QStringList{"Funzione attiva solo se si esclude\rla rimozione automatica artefatti"});
+  form->Check2->click();
+  struct Case { QString answer; int before, after; };
+  const Case cases[] = {{"65", 100, 70},   {"131", 100, 130}, {"99.5", 90, 100}, {"100.5", 90, 100},
+                        {"40000", 90, 130}, {"", 90, 90},      {"abc", 90, 90},   {"0", 90, 90},
+                        {"-5", 90, 90},    {"85 gradi", 90, 85}};
+  for (const Case& c : cases) {
+    t.dialogs().QueueInputAnswer(QString::number(c.before));
+    form->ArtefactClick();
+    ASSERT_EQ(form->ArtefactThreshold(), c.before);
+    t.dialogs().QueueInputAnswer(c.answer);
+    form->ArtefactClick();
+    EXPECT_EQ(form->ArtefactThreshold(), c.after) << c.answer.toStdString();
+  }
+  const ShownBox& box = t.dialogs().Shown().back();
+  EXPECT_EQ(box.title, "Artefacts");
+  EXPECT_TRUE(box.text.startsWith("Modifica soglia degli artefatti: valore attuale= 90\r"));
+  form->Check2->click();
+  form->Check2->click();
+  EXPECT_EQ(form->ArtefactThreshold(), 130) << "each click of the repair box restores 130";
+}
+
 TEST_F(Form2Test, SpectrumBarsAreRoundedHalfToEvenAndKeptInTheBox) {
   auto form = Load();
   AnalysisStores& st = form->Stores();
