@@ -86,15 +86,11 @@ void PrepareFeedbackBlock(const SampleBlock& received, int blockCounter, Feedbac
 }
 
 void RepairArtefacts(FeedbackBlockState& s) {
-  FixedDecimal w1[kN + 2], w2[kN + 2];
-  for (int i = 1; i <= kN; ++i) {
-    w1[i] = s.WorkingBlock[1][i];
-    w2[i] = s.WorkingBlock[2][i];
-  }
+  // Repaired in place: a rejected block is replaced whole by LastGoodBlock below.
+  FixedDecimal* w1 = s.WorkingBlock[1].data();
+  FixedDecimal* w2 = s.WorkingBlock[2].data();
   if (ReplaceArtefactPairs(w1, w2, kN)) {
     for (int i = 1; i <= kN; ++i) {
-      s.WorkingBlock[1][i] = w1[i];
-      s.WorkingBlock[2][i] = w2[i];
       s.LastGoodBlock[1][i] = w1[i].ToFloat();
       s.LastGoodBlock[2][i] = w2[i].ToFloat();
     }
