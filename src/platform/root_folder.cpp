@@ -33,7 +33,8 @@ bool IsPlainFileName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
   if (name.find("..") != std::string::npos) return false;
   for (unsigned char c : name) {
-    if (c < 32 || c == '/' || c == '\\' || c == ':' || c == 127) return false;
+    // Separators, and the characters no file name may hold on the other platform.
+    if (c < 32 || c == 127 || std::strchr("/\\:*?\"<>|", c) != nullptr) return false;
   }
   return true;
 }

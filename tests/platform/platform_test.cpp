@@ -24,7 +24,7 @@ TEST(RootFolder, ChosenWithRootOrDefault) {
 
 TEST(RootFolder, TypedNamesAreNamesNeverPaths) {
   for (const char* good : {"Rossi", "prova 1.EGS", "a.b"}) EXPECT_TRUE(IsPlainFileName(good)) << good;
-  for (const char* bad : {"", "..", "../x", "a/b", "a\\b", "C:x", "x..y", "tab\there"})
+  for (const char* bad : {"", "..", "../x", "a/b", "a\\b", "C:x", "x..y", "tab\there", "a?b", "a*b", "a\"b", "a|b"})
     EXPECT_FALSE(IsPlainFileName(bad)) << bad;
 }
 
