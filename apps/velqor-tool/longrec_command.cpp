@@ -45,9 +45,7 @@ int RunLongRecording(const LongRecordingOptions& o, const SpectralFactors& facto
     j.Key("mean").Channels(s.BandMean, 0, 4);
     j.Key("peak").Channels(s.BandPeak, 0, 4);
     j.EndObject();
-    j.Key("trend_row").BeginArray();
-    for (int col = 1; col <= kTrendColumns; ++col) j.Fixed(s.TrendTable[pageTick][col]);
-    j.EndArray();
+    j.Key("trend_row").Entries(s.TrendTable[pageTick], 1, kTrendColumns);
     j.EndObject();
   }
   j.EndArray();

@@ -2,20 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "recording_fixture.h"
+
 #include <cmath>
 #include <memory>
 
 namespace velqor {
 namespace {
 
-SampleBlock Filled(float v1, float v2) {
-  SampleBlock b;
-  for (int i = 1; i <= 256; ++i) {
-    b(i, 1) = v1;
-    b(i, 2) = v2;
-  }
-  return b;
-}
+SampleBlock Filled(float v1, float v2) { return testing::FilledBlock(v1, v2); }
 
 TEST(RemoveOffsetAndArtefacts, CentresAndReplacesASpikeAndItsPredecessor) {
   SampleBlock b = Filled(128, 128);

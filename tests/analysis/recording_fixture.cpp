@@ -9,6 +9,15 @@
 #include "common/item_file.h"
 
 namespace velqor::testing {
+
+SampleBlock FilledBlock(float v1, float v2) {
+  SampleBlock b;
+  for (int i = 1; i <= 256; ++i) {
+    b(i, 1) = v1;
+    b(i, 2) = v2;
+  }
+  return b;
+}
 namespace {
 
 float ToByte(double v) { return static_cast<float>(std::clamp(std::round(v), 0.0, 255.0)); }

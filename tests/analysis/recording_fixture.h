@@ -9,6 +9,9 @@
 
 namespace velqor::testing {
 
+// A block whose 256 samples of channel 1 are v1 and of channel 2 are v2.
+SampleBlock FilledBlock(float v1, float v2);
+
 // Synthetic blocks of `samples` per channel.
 std::vector<SampleBlock> SyntheticBlocks(int count, int samples, unsigned seed = 1);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/file_io.h"
+
 #include <QTemporaryDir>
 #include <fstream>
 
@@ -10,8 +12,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string text;
+  EXPECT_TRUE(ReadWholeFile(p, text)) << p;
+  return text;
 }
 
 TEST(EgsRecording, TypedNamesGetTheExtensionUnlessTheyEndInCapitalEgs) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/file_io.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QJsonArray>
@@ -28,8 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string text;
+  EXPECT_TRUE(ReadWholeFile(p, text)) << p;
+  return text;
 }
 
 // A quiet EEG-like signal; from the second answer on, every answer carries one
