@@ -137,7 +137,9 @@ void SimInstrument::OnFrame(const Frame& frame) {
 
 void SimInstrument::Pace() {
   const int due = std::min(pairsToSend_, static_cast<int>((SuiteSeconds() - answerStart_) * 128.0));
-  const bool cutHere = options_.fault.kind == Fault::Kind::Cut && blocksSent_ >= options_.fault.blocks;
+  // Counted in requests, not in finished answers: a reader that takes the first bytes of an answer and asks
+  // again at once never lets an answer finish.
+  const bool cutHere = options_.fault.kind == Fault::Kind::Cut && requests_ > options_.fault.blocks;
   const int limit = cutHere ? std::min(due, pairsToSend_ / 2) : due;
   QByteArray bytes;
   for (; pairsSent_ < limit; ++pairsSent_) {
