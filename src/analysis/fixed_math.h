@@ -20,23 +20,27 @@ inline FixedDecimal ToFixed(double x) {
   return FixedDecimal::FromDouble(x);
 }
 
+// n / d rounded half to even, without a branch: n is first moved into the unsigned range
+// by d × 2^shift, an even multiple of d that leaves the quotient's parity alone, so the
+// division by a constant becomes a multiplication. Needs |n| < d × 2^shift < 2^63.
+template <uint64_t d, int shift>
+inline int64_t RoundedQuotient(int64_t n) {
+  constexpr uint64_t kBias = d << shift;
+  const uint64_t u = static_cast<uint64_t>(n) + kBias;
+  const uint64_t q = u / d;
+  const uint64_t r2 = 2 * (u - q * d);
+  const uint64_t up = static_cast<uint64_t>(r2 > d) | (static_cast<uint64_t>(r2 == d) & q);
+  return static_cast<int64_t>(q + up - (uint64_t{1} << shift));
+}
+
 // The product of two FixedDecimal values, exactly as operator* rounds it (half to even),
 // in 64-bit arithmetic when both counts are below 2^31 (values below about 214748):
 // the case of every product of the analysis. Larger values take the 128-bit path.
 inline FixedDecimal Times(FixedDecimal a, FixedDecimal b) {
   constexpr int64_t kLimit = int64_t{1} << 31;
   const int64_t x = a.Raw(), y = b.Raw();
-  if (x > -kLimit && x < kLimit && y > -kLimit && y < kLimit) {
-    const int64_t p = x * y;
-    int64_t q = p / FixedDecimal::kScale;
-    int64_t r = p % FixedDecimal::kScale;
-    if (r < 0) {
-      r += FixedDecimal::kScale;
-      --q;
-    }
-    if (2 * r > FixedDecimal::kScale || (2 * r == FixedDecimal::kScale && (q & 1) != 0)) ++q;
-    return FixedDecimal::FromRaw(q);
-  }
+  if (x > -kLimit && x < kLimit && y > -kLimit && y < kLimit)  // |x × y| < 2^62 < 10000 × 2^49
+    return FixedDecimal::FromRaw(RoundedQuotient<FixedDecimal::kScale, 49>(x * y));
   return a * b;
 }
 
@@ -57,14 +61,9 @@ inline FixedDecimal DividedByRatio(FixedDecimal x, double d) {
   constexpr int64_t kLimit = int64_t{1} << 40;
   const int64_t raw = x.Raw();
   if (raw > -kLimit && raw < kLimit) {
-    const int64_t n = raw * den;
-    int64_t q = n / num;
-    int64_t r = n % num;
-    if (r < 0) {
-      r += num;
-      --q;
-    }
-    if (2 * r != num) return FixedDecimal::FromRaw(q + (2 * r > num ? 1 : 0));
+    const int64_t n = raw * den;  // |n| < 2^43 < num × 2^44
+    const int64_t q = RoundedQuotient<num, 44>(n);
+    if (2 * (n - q * num) != num && 2 * (n - q * num) != -num) return FixedDecimal::FromRaw(q);
   }
   return Divided(x, d);
 }

@@ -54,6 +54,12 @@ TEST(Times, IsTheProductOfFixedDecimal) {
       ASSERT_EQ(Times(a, b).Raw(), (a * b).Raw()) << a.Raw() << " " << b.Raw();
     }
   }
+  // The largest counts of the fast path, whose products come near 2^62.
+  const int64_t edge = (int64_t{1} << 31) - 1;
+  for (int64_t a : {edge, -edge, edge - 1, -edge + 7})
+    for (int64_t b : {edge, -edge, edge - 3, int64_t{5000}})
+      ASSERT_EQ(Times(FixedDecimal::FromRaw(a), FixedDecimal::FromRaw(b)).Raw(),
+                (FixedDecimal::FromRaw(a) * FixedDecimal::FromRaw(b)).Raw()) << a << " " << b;
   for (int64_t a = -30; a <= 30; ++a)
     for (int64_t b : {5000, -5000, 2500, 15000})
       ASSERT_EQ(Times(FixedDecimal::FromRaw(a), FixedDecimal::FromRaw(b)).Raw(),
