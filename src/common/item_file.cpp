@@ -82,7 +82,27 @@ bool ItemReader::ReadText(std::string& out) {
   return ReadToken(out, quoted);
 }
 
+// The usual item of a recording, a few digits before a delimiter, read in place; anything
+// else is left to the general path.
+bool ItemReader::ReadPlainWholeNumber(double& out) {
+  while (pos_ < data_.size() && (IsBlank(data_[pos_]) || IsLineEnd(data_[pos_]))) Advance();
+  size_t p = pos_;
+  int64_t value = 0;
+  while (p < data_.size() && p - pos_ < 15 && data_[p] >= '0' && data_[p] <= '9')
+    value = value * 10 + (data_[p++] - '0');
+  if (p == pos_ || (p < data_.size() && data_[p] >= '0' && data_[p] <= '9')) return false;
+  size_t q = p;
+  while (q < data_.size() && IsBlank(data_[q])) ++q;
+  if (q < data_.size() && data_[q] != ',' && !IsLineEnd(data_[q])) return false;
+  pos_ = p;
+  ConsumeDelimiter();
+  out = static_cast<double>(value);
+  return true;
+}
+
 bool ItemReader::ReadNumber(double& out) {
+  if (failed_) return false;
+  if (ReadPlainWholeNumber(out)) return true;
   std::string token;
   bool quoted = false;
   const size_t line = line_;

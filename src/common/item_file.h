@@ -37,6 +37,7 @@ class ItemReader {
 
  private:
   bool ReadToken(std::string& out, bool& quoted);
+  bool ReadPlainWholeNumber(double& out);
   void SkipBlanks();
   void ConsumeDelimiter();
   bool Fail(const std::string& what);

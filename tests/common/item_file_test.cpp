@@ -25,7 +25,9 @@ TEST(ItemReader, ReadsTextsAndNumbersAcrossLines) {
 TEST(ItemReader, NumberForms) {
   struct Case { const char* in; double value; };
   const Case cases[] = {{"0.5", 0.5}, {".5", 0.5}, {"-.5", -0.5}, {" 12 ", 12}, {"1E+3", 1000},
-                        {"+7", 7}, {"128", 128}, {"", 0}};
+                        {"+7", 7}, {"128", 128}, {"", 0}, {"007", 7}, {"12\t ", 12}, {"\r\n\r\n5", 5},
+                        {"999999999999999", 999999999999999.0}, {"12345678901234567", 12345678901234567.0},
+                        {"5.25", 5.25}, {"5e1", 50}};
   for (const Case& c : cases) {
     ItemReader r(std::string(c.in) + ",9");
     double v = -1, nine = 0;
@@ -37,7 +39,7 @@ TEST(ItemReader, NumberForms) {
 }
 
 TEST(ItemReader, RejectsWhatIsNotANumber) {
-  for (const char* bad : {"12a", "a", "\"12\"", "nan", "inf", "0x10", "1,2.3.4"}) {
+  for (const char* bad : {"12a", "12 3", "a", "\"12\"", "nan", "inf", "0x10", "1,2.3.4"}) {
     ItemReader r(bad);
     double v;
     if (std::string(bad) == "1,2.3.4") {
