@@ -14,6 +14,9 @@ root=${VELQOR_ROOT:-$HOME/VELQOR}
 if [ "${1:-}" = "--root" ]; then root=$2; shift 2; fi
 mkdir -p "$root/DATAFILE"
 [ -f "$root/Factors.val" ] || cp "$here/assets/Factors.val" "$root/Factors.val"
+# The manuals, as the installer places them (a manual already there is kept).
+cp -n "$here"/assets/manuals/*.rtf "$root/"
+mkdir -p "$root/IMAGES" && cp -n "$here"/assets/images/*.JPG "$root/IMAGES/"
 # The installation record: the simulated instrument on port 1, port test done.
 printf '"Velquor Information Serial Port 3.6"\r\n"Serial Port",1\r\n"Serial Test = YES"\r\n"Language = italian"\r\n"Reserved"\r\n"Reserved"\r\n"Reserved"\r\n"Reserved"\r\n' \
   > "$root/INSTAL8S.VAL"

@@ -1,0 +1,170 @@
+#include "shell/form7.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTextEdit>
+
+#include "common/file_io.h"
+#include "platform/dialogs.h"
+#include "platform/launcher.h"
+#include "shell/rtf_reader.h"
+#include "shell/rtf_text_document.h"
+#include "ui/geometry.h"
+#include "ui/palette_color.h"
+#include "ui/services.h"
+#include "ui/window_registry.h"
+
+namespace velqor {
+namespace {
+
+const char* const kPrintAdvice[] = {
+    "La stampa del documento selezionato avviene mediante un noto ",
+    "programma di Windows di nome Wordpad.exe    Per leggere e stampare",
+    "e modificare il testo, si consigliano le seguenti opzioni di Wordpad:",
+    "Visualizza --> opzioni --> Documento RTF --> a capo automatico ",
+    "File --> Imposta pagina --> margine sinistro=20, Destro=10",
+    "Margine  Superiore=20,  Inferiore=20",
+    "Verificare la stampa con File --> Anteprima di stampa ",
+};
+
+// The desktop's opener needs a document; a word processor starts without one.
+const char* const kDesktopOpener = "xdg-open";
+
+}  // namespace
+
+Form7::Form7(Services& services, QWidget* owner) : FormWindow(services, "Form7", owner) {
+  setWindowTitle("Velquor - Manuali   Informativi");
+  SetBackgroundColor(QColor(0xC0, 0xC0, 0xC0));
+
+  richTextBox1_ = new QTextEdit(this);
+  richTextBox1_->setObjectName("RichTextBox1");
+  richTextBox1_->setAccessibleName("RichTextBox1");
+  richTextBox1_->setReadOnly(true);
+  richTextBox1_->setGeometry(TwipsRect(360, 1320, 10935, 6855));
+
+  struct PictureButton {
+    const char* name;
+    const char* label;
+    int left;
+    QStyle::StandardPixmap icon;
+    void (Form7::*handler)();
+  };
+  const PictureButton buttons[] = {
+      {"Command1", " Manuale strumento", 480, QStyle::SP_FileDialogDetailedView, &Form7::Command1Click},
+      {"Command2", " Manuale Scientifico", 3120, QStyle::SP_FileDialogInfoView, &Form7::Command2Click},
+      {"Command3", "Manuale Biofeed", 5520, QStyle::SP_FileDialogContentsView, &Form7::Command3Click},
+      {"Command4", "Stampa       testo", 8040, QStyle::SP_DialogSaveButton, &Form7::Command4Click},
+  };
+  int labelIndex = 1;
+  for (const PictureButton& b : buttons) {
+    QPushButton* button = AddButton(b.name, QString(), b.left, 480, 1215, 495);
+    button->setIcon(style()->standardIcon(b.icon));
+    button->setAccessibleName(QString(b.label).simplified());
+    connect(button, &QPushButton::clicked, this, b.handler);
+    if (labelIndex == 1) command1_ = button;
+    QLabel* label = AddLabel(QString("Label%1").arg(labelIndex++), b.label, b.left - 120, 1005, 2295, 285);
+    label->setBuddy(button);
+  }
+  QPushButton* end = AddButton("Command5", "End", 10440, 480, 1095, 495, QColor(0x80, 0xFF, 0xFF));
+  connect(end, &QPushButton::clicked, this, &Form7::Command5Click);
+}
+
+void Form7::FormLoad() {
+  SetWindowTwips(12000, 8655);
+  show();
+  DrawingSurface& s = Surface();
+  s.SetScale(width(), height());  // the window's own surface in pixels
+  s.SetTextFont("MS Sans Serif", 9.75, true);
+  const QString brand = " QUARVANE Software ";
+  s.SetForeColor(PaletteQColor(1));
+  s.PrintAt(TwipsToPixels(480), TwipsToPixels(120), brand);
+  s.SetForeColor(PaletteQColor(12));
+  const int brandWidth = QFontMetrics(SuiteFont("MS Sans Serif", 9.75, true)).horizontalAdvance(brand);
+  s.PrintAt(TwipsToPixels(480) + brandWidth, TwipsToPixels(120), " SELEZIONE  DEI  MANUALI  INFORMATIVI ");
+  // Lines wrap at the box's own edge.
+  richTextBox1_->setLineWrapMode(QTextEdit::WidgetWidth);
+  command1_->setFocus();
+}
+
+void Form7::Command1Click() { ShowManual("Manualm1.rtf"); }
+void Form7::Command2Click() { ShowManual("Medical1.rtf"); }
+void Form7::Command3Click() { ShowManual("Biofeed1.rtf"); }
+
+void Form7::ShowManual(const QString& fileName) {
+  richTextBox1_->clear();
+  const std::filesystem::path path = services_.root.File(fileName.toStdString());
+  std::string content;
+  if (const FileResult read = ReadWholeFile(path, content); !read) {
+    Warn("Manuale non disponibile:\r" + QString::fromStdString(read.error));
+    return;
+  }
+  const RtfDocument rtf = ReadRtf(content);
+  if (!rtf.isRtf) {
+    Warn("Il manuale non e' un documento RTF:\r" + QString::fromStdString(path.string()));
+    return;
+  }
+  FillTextDocument(rtf, richTextBox1_->document());
+  richTextBox1_->moveCursor(QTextCursor::Start);
+  documentArgument_ = QString::fromStdString(path.string());
+  if (!rtf.complete)
+    Warn("Il manuale e' incompleto: viene mostrato il testo letto.\r" + QString::fromStdString(path.string()));
+}
+
+QString Form7::ChoosePrintProgram() const {
+#ifdef Q_OS_WIN
+  QString program = QString::fromStdString(services_.root.File("Wordpad.exe").string());
+  for (const char* candidate :
+       {"C:\\Progra~1\\Access~1\\Wordpad.exe", "C:\\Progra~1\\Window~1\\Access~1\\Wordpad.exe"})
+    if (QFileInfo::exists(candidate)) program = candidate;  // the later one wins
+  return program;
+#else
+  // A word processor that opens rich text for reading, editing and printing.
+  for (const char* candidate : {"lowriter", "abiword"}) {
+    const QString found = QStandardPaths::findExecutable(candidate);
+    if (!found.isEmpty()) return found;
+  }
+  return kDesktopOpener;
+#endif
+}
+
+void Form7::Command4Click() {
+  QStringList advice;
+  for (const char* line : kPrintAdvice) advice << line;
+  if (!services_.dialogs ||
+      services_.dialogs->Message(this, advice.join('\r'), MsgButtons::OkCancel, MsgIcon::None,
+                                 "Stampa con Wordpad.exe") != MsgResult::Ok)
+    return;
+  const QString program = ChoosePrintProgram();
+  if (documentArgument_.isEmpty() && program == kDesktopOpener) {
+    Warn("Scegliere prima uno dei tre manuali.");
+    return;
+  }
+  // The document is one argument of its own: a blank in the root folder's path cannot split it.
+  const QStringList arguments = documentArgument_.isEmpty() ? QStringList() : QStringList{documentArgument_};
+  if (!services_.launcher || !services_.launcher->Start(program, arguments))
+    Warn("Impossibile avviare il programma di stampa:\r" + program);
+}
+
+void Form7::Command5Click() { close(); }
+
+void Form7::closeEvent(QCloseEvent* event) {
+  if (services_.windows) {
+    if (QWidget* menu = services_.windows->Find("Form1")) {
+      menu->show();
+      menu->raise();
+      menu->activateWindow();
+    }
+  }
+  event->accept();
+}
+
+void Form7::Warn(const QString& text) {
+  if (services_.dialogs) services_.dialogs->Message(this, text, MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+}  // namespace velqor
