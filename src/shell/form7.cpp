@@ -153,14 +153,8 @@ void Form7::Command4Click() {
 void Form7::Command5Click() { close(); }
 
 void Form7::closeEvent(QCloseEvent* event) {
-  if (services_.windows) {
-    if (QWidget* menu = services_.windows->Find("Form1")) {
-      menu->show();
-      menu->raise();
-      menu->activateWindow();
-    }
-  }
   event->accept();
+  if (services_.windows) services_.windows->Show("Form1");
 }
 
 void Form7::Warn(const QString& text) {
