@@ -1,0 +1,110 @@
+#include "installer/installer_setup.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <cstring>
+
+#include "platform/root_folder.h"
+
+namespace velqor::installer {
+
+const char* const kControlFiles[5] = {"MSCOMM32.OCX", "MCI32.OCX", "RICHTX32.OCX", "COMDLG32.OCX", "COMCTL32.OCX"};
+
+const InstallerVariant& NetInstallVariant() {
+  static const InstallerVariant v{
+      "netinstall",
+      "Velquor  software installation  by Internet",
+      6735,
+      5880,
+      6495,
+      true,
+      true,
+      false,
+      true,
+      {" INSTALLAZIONE  PROGRAMMI  VELQUOR ", " Il software verra' installato in %1",
+       " Questo software richiede una impostazione grafica", " dello schermo di 1024 x768 pixel.",
+       " Con Windows 7 eseguire questo programma coi ", " diritti di amministratore.", " Premere  Installa Software"},
+      {" Tutti i files sono stati ricopiati sul computer.", " Ora  e' necessario procedere a registrare le",
+       " licenze d'uso di alcuni componenti del software.",
+       " Premere in successione i 5 bottoni e seguire le istruzioni."},
+  };
+  return v;
+}
+
+const InstallerVariant& CdInstallVariant() {
+  static const InstallerVariant v{
+      "cdinstall",
+      "Velquor  software installation by CD",
+      6495,
+      5520,
+      3675,
+      false,
+      false,
+      true,
+      false,
+      {" INSTALLAZIONE  PROGRAMMI  VELQUOR (CD)", " Il software verra' installato in %1",
+       " Questo software richiede una impostazione grafica", " dello schermo di 1024 x768 pixel.",
+       " Con Win 7 occorre eseguire questo programma coi diritti", " di amministratore.   Premere  Installa Software"},
+      {" Tutti i files sono stati ricopiati sul computer.", " E' ora necessario procedere  a registrare",
+       " le licenze d'uso di alcuni componenti del software.",
+       " Premere in successione i 5 bottoni e seguire le istruzioni."},
+  };
+  return v;
+}
+
+namespace {
+
+std::filesystem::path FsPath(const QString& text) { return std::filesystem::path(text.toStdU16String()); }
+
+QString OptionValue(int argc, char** argv, const char* name) {
+  const std::size_t length = std::strlen(name);
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], name) == 0 && i + 1 < argc) return QString::fromLocal8Bit(argv[i + 1]);
+    if (std::strncmp(argv[i], name, length) == 0 && argv[i][length] == '=')
+      return QString::fromLocal8Bit(argv[i] + length + 1);
+  }
+  return QString();
+}
+
+}  // namespace
+
+InstallerPlatform InstallerPlatform::FromArguments(const InstallerVariant& variant, int argc, char** argv,
+                                                   const QString& programFolder) {
+  InstallerPlatform p;
+  p.root = RootFolder::FromArguments(argc, argv).Root();
+  if (variant.fromPackageFolder) {
+    const QString source = OptionValue(argc, argv, "--source");
+    p.source = FsPath(source.isEmpty() ? programFolder : source);
+  } else {
+    // The installer sits in the medium's VELQOR folder: the medium is the folder above.
+    QString medium = OptionValue(argc, argv, "--medium");
+    if (medium.isEmpty()) medium = QDir(programFolder).absoluteFilePath("..");
+    p.source = FsPath(QDir::cleanPath(medium)) / "VELQOR";
+  }
+  const QString desktop = OptionValue(argc, argv, "--desktop");
+#ifdef _WIN32
+  p.oldDesktop = "C:\\WINDOWS\\DESKTOP";
+  p.userDesktop = FsPath(qEnvironmentVariable("USERPROFILE") + "\\Desktop");
+  p.shortcutName = "Velquor.LNK";
+  p.shortcutOptional = false;
+  p.registersControls = true;
+  p.sysWow64 = "C:\\Windows\\SysWOW64";
+  p.system32 = "C:\\Windows\\System32";
+#else
+  // The freedesktop desktop entry stands in for the Windows shortcut.
+  p.userDesktop = FsPath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+  p.shortcutName = "velqor.desktop";
+  p.shortcutOptional = true;
+  p.registersControls = false;
+#endif
+  if (!desktop.isEmpty()) p.userDesktop = FsPath(desktop);
+  return p;
+}
+
+QString FolderText(const std::filesystem::path& folder) {
+  QString text = QDir::toNativeSeparators(QString::fromStdU16String(folder.u16string()));
+  if (!text.endsWith(QDir::separator())) text += QDir::separator();
+  return text;
+}
+
+}  // namespace velqor::installer
