@@ -1,5 +1,6 @@
 #include "common/file_io.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,11 @@
 namespace velqor {
 namespace fs = std::filesystem;
 namespace {
+
+std::string Capitals(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
 
 FileResult Failure(const fs::path& path, const char* what, int err) {
   FileResult r;
@@ -86,6 +92,14 @@ FileResult AppendToFile(const fs::path& path, const std::string& content) {
     return Failure(path, "cannot write", err);
   }
   return {};
+}
+
+bool FolderHoldsName(const fs::path& folder, const std::string& name) {
+  const std::string wanted = Capitals(name);
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (Capitals(it->path().filename().string()) == wanted) return true;
+  return false;
 }
 
 }  // namespace velqor

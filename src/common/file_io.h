@@ -18,4 +18,8 @@ FileResult WriteFileReplacing(const std::filesystem::path& path, const std::stri
 // Appends and flushes; on a short write the file is cut back to its old length.
 FileResult AppendToFile(const std::filesystem::path& path, const std::string& content);
 
+// True when the folder holds a file of that name, letter case aside (names are compared
+// as the Windows file system compares them).
+bool FolderHoldsName(const std::filesystem::path& folder, const std::string& name);
+
 }  // namespace velqor

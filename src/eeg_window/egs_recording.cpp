@@ -1,6 +1,5 @@
 #include "eeg_window/egs_recording.h"
 
-#include <cctype>
 #include <system_error>
 
 #include "common/item_file.h"
@@ -8,11 +7,6 @@
 namespace velqor {
 namespace fs = std::filesystem;
 namespace {
-
-std::string Capitals(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 void WriteChannelLine(ItemWriter& w, const SampleBlock& block, int channel) {
   for (int i = 1; i <= kBlockSamples; ++i) w.Number(block(i, channel));
@@ -27,14 +21,7 @@ std::string RecordingFileName(const std::string& typedName) {
 }
 
 bool RecordingExists(const fs::path& dataFolder, const std::string& typedName) {
-  const std::string wanted = Capitals(RecordingFileName(typedName));
-  std::error_code ec;
-  for (fs::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    const std::string upper = Capitals(name);
-    if (upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".EGS") == 0 && upper == wanted) return true;
-  }
-  return false;
+  return FolderHoldsName(dataFolder, RecordingFileName(typedName));
 }
 
 FileResult CreateTempRecording(const fs::path& tempPath, const std::string& subject, const std::string& date) {
