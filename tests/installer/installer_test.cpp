@@ -126,9 +126,12 @@ TEST_F(InstallerTest, LoadShowsTheIntroductionOfEachVariant) {
       EXPECT_EQ(form.Command(n)->text(), QString("Start%1").arg(n));
     }
     EXPECT_FALSE(fs::exists(Root())) << "nothing happens before Installa Software";
+    const int before = t.endRequests();
     form.Endex()->click();
+    EXPECT_EQ(t.endRequests(), before + 1);
+    form.close();  // the close box ends the installer as well
+    EXPECT_EQ(t.endRequests(), before + 2);
   }
-  EXPECT_EQ(t.endRequests(), 2);
 }
 
 TEST_F(InstallerTest, NetinstallSortsThePackageIntoTheTreeInUpperCase) {
