@@ -14,13 +14,13 @@ const InstallerVariant& NetInstallVariant() {
   static const InstallerVariant v{
       "netinstall",
       "Velquor  software installation  by Internet",
-      6735,
-      5880,
-      6495,
-      true,
-      true,
-      false,
-      true,
+      6735,   // window width
+      5880,   // Endex left
+      6495,   // Picture1 width
+      true,   // from the package folder
+      true,   // counts errors
+      false,  // only the serial control to System32 as well
+      true,   // removes the package
       {" INSTALLAZIONE  PROGRAMMI  VELQUOR ", " Il software verra' installato in %1",
        " Questo software richiede una impostazione grafica", " dello schermo di 1024 x768 pixel.",
        " Con Windows 7 eseguire questo programma coi ", " diritti di amministratore.", " Premere  Installa Software"},
@@ -35,13 +35,13 @@ const InstallerVariant& CdInstallVariant() {
   static const InstallerVariant v{
       "cdinstall",
       "Velquor  software installation by CD",
-      6495,
-      5520,
-      3675,
-      false,
-      false,
-      true,
-      false,
+      6495,   // window width
+      5520,   // Endex left
+      3675,   // Picture1 width
+      false,  // from the medium's tree
+      false,  // beeps instead of counting errors
+      true,   // every control to System32 as well
+      false,  // leaves the medium alone
       {" INSTALLAZIONE  PROGRAMMI  VELQUOR (CD)", " Il software verra' installato in %1",
        " Questo software richiede una impostazione grafica", " dello schermo di 1024 x768 pixel.",
        " Con Win 7 occorre eseguire questo programma coi diritti", " di amministratore.   Premere  Installa Software"},
