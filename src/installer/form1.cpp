@@ -161,9 +161,10 @@ void Form1::CopyPackageFolder() {
         belongs = upper.endsWith(pass.ending);
       }
       if (!belongs) continue;
-      picture1_->Print(upper);
-      if (CopyListedFile(platform_.source, name, pass.target, upper))
-        installed_.emplace_back(platform_.source / FsPath(name), pass.target / FsPath(upper));
+      const QString installedName = platform_.upperCaseNames ? upper : name;
+      picture1_->Print(installedName);
+      if (CopyListedFile(platform_.source, name, pass.target, installedName))
+        installed_.emplace_back(platform_.source / FsPath(name), pass.target / FsPath(installedName));
       Pause();
     }
     // Names beyond the list's room are touched by every pass, and fail in each.
@@ -235,7 +236,7 @@ void Form1::PlaceShortcut() {
   picture1_->Clear();
   const QString shortcut = QString::fromStdString(platform_.shortcutName);
   // The copy under the root, as this installer named it.
-  const fs::path installed = platform_.root / FsPath(variant_.fromPackageFolder ? shortcut.toUpper() : shortcut);
+  const fs::path installed = platform_.root / FsPath(variant_.fromPackageFolder && platform_.upperCaseNames ? shortcut.toUpper() : shortcut);
   std::error_code ec;
   if (platform_.shortcutOptional && !fs::exists(installed, ec)) return;  // the package holds none
   picture1_->Print(shortcut);

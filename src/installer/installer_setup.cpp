@@ -96,6 +96,7 @@ InstallerPlatform InstallerPlatform::FromArguments(const InstallerVariant& varia
   p.shortcutName = "velqor.desktop";
   p.shortcutOptional = true;
   p.registersControls = false;
+  p.upperCaseNames = false;
 #endif
   if (!desktop.isEmpty()) p.userDesktop = FsPath(desktop);
   return p;

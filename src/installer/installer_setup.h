@@ -49,6 +49,10 @@ struct InstallerPlatform {
   // Whether the five controls need registering: on Windows they do; elsewhere the
   // components that stand in for them come with Qt, and a press only acknowledges.
   bool registersControls = false;
+  // netinstall installs every name in capitals. Where the file system tells letter
+  // cases apart the names keep their own: the suite opens its files (Factors.val,
+  // Manualm1.rtf...) by their exact names.
+  bool upperCaseNames = true;
   std::filesystem::path sysWow64;
   std::filesystem::path system32;
 

@@ -184,6 +184,21 @@ TEST_F(InstallerTest, NetinstallSortsThePackageIntoTheTreeInUpperCase) {
   EXPECT_EQ(again.ErrorCount(), 0);
 }
 
+// Where the file system tells letter cases apart, the names stay as the suite opens them.
+TEST_F(InstallerTest, NetinstallKeepsTheNamesWhereLetterCaseMatters) {
+  WritePackage();
+  InstallerPlatform platform = Platform(NetInstallVariant());
+  platform.upperCaseNames = false;
+  Form1 form(t.services(), NetInstallVariant(), platform);
+  form.FormLoad();
+  Install(form);
+  EXPECT_EQ(Tree(Root()), (std::set<std::string>{"SOUNDS/a.wav", "IMAGES/b.jpg", "DATAFILE/report.egs",
+                                                 "DATAFILE/x.fed", "DATAFILE/a.cyb", "Manualm1.rtf",
+                                                 "MSCOMM32.OCX", "netinstall", "velqor.desktop"}));
+  EXPECT_EQ(Read(Desktop() / "velqor.desktop"), "contents of velqor.desktop");
+  EXPECT_TRUE(t.dialogs().Shown().empty());
+}
+
 TEST_F(InstallerTest, CdinstallMirrorsTheMediumKeepingTheNames) {
   for (const char* name : {"Velqor.exe", "Factors.val", "velqor.desktop", "IMAGES/Elettrodi.JPG", "SOUNDS/beep.wav",
                            "DATAFILE/Esempio.egs"})
@@ -444,6 +459,7 @@ TEST(InstallerPlatformTest, ArgumentsChooseTheFolders) {
     }
 #ifndef _WIN32
     EXPECT_FALSE(p.registersControls);
+    EXPECT_FALSE(p.upperCaseNames);
     EXPECT_EQ(p.shortcutName, "velqor.desktop");
 #endif
   }
