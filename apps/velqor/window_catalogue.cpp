@@ -2,6 +2,7 @@
 
 #include "device/form6.h"
 #include "eeg_window/form2.h"
+#include "longrec/form9.h"
 #include "shell/form7.h"
 #include "shell/form8.h"
 #include "ui/window_registry.h"
@@ -11,6 +12,11 @@ namespace velqor {
 void RegisterWindows(WindowRegistry& registry) {
   registry.Register("Form2", [](Services& services, QWidget* owner) {
     auto* window = new Form2(services, owner);
+    window->FormLoad();
+    return window;
+  });
+  registry.Register("Form9", [](Services& services, QWidget* owner) {
+    auto* window = new Form9(services, owner);
     window->FormLoad();
     return window;
   });

@@ -1,0 +1,209 @@
+#pragma once
+// The long recording window: every two seconds one block from the instrument becomes
+// one row of synchrony and band values, drawn as trends on pages of 300 ticks (ten
+// minutes) and appended to a .CYB file on request; a .CYB file is read back page by
+// page, with its notes and the values of an interval chosen on the chart.
+#include <QColor>
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "analysis/long_recording_block.h"
+#include "analysis/sample_block.h"
+#include "common/number_text.h"
+#include "common/spectral_factors.h"
+#include "longrec/cyb_file.h"
+#include "ui/form_window.h"
+#include "ui/palette_color.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+namespace velqor {
+
+class DeviceLink;
+
+class Form9 : public FormWindow {
+  Q_OBJECT
+ public:
+  explicit Form9(Services& services, QWidget* owner = nullptr);
+  ~Form9() override;
+
+  // The window's load: size, controls, state, installation record, factors, axes, help.
+  void FormLoad();
+
+  // State flags.
+  struct Flags {
+    bool Acquiring = false, Recording = false, Reading = false, StopRequested = false,
+         PageRestartRequested = false, PrintRequested = false, ReadError = false;
+  };
+  const Flags& flags() const { return flags_; }
+  int16_t TickCount() const { return tickCount_; }
+  int16_t PageTick() const { return pageTick_; }
+  int16_t Minutes() const { return minutes_; }
+  int16_t NumbersToggle() const { return numbersToggle_; }
+  int16_t CurrentPage() const { return currentPage_; }
+  int16_t PageCount() const { return pageCount_; }
+  int PageRecords() const { return pageRecords_; }
+  int16_t IntervalFirst() const { return intervalFirst_; }
+  int16_t IntervalLast() const { return intervalLast_; }
+  bool PageLoaded() const { return pageLoaded_; }
+  const std::string& PendingNote() const { return pendingNote_; }
+  const QString& RunDate() const { return date_; }
+  int PortNumber() const { return portNumber_; }
+  bool LinkOk() const;
+  LongRecordingStores& Stores() { return *stores_; }
+  const SampleBlock& CurrentBlock() const { return block_; }
+  const CybPage& LoadedPage() const { return *page_; }
+  // The five values shown per channel (means or peaks), delta to beta2.
+  float DisplayedValue(int channel, int band) const { return displayed_[channel][band]; }
+  DrawingSurface* Picture(int n) const { return pictures_[n]; }
+  // The milliseconds the last tick's processing and drawing took.
+  double LastProcessingMs() const { return lastProcessingMs_; }
+
+  // Controls by their names.
+  QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr;
+  QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
+         *Label6 = nullptr;
+  QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr, *Check4 = nullptr, *Check5 = nullptr,
+            *Check6 = nullptr, *Check7 = nullptr;
+  QGroupBox *Frame1 = nullptr, *Frame2 = nullptr;
+  QRadioButton *Option1 = nullptr, *Option2 = nullptr;
+  QScrollBar* HScroll1 = nullptr;
+  QPushButton *Startx1 = nullptr, *PRecON = nullptr, *PRecOFF = nullptr, *Azzera1 = nullptr, *Notax1 = nullptr,
+              *Numerix = nullptr, *Stopx1 = nullptr, *OpenFile = nullptr, *NextP = nullptr, *BackP = nullptr,
+              *Notex = nullptr, *Stampa = nullptr, *Uscita = nullptr;
+  QTimer Timer1;
+
+  // Operations shared by the acquisition and the reading of files.
+  void RestartPage();
+  void StopAcquisition();
+  void DrawWindowAxes();
+  void DrawAmplitudeScales();
+  void DrawTraces();
+  void DrawBlockSpectra();
+  void DrawAverageSpectra();
+  void PrintBandNumbers();
+  void DrawTrendPage();
+  void AverageInterval();
+  void ComputeIntervalBandValues();
+  void AppendTrendRecord();
+  void CountFilePages();
+  void LoadFilePage(int n);
+
+ signals:
+  // A tick has analysed, drawn and (while recording) appended its block; the page
+  // has not been restarted yet.
+  void TickProcessed();
+
+ public slots:
+  void Startx1Click();
+  void PRecONClick();
+  void PRecOFFClick();
+  void Azzera1Click();
+  void Stopx1Click();
+  void UscitaClick();
+  void StampaClick();
+  void OpenFileClick();
+  void NextPClick();
+  void BackPClick();
+  void NumerixClick();
+  void Notax1Click();
+  void Text3Enter();
+  void NotexClick();
+  void Option1Click();
+  void Option2Click();
+  void CheckClick();  // Check1 to Check6
+  void HScroll1Change(int value);
+  void Picture8MouseDown(double x, double y);
+  void Picture8MouseMove(double x, double y);
+  void Picture8MouseUp(double x, double y);
+  void Timer1Tick();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateControls();
+  void PrintHelpText();
+  void ShortPause();
+  void PrintWindow();
+  void ShowTime();
+  void ComputeDisplayedValues();
+  void DrawIntervalStrip();
+  void ShowPageNumber();
+  void NumerixAction();
+  // The name typed in Text1 as a file of the data folder; false (and a message) when
+  // it is not a plain file name.
+  bool TypedFilePath(std::filesystem::path& path);
+  void StopRecordingAfterWriteError(const QString& what, const std::string& error);
+  bool ReadOpenedFile(std::string& content);
+  // The link to the instrument.
+  void CreateLink();
+  void OpenLink();
+  bool ReadBlock();  // false when the program was asked to end
+  void SendRequest();
+  void SendStop();
+  void CloseLink();
+  // Every handler that may wait (and so serve events, a close among them) holds a
+  // Busy: a close asked for meanwhile happens once the outermost one has returned.
+  struct Busy {
+    explicit Busy(Form9* form) : f(form) { ++f->busy_; }
+    ~Busy();
+    Form9* f;
+  };
+  void CloseIfPending();
+
+  static QColor Pal(int n) { return PaletteQColor(n); }
+  // Prints a text at (x, y) of a box: a point in `pointColour` moves the print position.
+  static void PrintAt(DrawingSurface* box, double x, double y, const QString& text, const QColor& pointColour);
+  template <typename T>
+  QString Box(T value) const {
+    return QString::fromStdString(BoxText(value, decimalSeparator_));
+  }
+
+  Flags flags_;
+  int16_t tickCount_ = 0, pageTick_ = 0, minutes_ = 0, seconds_ = 0;
+  int16_t scale_ = 100;
+  int16_t numbersToggle_ = 1;
+  int16_t currentPage_ = 1, pageCount_ = 0;
+  int pageRecords_ = 0;
+  int16_t intervalFirst_ = 0, intervalLast_ = 0;
+  int16_t z1_ = 0, z2_ = 0;
+  int16_t noteCursor_ = 0;
+  bool dragging_ = false;
+  bool pageLoaded_ = false;
+  std::string pendingNote_ = kNoNote;
+  QString date_;
+  QString fileName_, subject_;
+  QString openedPath_, openedTitle_;
+  QString dataFolder_;
+  QString headingWord_ = " media";
+  int portNumber_ = 1;
+  QColor startColor_;
+  double lastProcessingMs_ = 0;
+  int busy_ = 0;
+  bool closePending_ = false;
+  char decimalSeparator_ = '.';
+
+  std::unique_ptr<LongRecordingStores> stores_;
+  std::unique_ptr<CybPage> page_;
+  std::array<CybNote, kCybPageNotes + 1> notes_{};  // slots 1..100
+  int noteCount_ = 0;
+  std::array<std::array<float, 5>, 3> displayed_{};
+  GoodSampleLists goodSamples_;
+  SampleBlock block_;
+  SpectralFactors factors_;
+  std::unique_ptr<DeviceLink> link_;
+  DrawingSurface* pictures_[10] = {};
+};
+
+}  // namespace velqor

@@ -1,0 +1,219 @@
+// The long recording window and its .CYB file: Reg ON and Reg OFF, the record
+// appended at every tick, opening a file and loading its pages.
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/file_io.h"
+#include "longrec/form9.h"
+#include "platform/dialogs.h"
+#include "platform/root_folder.h"
+#include "platform/time_scale.h"
+#include "ui/services.h"
+
+namespace velqor {
+
+bool Form9::TypedFilePath(std::filesystem::path& path) {
+  const std::string name = Text1->text().toLatin1().toStdString();
+  if (!IsPlainFileName(name)) {
+    services_.dialogs->Message(this, "Nome di file non valido!\rScrivere solo un nome, senza cartelle.");
+    return false;
+  }
+  path = services_.root.DataFile(LongRecordingFileName(name));
+  return true;
+}
+
+void Form9::PRecONClick() {
+  Busy busy(this);
+  if (!flags_.Acquiring || flags_.Recording) return;
+  std::filesystem::path path;
+  if (!TypedFilePath(path)) return;
+  const FileResult r = AppendToFile(path, CybHeaderText(Text2->text().toLatin1().toStdString(),
+                                                        date_.toLatin1().toStdString()));
+  if (!r) {
+    services_.dialogs->Message(this,
+                               "Impossibile scrivere il file " + QString::fromStdString(path.filename().string()) +
+                                   "\rLa registrazione non e' iniziata.\r" + QString::fromLocal8Bit(r.error.c_str()),
+                               MsgButtons::Ok, MsgIcon::Critical);
+    return;
+  }
+  flags_.PageRestartRequested = true;
+  minutes_ = 0;
+  SetButtonColor(PRecON, Pal(14));
+  services_.time->Wait(0.1);
+  flags_.Recording = true;
+}
+
+void Form9::PRecOFFClick() {
+  if (!flags_.Acquiring) return;
+  if (minutes_ > 0) {
+    flags_.Recording = false;
+    SetButtonColor(PRecON, startColor_);
+    return;
+  }
+  Label6->setText("Registraz. minima=1 minuto!");
+  services_.dialogs->Message(this, "Registrazione minima=1 minuto!");
+}
+
+void Form9::StopRecordingAfterWriteError(const QString& what, const std::string& error) {
+  // The records appended so far stay whole in the file; the later ones cannot be kept.
+  flags_.Recording = false;
+  SetButtonColor(PRecON, startColor_);
+  services_.dialogs->Message(this,
+                             "Errore di scrittura del file " + what +
+                                 " (disco pieno?)\rLa registrazione e' terminata: i dati registrati finora "
+                                 "sono conservati.\r" +
+                                 QString::fromLocal8Bit(error.c_str()),
+                             MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+void Form9::AppendTrendRecord() {
+  if (!flags_.Recording) return;
+  std::filesystem::path path;
+  if (!TypedFilePath(path)) {
+    flags_.Recording = false;
+    SetButtonColor(PRecON, startColor_);
+    return;
+  }
+  const std::string record = CybRecordText(*stores_, pageTick_, pendingNote_);
+  pendingNote_ = kNoNote;
+  const FileResult r = AppendToFile(path, record);
+  if (!r) StopRecordingAfterWriteError(QString::fromStdString(path.filename().string()), r.error);
+}
+
+bool Form9::ReadOpenedFile(std::string& content) {
+  const FileResult r = ReadWholeFile(openedPath_.toStdString(), content);
+  if (!r) {
+    flags_.ReadError = true;
+    services_.dialogs->Message(this, "Impossibile leggere il file!\r" + QString::fromLocal8Bit(r.error.c_str()),
+                               MsgButtons::Ok, MsgIcon::Exclamation);
+  }
+  return static_cast<bool>(r);
+}
+
+void Form9::OpenFileClick() {
+  Busy busy(this);
+  if (flags_.Acquiring || flags_.Recording) {
+    services_.dialogs->Message(this, "Chiudere la registrazione dati!\rPremere il tasto Stop ");
+    return;
+  }
+  minutes_ = 0;
+  pageLoaded_ = false;
+  openedPath_.clear();
+  openedTitle_.clear();
+  if (dataFolder_.isEmpty()) dataFolder_ = QString::fromStdString(services_.root.DataFolder().string());
+  const QString path = services_.dialogs->OpenFile(this, "Open a recorded file", dataFolder_, "(*.CYB)|*.CYB|");
+  if (path.isEmpty()) return;
+  const QFileInfo info(path);
+  openedPath_ = path;
+  openedTitle_ = info.fileName();
+  flags_.Reading = true;
+  CountFilePages();
+  currentPage_ = 1;
+  LoadFilePage(1);
+  NumerixAction();
+}
+
+void Form9::CountFilePages() {
+  flags_.ReadError = false;
+  std::string content;
+  if (!ReadOpenedFile(content)) return;
+  const CybPageCount count = velqor::CountFilePages(content);
+  Text1->setText(openedTitle_);
+  Text2->setText(QString::fromLatin1(count.headerItems.subject.c_str()));
+  Label3->setText("Data: " + QString::fromLatin1(count.headerItems.date.c_str()));
+  if (count.header == CybHeaderResult::Unreadable) {
+    flags_.ReadError = true;
+    services_.dialogs->Message(this,
+                               "Il file non e' una registrazione leggibile:\r" + openedTitle_ + "\r" +
+                                   QString::fromStdString(count.error),
+                               MsgButtons::Ok, MsgIcon::Exclamation);
+    return;
+  }
+  numbersToggle_ = static_cast<int16_t>(count.headerItems.numbersToggle);
+  if (count.header == CybHeaderResult::WrongVersion) {
+    services_.dialogs->Message(this, "Versione file errata!");
+    return;
+  }
+  flags_.ReadError = count.readError;
+  pageCount_ = static_cast<int16_t>(count.pages);
+  Label6->setText("Pagina 1  di " + QString::fromStdString(CaptionText(count.pages)));
+}
+
+void Form9::LoadFilePage(int n) {
+  z1_ = z2_ = 0;
+  noteCount_ = 0;
+  flags_.ReadError = false;
+  for (int k = 1; k <= kCybPageNotes; ++k) notes_[k] = CybNote{};
+  std::string content;
+  if (!ReadOpenedFile(content)) return;
+  const CybPageLoad load = velqor::LoadFilePage(content, n, *page_);
+  if (load.header == CybHeaderResult::Unreadable) {
+    flags_.ReadError = true;
+    return;
+  }
+  numbersToggle_ = static_cast<int16_t>(load.headerItems.numbersToggle);
+  if (load.header == CybHeaderResult::WrongVersion) {
+    services_.dialogs->Message(this, "Versione file errata!");
+    return;
+  }
+  if (!load.loaded) {
+    flags_.ReadError = true;
+    return;
+  }
+  pageRecords_ = page_->records;
+  for (int r = 0; r <= kCybPageRecords; ++r) stores_->TrendTable[r] = r <= pageRecords_ ? page_->trend[r] : TrendRow{};
+  stores_->TrendTable[0] = TrendRow{};
+  for (const CybNote& note : page_->notes) notes_[++noteCount_] = note;
+  Label5->setText(QString::fromStdString(CaptionText(load.minutes)) + " minuti");
+  intervalFirst_ = 1;
+  intervalLast_ = static_cast<int16_t>(pageRecords_);
+  AverageInterval();
+  DrawAverageSpectra();
+  DrawTrendPage();
+  ComputeIntervalBandValues();
+  PrintBandNumbers();
+  pageLoaded_ = true;
+}
+
+void Form9::ShowPageNumber() {
+  Label6->setText("Pagina n. " + QString::fromStdString(CaptionText(int{currentPage_})) + " di" +
+                  QString::fromStdString(CaptionText(int{pageCount_})));
+}
+
+void Form9::NextPClick() {
+  Busy busy(this);
+  if (!flags_.Reading) {
+    services_.dialogs->Message(this, "Prima apri un file!");
+    return;
+  }
+  if (openedPath_.isEmpty()) return;
+  noteCursor_ = 0;
+  if (pageCount_ >= currentPage_ + 1) {
+    ++currentPage_;
+    ShowPageNumber();
+    LoadFilePage(currentPage_);
+    NumerixAction();
+    DrawTrendPage();
+  } else {
+    services_.dialogs->Message(this, "Non ci sono altre pagine!");
+  }
+}
+
+void Form9::BackPClick() {
+  Busy busy(this);
+  if (!flags_.Reading) {
+    services_.dialogs->Message(this, "Prima apri un file!");
+    return;
+  }
+  if (openedPath_.isEmpty()) return;
+  noteCursor_ = 0;
+  if (currentPage_ > 1) --currentPage_;
+  ShowPageNumber();
+  LoadFilePage(currentPage_);
+  NumerixAction();
+  DrawTrendPage();
+}
+
+}  // namespace velqor
