@@ -1,0 +1,87 @@
+#pragma once
+// The feedback recording file (.FED): pages appended one after another, each with its
+// settings, the two mean spectra, the feedback and synchrony values of every block and
+// the notes of the page. Written by appending; read back one page at a time. No Qt.
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/fixed_decimal.h"
+
+namespace velqor {
+
+constexpr int kFedPageNotes = 100;
+constexpr const char* kFedVersion = "EEG-V7";
+constexpr const char* kFedDefaultNote = "Note: ";
+
+// The file name of a typed recording name: ".FED" appended unless it already ends in "FED".
+std::string FeedbackRecordingFileName(const std::string& typedName);
+bool FeedbackRecordingNameExists(const std::filesystem::path& dataFolder, const std::string& typedName);
+
+struct FedNote {
+  int position = 0;  // block of the page
+  std::string text;
+};
+
+using FedSpectra = std::array<std::array<float, 129>, 3>;  // [channel 1..2][line 1..128]
+
+// One page as written or read.
+struct FedPage {
+  std::string subject, version = kFedVersion, date, protocolName;
+  float f1 = 0, f2 = 0, threshold = 0;
+  FedSpectra meanSpectrum{};                // lines 1..32 (64 while a V5 page is read)
+  std::vector<float> feedbackValues;        // [1..n], entry 0 unused
+  std::vector<FixedDecimal> synchronyValues;  // [1..n], entry 0 unused
+  std::vector<FedNote> notes;
+  int Blocks() const { return feedbackValues.empty() ? 0 : static_cast<int>(feedbackValues.size()) - 1; }
+};
+
+// Lines 1..32 of both channels cut to one decimal, Int(10 v) / 10, in place.
+void CutSpectraToOneDecimal(FedSpectra& spectra);
+
+// The default note, block 2 "Note: ", added to a page that has none.
+void AddDefaultNoteIfNone(std::vector<FedNote>& notes);
+
+// The page's text, lines 1 to 6 + notes (the spectra as they stand: cut them first).
+std::string FedPageText(const FedPage& page);
+
+enum class FedReadResult { Ok, UnknownVersion, Damaged, End };
+
+// Reads pages in sequence from a file's content.
+class FedPageReader {
+ public:
+  explicit FedPageReader(std::string content) : data_(std::move(content)) {}
+  // The next page into `page`. UnknownVersion: only the subject and the version were read.
+  FedReadResult Next(FedPage& page);
+  bool AtEnd() const;
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool Item(std::string& out, bool& quoted);
+  bool Text(std::string& out);
+  bool Number(double& out);
+  bool Float(float& out);
+  bool Whole(int& out);
+  bool Fail(const std::string& what);
+
+  std::string data_;
+  size_t pos_ = 0;
+  bool failed_ = false;
+  std::string error_;
+};
+
+struct FedPageCount {
+  int pages = 0;
+  bool damaged = false;  // the reading stopped early at a damaged or unknown page
+  std::string error;
+};
+
+// Every page of the content counted.
+FedPageCount CountFedPages(const std::string& content);
+
+// Page n (1-based): pages 1..n read in sequence. False when the content holds fewer
+// readable pages.
+bool LoadFedPage(const std::string& content, int n, FedPage& page, std::string* error = nullptr);
+
+}  // namespace velqor

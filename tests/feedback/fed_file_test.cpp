@@ -1,0 +1,192 @@
+#include "feedback/fed_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace velqor {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  EXPECT_EQ(start, text.size()) << "every line ends in CR LF";
+  return lines;
+}
+
+size_t Items(const std::string& line) { return line.empty() ? 0 : std::count(line.begin(), line.end(), ',') + 1; }
+
+// A page of n blocks: value t / 4 for block t, synchrony t / 10000 - 0.5.
+FedPage Page(int n, const std::string& protocol = "Alpha Rhythm", std::vector<FedNote> notes = {}) {
+  FedPage p;
+  p.subject = "ROSSI";
+  p.date = "14/12/2026";
+  p.protocolName = protocol;
+  p.f1 = 8;
+  p.f2 = 12;
+  p.threshold = 4.5f;
+  for (int c = 1; c <= 2; ++c)
+    for (int k = 1; k <= 32; ++k) p.meanSpectrum[c][k] = static_cast<float>(c * 100 + k) / 10.0f;
+  p.feedbackValues.assign(n + 1, 0.0f);
+  p.synchronyValues.assign(n + 1, FixedDecimal());
+  for (int t = 1; t <= n; ++t) {
+    p.feedbackValues[t] = static_cast<float>(t) / 4.0f;
+    p.synchronyValues[t] = FixedDecimal::FromRaw(t - 5000);
+  }
+  p.notes = std::move(notes);
+  return p;
+}
+
+TEST(FedFile, RecordingNameGetsTheExtensionUnlessItEndsInFed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"abc", "abc.FED"}, {"ABC.FED", "ABC.FED"}, {"ABCFED", "ABCFED"}, {"abc.fed", "abc.fed.FED"}, {"", ".FED"}};
+  for (const auto& [typed, file] : cases) EXPECT_EQ(FeedbackRecordingFileName(typed), file) << typed;
+
+  const auto folder = std::filesystem::temp_directory_path() / "velqor_fed_name_test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "ABC.FED") << "x";
+  EXPECT_TRUE(FeedbackRecordingNameExists(folder, "abc"));
+  EXPECT_TRUE(FeedbackRecordingNameExists(folder, "ABC.FED"));
+  EXPECT_FALSE(FeedbackRecordingNameExists(folder, "abd"));
+  std::filesystem::remove_all(folder);
+}
+
+TEST(FedFile, SpectraAreCutToOneDecimalAndAMissingNoteIsAdded) {
+  FedSpectra s{};
+  const std::pair<float, float> cases[] = {{12.39f, 12.3f}, {0.05f, 0.0f}, {-0.01f, -0.1f}, {7.0f, 7.0f}};
+  for (int i = 0; i < 4; ++i) s[2][i + 1] = cases[i].first;
+  s[1][33] = 1.25f;  // past line 32: left alone
+  CutSpectraToOneDecimal(s);
+  for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(s[2][i + 1], cases[i].second) << cases[i].first;
+  EXPECT_FLOAT_EQ(s[1][33], 1.25f);
+
+  std::vector<FedNote> notes;
+  AddDefaultNoteIfNone(notes);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].position, 2);
+  EXPECT_EQ(notes[0].text, "Note: ");
+  AddDefaultNoteIfNone(notes);
+  EXPECT_EQ(notes.size(), 1u);
+}
+
+TEST(FedFile, FullAlphaPageWithThreeNotesIsNineLines) {
+  const FedPage page = Page(600, "Alpha Rhythm", {{125, "occhi chiusi"}, {300, "a \"b\""}, {-3, "x"}});
+  const auto lines = Lines(FedPageText(page));
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[0], "\"ROSSI\",\"EEG-V7\",\"14/12/2026\"");
+  EXPECT_EQ(lines[1], "\"Alpha Rhythm\",600,3,8,12,4.5");
+  EXPECT_EQ(Items(lines[2]), 32u);
+  EXPECT_EQ(lines[2].substr(0, 15), "10.1,10.2,10.3,");
+  EXPECT_EQ(lines[3].substr(0, 10), "20.1,20.2,");
+  EXPECT_EQ(Items(lines[4]), 600u);
+  EXPECT_EQ(lines[4].substr(0, 15), "0.25,0.5,0.75,1");
+  EXPECT_EQ(Items(lines[5]), 600u);
+  EXPECT_EQ(lines[5].substr(0, 15), "-0.4999,-0.4998");
+  EXPECT_EQ(lines[6], " 125 \"occhi chiusi\"");
+  EXPECT_EQ(lines[7], " 300 \"a 'b'\"");  // a quote cannot be read back: written as an apostrophe
+  EXPECT_EQ(lines[8], "-3 \"x\"");
+}
+
+TEST(FedFile, ShortPageReadsBackAsWritten) {
+  for (const int n : {37, 1, 0}) {
+    const FedPage written = Page(n, "Syncro EEG", {{2, "Note: "}, {37, "fine"}});
+    const std::string text = FedPageText(written);
+    const auto lines = Lines(text);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(Items(lines[4]), static_cast<size_t>(n));
+    EXPECT_EQ(Items(lines[5]), static_cast<size_t>(n));
+    FedPage read;
+    ASSERT_TRUE(LoadFedPage(text, 1, read)) << n;
+    EXPECT_EQ(read.subject, "ROSSI");
+    EXPECT_EQ(read.version, "EEG-V7");
+    EXPECT_EQ(read.date, "14/12/2026");
+    EXPECT_EQ(read.protocolName, "Syncro EEG");
+    EXPECT_EQ(read.Blocks(), n);
+    EXPECT_EQ(read.f1, 8);
+    EXPECT_EQ(read.f2, 12);
+    EXPECT_EQ(read.threshold, 4.5f);
+    EXPECT_EQ(read.meanSpectrum, written.meanSpectrum);
+    EXPECT_EQ(read.feedbackValues, written.feedbackValues);
+    EXPECT_EQ(read.synchronyValues, written.synchronyValues);
+    ASSERT_EQ(read.notes.size(), 2u);
+    EXPECT_EQ(read.notes[1].position, 37);
+    EXPECT_EQ(read.notes[1].text, "fine");
+  }
+}
+
+TEST(FedFile, PagesAreCountedAndReadOneByOne) {
+  std::string text;
+  for (int p = 1; p <= 3; ++p) {
+    FedPage page = Page(10 * p, "Theta Rhythm", {{p, "pagina " + std::to_string(p)}});
+    page.threshold = static_cast<float>(p);
+    text += FedPageText(page);
+  }
+  const FedPageCount count = CountFedPages(text);
+  EXPECT_EQ(count.pages, 3);
+  EXPECT_FALSE(count.damaged);
+  for (int p = 1; p <= 3; ++p) {
+    FedPage page;
+    ASSERT_TRUE(LoadFedPage(text, p, page));
+    EXPECT_EQ(page.Blocks(), 10 * p);
+    EXPECT_EQ(page.threshold, static_cast<float>(p));
+    EXPECT_EQ(page.notes.at(0).text, "pagina " + std::to_string(p));
+  }
+  FedPage page;
+  std::string error;
+  EXPECT_FALSE(LoadFedPage(text, 4, page, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(CountFedPages("").pages, 0);
+}
+
+TEST(FedFile, OlderPagesHalveTheirSpectrumLines) {
+  // An older page: no date, 64 lines a channel, one spare item after each array.
+  std::ostringstream s;
+  s << "\"BIANCHI\",\"EEG-V5\"\r\n\"Beta band\",2,1,13,25,3\r\n";
+  for (int c = 1; c <= 2; ++c) {
+    for (int k = 1; k <= 64; ++k) s << (k > 1 ? "," : "") << c * 1000 + k + (k % 2 ? 0.25 : 0.0);
+    s << "\r\n\"x\"\r\n";
+  }
+  s << ".5,-.25\r\n\"x\"\r\n0.1234,-1\r\n\"x\"\r\n 7 \"vecchia\"\r\n";
+  const std::string text = s.str() + FedPageText(Page(3));
+  EXPECT_EQ(CountFedPages(text).pages, 2);
+  FedPage page;
+  ASSERT_TRUE(LoadFedPage(text, 1, page));
+  EXPECT_EQ(page.protocolName, "Beta band");
+  EXPECT_EQ(page.date, "");
+  for (int j = 1; j <= 32; ++j) {
+    EXPECT_FLOAT_EQ(page.meanSpectrum[1][j], 1000 + 2 * j - 0.5f + 0.125f) << j;
+    EXPECT_FLOAT_EQ(page.meanSpectrum[2][j], 2000 + 2 * j - 0.5f + 0.125f) << j;
+  }
+  EXPECT_EQ(page.meanSpectrum[1][33], 0.0f);
+  EXPECT_EQ(page.feedbackValues, (std::vector<float>{0, 0.5f, -0.25f}));
+  EXPECT_EQ(page.synchronyValues[1], FixedDecimal::FromRaw(1234));
+  EXPECT_EQ(page.synchronyValues[2], FixedDecimal(-1));
+  ASSERT_EQ(page.notes.size(), 1u);
+  EXPECT_EQ(page.notes[0].position, 7);
+  EXPECT_EQ(page.notes[0].text, "vecchia");
+  ASSERT_TRUE(LoadFedPage(text, 2, page));
+  EXPECT_EQ(page.Blocks(), 3);
+}
+
+TEST(FedFile, UnknownVersionsAndDamagedPagesStopTheCount) {
+  const std::string good = FedPageText(Page(5));
+  const std::pair<std::string, int> cases[] = {
+      {good + "\"X\",\"EEG-V6\",\"1/1/2000\"\r\n" + good, 1},           // unknown version
+      {good + good.substr(0, good.size() / 2), 1},                        // cut in the middle
+      {good + "\"X\",\"EEG-V7\",\"d\"\r\n\"Alpha Rhythm\",abc,1\r\n", 1},  // a text for a number
+  };
+  for (const auto& [text, pages] : cases) {
+    const FedPageCount count = CountFedPages(text);
+    EXPECT_EQ(count.pages, pages);
+    EXPECT_TRUE(count.damaged);
+    EXPECT_FALSE(count.error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace velqor
