@@ -17,6 +17,7 @@ mkdir -p "$root/DATAFILE"
 # The manuals, as the installer places them (a manual already there is kept).
 cp -n "$here"/assets/manuals/*.rtf "$root/"
 mkdir -p "$root/IMAGES" && cp -n "$here"/assets/images/*.JPG "$root/IMAGES/"
+mkdir -p "$root/SOUNDS" && cp -n "$here"/assets/sounds/*.WAV "$root/SOUNDS/"
 # The installation record: the simulated instrument on port 1, port test done.
 printf '"Velquor Information Serial Port 3.6"\r\n"Serial Port",1\r\n"Serial Test = YES"\r\n"Language = italian"\r\n"Reserved"\r\n"Reserved"\r\n"Reserved"\r\n"Reserved"\r\n' \
   > "$root/INSTAL8S.VAL"

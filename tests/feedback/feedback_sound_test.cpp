@@ -1,0 +1,94 @@
+#include "feedback/feedback_sound.h"
+
+#include <gtest/gtest.h>
+
+namespace velqor {
+namespace {
+
+using Log = std::vector<RecordingSoundDevice::Entry>;
+
+const std::filesystem::path kFolder = "/r/SOUNDS";
+std::string In(const std::string& name) { return (kFolder / name).string(); }
+
+struct Drive {
+  FeedbackSettings settings;
+  RecordingSoundDevice device;
+  int16_t playing = 0;
+  double r = 0.0;
+
+  explicit Drive(const char* type, const std::string& file) {
+    settings.SoundOneSecond = std::string(type) == "one" ? kFlagSet : 0;
+    settings.SoundMelody = std::string(type) == "melody" ? kFlagSet : 0;
+    settings.SoundCd = std::string(type) == "cd" ? kFlagSet : 0;
+    settings.SoundFile = file;
+    device.onDone = [this](int code) { FeedbackSoundDone(code, settings); };
+  }
+  void Block(int16_t wanted) {
+    DriveFeedbackSound(wanted, playing, settings, device, kFolder, [this] { return r; });
+  }
+};
+
+TEST(FeedbackSound, VariantDigitsAndNames) {
+  const std::pair<double, int> digits[] = {{0.0, 1}, {0.142857, 1}, {0.15, 2}, {0.5, 4}, {0.999999, 7}};
+  for (const auto& [r, d] : digits) EXPECT_EQ(VariantDigit(r), d) << r;
+  const std::pair<const char*, const char*> names[] = {
+      {"VIBRAS.WAV", "VX3.WAV"}, {"pianos.wav", "PX3.WAV"}, {"Flutes.Wav", "FX3.WAV"}, {"MELODY1.WAV", ""}, {"", ""}};
+  for (const auto& [timbre, variant] : names) EXPECT_EQ(VariantFileName(timbre, 3), variant) << timbre;
+}
+
+TEST(FeedbackSound, OneSecondVariantsStartAfreshAtEveryWantedBlock) {
+  Drive d("one", "pianos.wav");
+  d.Block(0);
+  EXPECT_TRUE(d.device.log.empty());  // silent and not wanted: nothing
+  d.r = 0.0;
+  d.Block(1);
+  d.r = 0.99;
+  d.Block(1);
+  EXPECT_EQ(d.settings.SoundFile, "PIANOS.WAV");
+  EXPECT_EQ(d.playing, 1);
+  EXPECT_EQ(d.settings.SoundLoaded, 0);
+  d.Block(0);
+  EXPECT_EQ(d.playing, 0);
+  EXPECT_EQ(d.device.log, (Log{{"", "Close"},
+                               {In("PX1.WAV"), "Open"},
+                               {In("PX1.WAV"), "Play"},
+                               {In("PX1.WAV"), "Close"},
+                               {In("PX7.WAV"), "Open"},
+                               {In("PX7.WAV"), "Play"},
+                               {In("PX7.WAV"), "Pause"}}));
+}
+
+TEST(FeedbackSound, MelodyIsPausedAndResumedUntilItCompletes) {
+  Drive d("melody", "MELODY1.WAV");
+  const int16_t wanted[] = {1, 1, 0, 0, 1};
+  for (int16_t w : wanted) d.Block(w);
+  EXPECT_EQ(d.device.log, (Log{{"", "Close"},
+                               {In("MELODY1.WAV"), "Open"},
+                               {In("MELODY1.WAV"), "Play"},
+                               {In("MELODY1.WAV"), "Open"},  // already open: no effect on the device
+                               {In("MELODY1.WAV"), "Play"},
+                               {In("MELODY1.WAV"), "Pause"},
+                               {In("MELODY1.WAV"), "Open"},
+                               {In("MELODY1.WAV"), "Play"}}));
+  EXPECT_EQ(d.settings.SoundLoaded, 1);
+  d.device.EmitDone(2);  // a command not completed: nothing changes
+  EXPECT_EQ(d.settings.SoundLoaded, 1);
+  d.device.EmitDone();
+  EXPECT_EQ(d.settings.SoundLoaded, 0);
+  d.device.log.clear();
+  d.settings.SoundFile = "MELODY2.WAV";
+  d.Block(1);  // loaded again and played from the start
+  EXPECT_EQ(d.device.log, (Log{{In("MELODY1.WAV"), "Close"}, {In("MELODY2.WAV"), "Open"}, {In("MELODY2.WAV"), "Play"}}));
+}
+
+TEST(FeedbackSound, CdOpensWithAnEmptyNameAndStopCloses) {
+  Drive d("cd", "MELODY1.WAV");
+  d.Block(1);
+  StopFeedbackSound(d.device);
+  EXPECT_EQ(d.device.log, (Log{{"", "Close"}, {"", "Open"}, {"", "Play"}, {"", "Stop"}, {"", "Close"}}));
+  EXPECT_EQ(d.playing, 1);  // left as it was
+  EXPECT_EQ(d.settings.SoundLoaded, 1);
+}
+
+}  // namespace
+}  // namespace velqor
