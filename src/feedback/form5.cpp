@@ -1,0 +1,259 @@
+#include "feedback/form5.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <utility>
+
+#include "common/number_text.h"
+#include "common/rounding.h"
+#include "platform/dialogs.h"
+#include "ui/geometry.h"
+#include "ui/services.h"
+
+namespace velqor {
+namespace {
+
+constexpr const char* kOneSecondPattern = "*S.WAV";
+constexpr const char* kMelodyPattern = "MELODY*.WAV";
+
+QString Entry(int value, const char* unit) { return QString::fromStdString(CaptionText(value)) + unit; }
+
+bool IsSet(int16_t flag) { return flag != 0; }
+
+}  // namespace
+
+Form5::Form5(Services& services, FeedbackSettings& settings, QWidget* owner)
+    : FormWindow(services, "Form5", owner), settings_(settings) {
+  setWindowTitle("EEG Biofeedback selezioni");
+  setAttribute(Qt::WA_DeleteOnClose);
+  soundsFolder_ = QString::fromStdString(services.root.File("SOUNDS").string());
+  CreateControls();
+  FormLoad();
+}
+
+void Form5::CreateControls() {
+  SetWindowTwips(9600, 6300);
+  SetBackgroundColor(QColor(0xC0, 0xC0, 0xC0));
+  auto list = [this](const char* name, int l, int t, int w, int h) {
+    auto* x = new QListWidget(this);
+    x->setObjectName(name);
+    x->setGeometry(TwipsRect(l, t, w, h));
+    return x;
+  };
+  Label1 = AddLabel("Label1", "", 120, 120, 3000, 300);
+  File1 = list("File1", 120, 480, 3000, 2280);
+  Label2 = AddLabel("Label2", "", 3360, 120, 2400, 300);
+  List3 = list("List3", 3360, 480, 1800, 2280);
+  Label5 = AddLabel("Label5", "", 5520, 120, 3960, 540);
+  Label5->setWordWrap(true);
+  Label4 = AddLabel("Label4", "", 5520, 720, 1800, 300);
+  List1 = list("List1", 5520, 1080, 1800, 1680);
+  Label3 = AddLabel("Label3", "", 7560, 720, 1800, 300);
+  List2 = list("List2", 7560, 1080, 1800, 1680);
+
+  Frame1 = new QGroupBox(this);
+  Frame1->setObjectName("Frame1");
+  Frame1->setGeometry(TwipsRect(120, 3000, 3960, 1560));
+  auto option = [](QWidget* parent, const char* name, int l, int t) {
+    auto* o = new QRadioButton(parent);
+    o->setObjectName(name);
+    o->setGeometry(TwipsRect(l, t, 3600, 300));
+    return o;
+  };
+  Option1 = option(Frame1, "Option1", 120, 360);
+  Option2 = option(Frame1, "Option2", 120, 720);
+  Option3 = option(Frame1, "Option3", 120, 1080);
+  // The threshold side is a group of its own.
+  auto* side = new QWidget(this);
+  side->setGeometry(TwipsRect(4320, 3120, 3960, 840));
+  Option4 = option(side, "Option4", 0, 0);
+  Option5 = option(side, "Option5", 0, 420);
+  Exit1 = AddButton("Exit1", "", 7800, 4920, 1560, 495);
+
+  connect(File1, &QListWidget::itemClicked, this, &Form5::File1Click);
+  connect(List1, &QListWidget::itemClicked, this, &Form5::List1Click);
+  connect(List2, &QListWidget::itemClicked, this, &Form5::List2Click);
+  connect(List3, &QListWidget::itemClicked, this, &Form5::List3Click);
+  connect(Option1, &QRadioButton::clicked, this, &Form5::Option1Click);
+  connect(Option2, &QRadioButton::clicked, this, &Form5::Option2Click);
+  connect(Option3, &QRadioButton::clicked, this, &Form5::Option3Click);
+  connect(Option4, &QRadioButton::clicked, this, &Form5::Option4Click);
+  connect(Option5, &QRadioButton::clicked, this, &Form5::Option5Click);
+  connect(Exit1, &QPushButton::clicked, this, &Form5::Exit1Click);
+}
+
+void Form5::Select(QListWidget* list, int row) {
+  const QSignalBlocker block(list);
+  list->setCurrentRow(row);
+}
+
+void Form5::FillFileList(const QString& pattern) {
+  File1->clear();
+  QDir dir(soundsFolder_);
+  dir.setNameFilters({pattern});
+  dir.setFilter(QDir::Files);  // without CaseSensitive: patterns match letter case aside
+  dir.setSorting(QDir::Name | QDir::IgnoreCase);
+  File1->addItems(dir.entryList());
+}
+
+void Form5::FormLoad() {
+  show();
+  {
+    const QSignalBlocker b1(Option1), b2(Option2), b3(Option3), b4(Option4), b5(Option5);
+    Option1->setChecked(IsSet(settings_.SoundOneSecond));
+    Option2->setChecked(IsSet(settings_.SoundMelody));
+    Option3->setChecked(IsSet(settings_.SoundCd));
+    Option4->setChecked(IsSet(settings_.SoundAbove));
+    Option5->setChecked(IsSet(settings_.SoundBelow));
+  }
+  File1->setEnabled(true);
+  settings_.DeviceChangePending = 0;
+  if (IsSet(settings_.SoundOneSecond)) {
+    FillFileList(kOneSecondPattern);
+    settings_.SoundCode = 1;
+  } else if (IsSet(settings_.SoundMelody)) {
+    FillFileList(kMelodyPattern);
+    settings_.SoundCode = 2;
+  } else if (IsSet(settings_.SoundCd)) {
+    File1->setEnabled(false);
+    settings_.SoundCode = 3;
+  }
+  if ((settings_.SoundCode == 1 || settings_.SoundCode == 2) && settings_.SoundListIndex >= 0 &&
+      settings_.SoundListIndex < File1->count()) {
+    Select(File1, settings_.SoundListIndex);
+    File1Click();
+  }
+  for (int i = 0; i < 32; ++i) {
+    List1->addItem(Entry(32 - i, " Hz"));
+    List2->addItem(Entry(32 - i, " Hz"));
+  }
+  const bool band = settings_.ProtocolFlags[1] + settings_.ProtocolFlags[2] + settings_.ProtocolFlags[3] == 1;
+  const bool syncro = settings_.ProtocolFlags[4] == 1;
+  if (band) {
+    for (int i = 0; i < 60; ++i) List3->addItem(Entry(60 - i, " uV"));
+  } else if (syncro) {
+    for (int i = 0; i < 100; ++i) List3->addItem(Entry(100 - i, " Sync"));
+  }
+  Select(List1, 32 - static_cast<int>(Rounded(settings_.LowerFrequency)));
+  Select(List2, 32 - static_cast<int>(Rounded(settings_.UpperFrequency)));
+  int row = 0;
+  for (int i = 0; i < List3->count(); ++i)
+    if (LeadingNumber(List3->item(i)->text().toStdString()) == settings_.Threshold) {
+      row = i;
+      break;
+    }
+  if (List3->count() > 0) {
+    Select(List3, row);
+    List3Click();
+  }
+  Label1->setText("Selezione suoni feedback");
+  Label2->setText("Selezione soglia feedback");
+  Label3->setText("Freq. superiore");
+  Label4->setText("Freq. inferiore");
+  Label5->setText("Selezione frequenza superiore ed inferiore della banda EEG");
+  Frame1->setTitle("Tipo di feedback sonoro");
+  Option1->setText("Suoni 1 secondo");
+  Option2->setText("Melodia 120 secondi");
+  Option3->setText("CD musicale");
+  Option4->setText("Suono sopra la soglia");
+  Option5->setText("Suono sotto la soglia");
+  Exit1->setText("Uscita");
+}
+
+void Form5::File1Click() {
+  const int row = File1->currentRow();
+  if (row < 0) return;
+  settings_.SoundFile = File1->item(row)->text().toStdString();
+  Label1->setText(File1->item(row)->text());
+  settings_.SoundListIndex = static_cast<int16_t>(row);
+  if (settings_.PreviousSoundFile != settings_.SoundFile) {
+    settings_.PreviousSoundFile = settings_.SoundFile;
+    settings_.SoundLoaded = 0;
+  }
+}
+
+void Form5::List1Click() {
+  if (List1->currentRow() >= 0) settings_.LowerFrequency = static_cast<float>(32 - List1->currentRow());
+}
+
+void Form5::List2Click() {
+  if (List2->currentRow() >= 0) settings_.UpperFrequency = static_cast<float>(32 - List2->currentRow());
+}
+
+void Form5::List3Click() {
+  if (List3->currentRow() >= 0)
+    settings_.Threshold = static_cast<float>(LeadingNumber(List3->currentItem()->text().toStdString()));
+}
+
+void Form5::ChooseSoundType(int code) {
+  settings_.SoundOneSecond = code == 1 ? kFlagSet : 0;
+  settings_.SoundMelody = code == 2 ? kFlagSet : 0;
+  settings_.SoundCd = code == 3 ? kFlagSet : 0;
+  settings_.DeviceChangePending = kFlagSet;
+  settings_.SoundCode = static_cast<int16_t>(code);
+  if (code == 3) {
+    File1->setEnabled(false);
+    return;
+  }
+  FillFileList(code == 1 ? kOneSecondPattern : kMelodyPattern);
+  if (File1->count() > 0) {
+    Select(File1, 0);
+    File1Click();
+  }
+  File1->setEnabled(true);
+}
+
+void Form5::Option1Click() {
+  if (!IsSet(settings_.SoundOneSecond) && Option1->isChecked()) ChooseSoundType(1);
+}
+
+void Form5::Option2Click() {
+  if (!IsSet(settings_.SoundMelody) && Option2->isChecked()) ChooseSoundType(2);
+}
+
+void Form5::Option3Click() {
+  if (IsSet(settings_.SoundCd) || !Option3->isChecked()) return;
+  const QString text = QString("Mettere un disco CD musicale nel lettore") + QChar('\r') +
+                       "poi se parte in automatico il programma" + QChar('\r') +
+                       "CDPlayer di Windows, occorre chiuderlo.";
+  if (services_.dialogs->Message(this, text, MsgButtons::OkCancel, MsgIcon::None, "Musical CD") == MsgResult::Ok) {
+    ChooseSoundType(3);
+    return;
+  }
+  settings_.SoundCd = 0;
+  if (settings_.SoundCode == 1) {
+    settings_.SoundOneSecond = kFlagSet;
+    Option1->setChecked(true);
+  } else if (settings_.SoundCode == 2) {
+    settings_.SoundMelody = kFlagSet;
+    Option2->setChecked(true);
+  }
+}
+
+void Form5::Option4Click() {
+  if (!Option4->isChecked()) return;
+  settings_.SoundAbove = kFlagSet;
+  settings_.SoundBelow = 0;
+}
+
+void Form5::Option5Click() {
+  if (!Option5->isChecked()) return;
+  settings_.SoundAbove = 0;
+  settings_.SoundBelow = kFlagSet;
+}
+
+void Form5::Exit1Click() { close(); }
+
+void Form5::closeEvent(QCloseEvent* event) {
+  if (settings_.UpperFrequency < settings_.LowerFrequency) std::swap(settings_.LowerFrequency, settings_.UpperFrequency);
+  if (QWidget* owner = parentWidget()) owner->activateWindow();
+  event->accept();
+}
+
+}  // namespace velqor

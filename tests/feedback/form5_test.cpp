@@ -1,0 +1,179 @@
+#include "feedback/form5.h"
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "test_services.h"
+
+namespace velqor {
+namespace {
+
+class Form5Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(t.root() / "SOUNDS");
+    for (const char* name : {"MELODY1.WAV", "MELODY2.WAV", "FLUTES.WAV", "pianos.wav", "PX1.WAV"})
+      t.WriteRootFile(std::string("SOUNDS/") + name, "RIFF");
+    ApplyProtocolDefaults(FeedbackProtocol::kAlpha, settings, state);
+  }
+  Form5* Open() { return form = new Form5(t.services(), settings); }
+  void TearDown() override { delete form; }
+
+  static void Click(QListWidget* list, const QString& text) {
+    const auto items = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << text.toStdString();
+    list->setCurrentItem(items[0]);
+    emit list->itemClicked(items[0]);
+  }
+  static QString Chosen(QListWidget* list) { return list->currentItem() ? list->currentItem()->text() : QString(); }
+  static QStringList Entries(QListWidget* list) {
+    QStringList all;
+    for (int i = 0; i < list->count(); ++i) all << list->item(i)->text();
+    return all;
+  }
+
+  testing::TestServices t;
+  FeedbackSettings settings;
+  FeedbackProtocolState state;
+  Form5* form = nullptr;
+};
+
+TEST_F(Form5Test, AlphaDefaultsAreShownWithTheDialogTexts) {
+  settings.SoundLoaded = 1;
+  Open();
+  EXPECT_EQ(form->windowTitle(), "EEG Biofeedback selezioni");
+  EXPECT_EQ(Chosen(form->List1), " 8 Hz");
+  EXPECT_EQ(Chosen(form->List2), " 12 Hz");
+  EXPECT_EQ(Chosen(form->List3), " 1 uV");
+  EXPECT_EQ(form->List1->count(), 32);
+  EXPECT_EQ(form->List1->item(0)->text(), " 32 Hz");
+  EXPECT_EQ(form->List3->count(), 60);
+  EXPECT_EQ(form->List3->item(0)->text(), " 60 uV");
+  EXPECT_TRUE(form->Option2->isChecked());
+  EXPECT_TRUE(form->Option4->isChecked());
+  EXPECT_FALSE(form->Option1->isChecked() || form->Option3->isChecked() || form->Option5->isChecked());
+  EXPECT_EQ(Entries(form->File1), (QStringList{"MELODY1.WAV", "MELODY2.WAV"}));
+  EXPECT_EQ(Chosen(form->File1), "MELODY1.WAV");
+  EXPECT_EQ(settings.SoundLoaded, 1);  // the same file chosen again changes nothing
+  EXPECT_EQ(settings.SoundCode, 2);
+  EXPECT_EQ(settings.Threshold, 1.0f);
+  const std::pair<QWidget*, QString> texts[] = {
+      {form->Label1, "Selezione suoni feedback"}, {form->Label2, "Selezione soglia feedback"},
+      {form->Label3, "Freq. superiore"},          {form->Label4, "Freq. inferiore"},
+      {form->Label5, "Selezione frequenza superiore ed inferiore della banda EEG"},
+      {form->Option1, "Suoni 1 secondo"},         {form->Option2, "Melodia 120 secondi"},
+      {form->Option3, "CD musicale"},             {form->Option4, "Suono sopra la soglia"},
+      {form->Option5, "Suono sotto la soglia"},   {form->Exit1, "Uscita"}};
+  for (const auto& [w, text] : texts) {
+    const QString shown = qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
+                                                   : qobject_cast<QAbstractButton*>(w)->text();
+    EXPECT_EQ(shown, text) << w->objectName().toStdString();
+  }
+  EXPECT_EQ(form->Frame1->title(), "Tipo di feedback sonoro");
+}
+
+TEST_F(Form5Test, ThresholdOutsideTheListTakesTheFirstEntry) {
+  struct Case {
+    FeedbackProtocol protocol;
+    float threshold, expected;
+    int entries;
+    const char* chosen;
+  };
+  const Case cases[] = {{FeedbackProtocol::kTheta, 75, 60, 60, " 60 uV"},
+                        {FeedbackProtocol::kBeta, 45, 45, 60, " 45 uV"},
+                        {FeedbackProtocol::kSyncro, 45, 45, 100, " 45 Sync"},
+                        {FeedbackProtocol::kSyncro, 2.5f, 100, 100, " 100 Sync"}};
+  for (const Case& c : cases) {
+    ApplyProtocolDefaults(c.protocol, settings, state);
+    settings.Threshold = c.threshold;
+    Open();
+    EXPECT_EQ(settings.Threshold, c.expected) << c.threshold;
+    EXPECT_EQ(form->List3->count(), c.entries);
+    EXPECT_EQ(Chosen(form->List3), c.chosen);
+    delete form;
+    form = nullptr;
+  }
+}
+
+TEST_F(Form5Test, BandLimitsAndThresholdAreSetAndReversedLimitsExchangedAtClose) {
+  Open();
+  Click(form->List2, " 5 Hz");
+  Click(form->List1, " 20 Hz");
+  Click(form->List3, " 45 uV");
+  EXPECT_EQ(settings.UpperFrequency, 5.0f);  // effective at once, before the close
+  EXPECT_EQ(settings.LowerFrequency, 20.0f);
+  EXPECT_EQ(settings.Threshold, 45.0f);
+  form->Exit1->click();  // the close is deferred: the window is still there until deleted here
+  EXPECT_EQ(settings.LowerFrequency, 5.0f);
+  EXPECT_EQ(settings.UpperFrequency, 20.0f);
+}
+
+TEST_F(Form5Test, SoundTypesFilesAndSide) {
+  Open();
+  form->Option1->click();  // one-second sounds: the timbre files, letter case aside
+  EXPECT_EQ(Entries(form->File1), (QStringList{"FLUTES.WAV", "pianos.wav"}));
+  EXPECT_EQ(settings.SoundOneSecond, kFlagSet);
+  EXPECT_EQ(settings.SoundMelody, 0);
+  EXPECT_EQ(settings.SoundCode, 1);
+  EXPECT_EQ(settings.DeviceChangePending, kFlagSet);
+  EXPECT_EQ(settings.SoundFile, "FLUTES.WAV");
+  settings.SoundLoaded = 1;
+  Click(form->File1, "pianos.wav");
+  EXPECT_EQ(settings.SoundFile, "pianos.wav");
+  EXPECT_EQ(settings.SoundListIndex, 1);
+  EXPECT_EQ(settings.SoundLoaded, 0);  // a new file is loaded at the next wanted block
+  EXPECT_EQ(form->Label1->text(), "pianos.wav");
+
+  form->Option2->click();
+  EXPECT_EQ(settings.SoundFile, "MELODY1.WAV");
+  settings.SoundLoaded = 1;
+  Click(form->File1, "MELODY1.WAV");
+  EXPECT_EQ(settings.SoundLoaded, 1);  // the same file again
+  Click(form->File1, "MELODY2.WAV");
+  EXPECT_EQ(settings.SoundLoaded, 0);
+
+  form->Option5->click();
+  EXPECT_EQ(settings.SoundBelow, kFlagSet);
+  EXPECT_EQ(settings.SoundAbove, 0);
+  form->Option4->click();
+  EXPECT_EQ(settings.SoundAbove, kFlagSet);
+  EXPECT_EQ(settings.SoundBelow, 0);
+}
+
+TEST_F(Form5Test, CompactDiscAskedForAndCancelledReturnsToThePreviousType) {
+  Open();
+  t.dialogs().QueueMessageAnswer(MsgResult::Cancel);
+  form->Option3->click();
+  ASSERT_EQ(t.dialogs().Shown().size(), 1u);
+  EXPECT_EQ(t.dialogs().Shown()[0].text,
+            "Mettere un disco CD musicale nel lettore\rpoi se parte in automatico il programma\r"
+            "CDPlayer di Windows, occorre chiuderlo.");
+  EXPECT_EQ(t.dialogs().Shown()[0].title, "Musical CD");
+  EXPECT_EQ(t.dialogs().Shown()[0].buttons, MsgButtons::OkCancel);
+  EXPECT_EQ(settings.SoundCd, 0);
+  EXPECT_EQ(settings.SoundMelody, kFlagSet);
+  EXPECT_TRUE(form->Option2->isChecked());
+  EXPECT_FALSE(form->Option3->isChecked());
+
+  t.dialogs().QueueMessageAnswer(MsgResult::Ok);
+  form->Option3->click();
+  EXPECT_EQ(settings.SoundCd, kFlagSet);
+  EXPECT_EQ(settings.SoundMelody, 0);
+  EXPECT_EQ(settings.SoundCode, 3);
+  EXPECT_FALSE(form->File1->isEnabled());
+  form->Exit1->click();
+  delete form;
+
+  Open();  // reopened on the CD type
+  EXPECT_TRUE(form->Option3->isChecked());
+  EXPECT_FALSE(form->File1->isEnabled());
+  EXPECT_EQ(settings.DeviceChangePending, 0);
+}
+
+}  // namespace
+}  // namespace velqor
