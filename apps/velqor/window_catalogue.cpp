@@ -2,6 +2,7 @@
 
 #include "device/form6.h"
 #include "eeg_window/form2.h"
+#include "feedback/form4.h"
 #include "longrec/form9.h"
 #include "shell/form7.h"
 #include "shell/form8.h"
@@ -12,6 +13,13 @@ namespace velqor {
 void RegisterWindows(WindowRegistry& registry) {
   registry.Register("Form2", [](Services& services, QWidget* owner) {
     auto* window = new Form2(services, owner);
+    window->FormLoad();
+    return window;
+  });
+  registry.Register("Form4", [](Services& services, QWidget* owner) {
+    // The feedback settings live as long as the program, shared by every opening.
+    static FeedbackSettings settings;
+    auto* window = new Form4(services, settings, nullptr, owner);
     window->FormLoad();
     return window;
   });

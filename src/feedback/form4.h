@@ -1,0 +1,178 @@
+#pragma once
+// The feedback window: once a second a block from the instrument is analysed, turned
+// into the protocol's feedback value and compared with the threshold, and the result
+// starts or pauses a sound; pages of 600 blocks, up to three a session, are appended to
+// a .FED file on request and read back page by page with their notes.
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "analysis/feedback_block.h"
+#include "analysis/feedback_protocol.h"
+#include "analysis/sample_block.h"
+#include "common/spectral_factors.h"
+#include "feedback/fed_file.h"
+#include "feedback/form5.h"
+#include "ui/form_window.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+namespace velqor {
+
+class DeviceLink;
+class SoundDevice;
+
+class Form4 : public FormWindow {
+  Q_OBJECT
+ public:
+  // The sound device and the settings record are the program's (the window uses them,
+  // never owns them); a null device gets a real one of the window's own.
+  Form4(Services& services, FeedbackSettings& settings, SoundDevice* sound = nullptr, QWidget* owner = nullptr);
+  ~Form4() override;
+
+  void FormLoad();
+
+  struct Flags {
+    int16_t Running = 0, RecordingOn = 0, StopRequested = 0, RestartRequested = 0, ExitRequested = 0,
+            PrintRequested = 0;
+  };
+  const Flags& flags() const { return flags_; }
+  int16_t BlockCounter() const { return blockCounter_; }
+  int PageNumber() const { return pageNumber_; }
+  int16_t SoundPlaying() const { return soundPlaying_; }
+  const FeedbackProtocolState& Protocol() const { return *protocol_; }
+  const FeedbackBlockState& Analysis() const { return *analysis_; }
+  FeedbackSettings& Settings() { return settings_; }
+  const std::vector<FedNote>& Notes() const { return notes_; }
+  const QString& SessionDate() const { return sessionDate_; }
+  int16_t CurrentPage() const { return currentPage_; }
+  int16_t PageCount() const { return pageCount_; }
+  const QString& ShownFile() const { return shownPath_; }
+  DrawingSurface* Picture(int n) const { return pictures_[n]; }
+  Form5* SettingsDialog() const { return form5_; }
+  // r uniform in [0, 1) for the one-second variants; tests hand in their own.
+  void SetRandom(std::function<double()> random) { random_ = std::move(random); }
+
+  // Controls by their names.
+  QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr;
+  QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
+  QCheckBox* Check1 = nullptr;
+  QGroupBox *Frame1 = nullptr, *Frame2 = nullptr;
+  QRadioButton *Option1 = nullptr, *Option2 = nullptr, *Option3 = nullptr, *Option4 = nullptr, *Option5 = nullptr,
+               *Option6 = nullptr;
+  QScrollBar* HScroll1 = nullptr;
+  QPushButton *Startp1 = nullptr, *Registx = nullptr, *Biofeed = nullptr, *Stopxx1 = nullptr, *Annota1 = nullptr,
+              *Printex = nullptr, *Command1 = nullptr, *Volumex = nullptr, *Notex = nullptr, *Openfil = nullptr,
+              *Pavanti = nullptr, *Pdietro = nullptr, *Endxbut = nullptr;
+  QTimer Timer1;
+
+  // Operations of the window.
+  void StartFeedbackPage();
+  void StopFeedbackAcquisition();
+  bool CheckRecordingFileExists();
+  void WriteFeedbackPage();
+  void CountFeedbackPages();
+  void DrawFeedbackLayout();
+  void DrawSignalTraces(const QColor& colour, bool clear);
+  void DrawSpectrumPanels();
+  void ShowBandMaxima(const std::array<std::array<FixedDecimal, 4>, 3>& maxima);
+  void DrawCorrelationChart();
+  void DrawFeedbackChart();
+  void DrawAmplitudeScales();
+  void DrawReplayPage();
+  void ShowReplaySummary();
+
+ signals:
+  // A block has been analysed, drawn and sounded.
+  void BlockProcessed();
+
+ public slots:
+  void Startp1Click();
+  void RegistxClick();
+  void BiofeedClick();
+  void Stopxx1Click();
+  void Annota1Click();
+  void PrintexClick();
+  void Command1Click();
+  void VolumexClick();
+  void NotexClick();
+  void OpenfilClick();
+  void PavantiClick();
+  void PdietroClick();
+  void EndxbutClick();
+  void OptionProtocolClick(int protocol);
+  void Option5Click();
+  void Option6Click();
+  void HScroll1Change(int value);
+  void Text1KeyPress();
+  void Timer1Tick();
+  void MMControl1Done(int code);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateControls();
+  void ApplyDefaults();
+  void ShowTimeLine();
+  void ShowThresholdLine(const FedPage* page);
+  void ShowBandLabel();
+  void PrintWindow();
+  bool ReadPages(int upTo);
+  void ShowPageLabel(const QString& between);
+  void OpenSettingsDialog();
+  void CloseSettingsDialog();
+  void DriveSound();
+  void StopSound();
+  // The window's link to the instrument.
+  void OpenLink();
+  enum class ReadResult { Read, Nothing, Ended };
+  ReadResult ReadBlock();
+  struct Busy {
+    explicit Busy(Form4* form) : f(form) { ++f->busy_; }
+    ~Busy();
+    Form4* f;
+  };
+  void CloseIfPending();
+
+  Services& services() { return services_; }
+  FeedbackSettings& settings_;
+  SoundDevice* sound_ = nullptr;
+  std::unique_ptr<SoundDevice> ownSound_;
+  std::unique_ptr<FeedbackProtocolState> protocol_;
+  std::unique_ptr<FeedbackBlockState> analysis_;
+  std::unique_ptr<FedPage> page_;  // the page read from a file
+  std::unique_ptr<DeviceLink> link_;
+  FeedbackFactors factors_{};
+  SampleBlock block_;
+  Flags flags_;
+  int16_t blockCounter_ = 0;
+  int pageNumber_ = 1;
+  int16_t soundPlaying_ = 0;
+  int16_t eegScale_ = 80;
+  int16_t currentPage_ = 0, pageCount_ = 0, noteIndex_ = 0;
+  std::vector<FedNote> notes_;
+  QString sessionDate_, shownPath_, shownTitle_;
+  int portNumber_ = 1;
+  QColor registxColor_;
+  QPointer<Form5> form5_;
+  std::mt19937 generator_{std::random_device{}()};
+  std::function<double()> random_;
+  int busy_ = 0;
+  bool closePending_ = false;
+  DrawingSurface* pictures_[12] = {};
+};
+
+}  // namespace velqor

@@ -1,0 +1,250 @@
+// The feedback window's file and note buttons: Registra and the page writer, reading a
+// .FED file back page by page, notes, printing, the information box, the volume control,
+// the settings dialog and the protocol and threshold options.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/file_io.h"
+#include "common/number_text.h"
+#include "feedback/form4.h"
+#include "feedback/form5.h"
+#include "platform/dialogs.h"
+#include "platform/launcher.h"
+#include "platform/root_folder.h"
+#include "platform/time_scale.h"
+#include "ui/palette_color.h"
+#include "ui/print_window.h"
+#include "ui/services.h"
+
+namespace velqor {
+namespace {
+QString Joined(int v) { return QString::fromStdString(CaptionText(v)); }
+const char* kStopFirst = "Prima premere Stop!";
+}  // namespace
+
+void Form4::RegistxClick() {
+  if (flags_.RecordingOn || !flags_.Running) return;
+  DrawingSurface& w = Surface();
+  w.SetFontSize(10);
+  w.Box(948, 415, 1200, 435, w.Background(), true);
+  w.SetForeColor(PaletteQColor(12));
+  w.PrintAt(948, 415, "Registrazione Attiva ");
+  w.SetForeColor(PaletteQColor(0));
+  flags_.RestartRequested = 1;
+  flags_.RecordingOn = 1;
+  SetButtonColor(Registx, PaletteQColor(14));
+}
+
+void Form4::WriteFeedbackPage() {
+  services_.recordingName = Text2->text().toLatin1().toStdString();
+  services_.subjectName = Text3->text().toLatin1().toStdString();
+  FedPage page;
+  page.subject = services_.subjectName;
+  page.date = sessionDate_.toStdString();
+  page.protocolName = protocol_->ProtocolName;
+  page.f1 = settings_.LowerFrequency;
+  page.f2 = settings_.UpperFrequency;
+  page.threshold = settings_.Threshold;
+  CutSpectraToOneDecimal(analysis_->MeanSpectrum);  // the window keeps the cut values
+  page.meanSpectrum = analysis_->MeanSpectrum;
+  const int n = std::min<int>(blockCounter_, kFeedbackPageBlocks);
+  page.feedbackValues.assign(protocol_->FeedbackValues.begin(), protocol_->FeedbackValues.begin() + n + 1);
+  page.synchronyValues.assign(analysis_->SynchronyValues.begin(), analysis_->SynchronyValues.begin() + n + 1);
+  AddDefaultNoteIfNone(notes_);
+  page.notes = notes_;
+  if (!IsPlainFileName(services_.recordingName)) {
+    services_.dialogs->Message(this, "Nome di file non valido!\rScrivere solo un nome, senza cartelle.");
+    return;
+  }
+  const auto path = services_.root.DataFile(FeedbackRecordingFileName(services_.recordingName));
+  const FileResult written = AppendToFile(path, FedPageText(page));
+  if (!written) {
+    // The pages already in the file stay as they were; only this page is lost.
+    services_.dialogs->Message(this,
+                               "Errore di scrittura del file " + QString::fromStdString(path.filename().string()) +
+                                   ":\r" + QString::fromStdString(written.error) + "\rLa pagina non e' stata registrata.",
+                               MsgButtons::Ok, MsgIcon::Exclamation);
+  }
+}
+
+// The page read: the window's page stores and the shared settings.
+bool Form4::ReadPages(int upTo) {
+  std::string content, error;
+  if (!ReadWholeFile(shownPath_.toStdString(), content) || !LoadFedPage(content, upTo, *page_, &error)) return false;
+  services_.subjectName = page_->subject;
+  sessionDate_ = QString::fromStdString(page_->date);
+  protocol_->ProtocolName = page_->protocolName;
+  blockCounter_ = static_cast<int16_t>(page_->Blocks());
+  notes_ = page_->notes;
+  settings_.LowerFrequency = page_->f1;
+  settings_.UpperFrequency = page_->f2;
+  settings_.Threshold = page_->threshold;
+  return true;
+}
+
+void Form4::CountFeedbackPages() {
+  pageCount_ = currentPage_ = 0;
+  std::string content;
+  if (!ReadWholeFile(shownPath_.toStdString(), content)) return;
+  const FedPageCount count = CountFedPages(content);
+  pageCount_ = static_cast<int16_t>(count.pages);
+  if (count.damaged)
+    services_.dialogs->Message(this, "File danneggiato dopo la pagina" + Joined(count.pages) + ":\r" +
+                                         QString::fromStdString(count.error));
+  if (pageCount_ > 0 && ReadPages(1)) currentPage_ = 1;
+}
+
+void Form4::ShowPageLabel(const QString& between) {
+  Label3->setText("Page=" + Joined(currentPage_) + between + Joined(pageCount_));
+}
+
+void Form4::OpenfilClick() {
+  Busy busy(this);
+  if (flags_.Running) {
+    services_.dialogs->Message(this, kStopFirst);
+    return;
+  }
+  shownPath_.clear();
+  shownTitle_.clear();
+  noteIndex_ = 0;
+  const QString path = services_.dialogs->OpenFile(this, QString(), QString::fromStdString(services_.root.DataFolder().string()),
+                                                   "(*.FED)|*.FED|");
+  if (path.isEmpty()) return;
+  shownPath_ = path;
+  shownTitle_ = QString::fromStdString(std::filesystem::path(path.toStdString()).filename().string());
+  CountFeedbackPages();
+  if (currentPage_ == 0) {
+    shownPath_.clear();
+    return;
+  }
+  DrawReplayPage();
+  ShowReplaySummary();
+  Text2->setText(shownTitle_);
+  Text3->setText(QString::fromStdString(page_->subject));
+  ShowPageLabel("  of ");
+}
+
+void Form4::PavantiClick() {
+  Busy busy(this);
+  if (flags_.Running) {
+    services_.dialogs->Message(this, kStopFirst);
+    return;
+  }
+  if (shownPath_.isEmpty()) return;  // no file shown: nothing to step through
+  ++currentPage_;
+  if (currentPage_ > pageCount_) {
+    currentPage_ = pageCount_;
+    services_.dialogs->Message(this, "Non ci sono altre pagine!");
+    return;
+  }
+  if (!ReadPages(currentPage_)) return;
+  DrawReplayPage();
+  ShowReplaySummary();
+  ShowPageLabel(" of ");
+}
+
+void Form4::PdietroClick() {
+  Busy busy(this);
+  if (flags_.Running) {
+    services_.dialogs->Message(this, kStopFirst);
+    return;
+  }
+  if (shownPath_.isEmpty() || currentPage_ <= 1) return;
+  --currentPage_;
+  if (!ReadPages(currentPage_)) return;
+  DrawReplayPage();
+  ShowReplaySummary();
+  ShowPageLabel("of ");
+}
+
+void Form4::Annota1Click() {
+  if (notes_.size() >= static_cast<size_t>(kFedPageNotes)) return;  // the page holds 100 notes
+  Text1->setEnabled(true);
+  Text1->setFocus();
+  notes_.push_back({blockCounter_, std::string()});
+  pictures_[5]->Line(blockCounter_, 0, blockCounter_, 13, PaletteQColor(12));
+  Label3->setText("Scrivere poi premere Invio");
+}
+
+void Form4::Text1KeyPress() {
+  if (Text1->text().isEmpty() || notes_.empty()) return;
+  notes_.back().text = Text1->text().toLatin1().toStdString();
+  Text1->clear();
+  Text1->setEnabled(false);
+  Label3->clear();
+}
+
+void Form4::NotexClick() {
+  if (notes_.empty()) return;
+  ++noteIndex_;
+  if (noteIndex_ > static_cast<int>(notes_.size())) noteIndex_ = 1;
+  for (const FedNote& note : notes_) pictures_[5]->Line(note.position, 0, note.position, 10, PaletteQColor(1));
+  const FedNote& current = notes_[noteIndex_ - 1];
+  pictures_[5]->Line(current.position, 0, current.position, 10, PaletteQColor(12));
+  Text1->setText(QString::fromLatin1(current.text.c_str()));
+}
+
+void Form4::PrintexClick() {
+  flags_.PrintRequested = 1;
+  if (flags_.StopRequested || !flags_.Running) PrintWindow();
+}
+
+void Form4::PrintWindow() {
+  Busy busy(this);
+  PrintWindowImage(services_, this);
+  flags_.PrintRequested = 0;
+  if (flags_.Running && !Timer1.isActive()) services_.time->StartTimer(Timer1, 990);
+}
+
+void Form4::Command1Click() {
+  services_.dialogs->Message(this, QString("Fare riferimento a Manuali- Biofeedback  per spiegazioni") + QChar('\r') +
+                                       "piu' dettagliate sul funzionamento delle varie opzioni di " + QChar('\r') +
+                                       "feedback, incluso il feedback sperimentale vocale.");
+}
+
+void Form4::VolumexClick() {
+  // The platform's volume control, started directly with its argument list, never a shell.
+#ifdef _WIN32
+  const QString program = QString::fromStdString(services_.root.File("Sndvol32.exe").string());
+#else
+  const QString program = "pavucontrol";
+#endif
+  if (!services_.launcher || !services_.launcher->Start(program, {}))
+    services_.dialogs->Message(this, "Controllo del volume non disponibile.");
+}
+
+void Form4::OpenSettingsDialog() {
+  CloseSettingsDialog();
+  form5_ = new Form5(services_, settings_, this);
+}
+
+void Form4::CloseSettingsDialog() {
+  if (form5_) {
+    form5_->close();
+    delete form5_.data();
+  }
+}
+
+void Form4::BiofeedClick() { OpenSettingsDialog(); }
+
+void Form4::OptionProtocolClick(int) {
+  ApplyDefaults();
+  OpenSettingsDialog();
+}
+
+void Form4::Option5Click() {
+  if (Option5->isChecked()) protocol_->ManualThreshold = 0;
+  protocol_->ThresholdSum = FixedDecimal();
+  protocol_->ThresholdCount = 0;
+}
+
+void Form4::Option6Click() {
+  if (Option6->isChecked()) protocol_->ManualThreshold = 1;
+  protocol_->ThresholdSum = FixedDecimal();
+  protocol_->ThresholdCount = 0;
+}
+
+}  // namespace velqor
