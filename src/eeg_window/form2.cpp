@@ -25,7 +25,7 @@
 #include "eeg_window/egs_recording.h"
 #include "platform/root_folder.h"
 #include "device/device_link.h"
-#include "device/installation_record.h"
+#include "device/setup_files.h"
 #include "platform/dialogs.h"
 #include "platform/system_helpers.h"
 #include "platform/time_scale.h"
@@ -207,24 +207,9 @@ void Form2::FormLoad() {
   blockCount_ = 0;
   show();
 
-  const RecordReading record = ReadInstallationRecord(services_.root.InstallationRecord(), 3);
-  if (record.result) {
-    portNumber_ = record.record.port;
-  } else {
-    services_.dialogs->Message(this,
-                               QString("File di installazione mancante o danneggiato:\r%1\r"
-                                       "Eseguire il Test porta seriale dal menu'.")
-                                   .arg(QString::fromStdString(record.result.error)),
-                               MsgButtons::Ok, MsgIcon::Exclamation);
-  }
-  const FileResult factors = LoadSpectralFactors(services_.root.FactorsFile(), factors_);
-  if (!factors) {
-    services_.dialogs->Message(this,
-                               QString("File dei fattori di correzione mancante o danneggiato:\r%1\r"
-                                       "Lo spettro viene calcolato senza correzione.")
-                                   .arg(QString::fromStdString(factors.error)),
-                               MsgButtons::Ok, MsgIcon::Exclamation);
-  }
+  const SetupFiles setup = LoadSetupFiles(services_, this);
+  portNumber_ = setup.port;
+  factors_ = setup.factors;
   CreateLink();
   DrawLayout();
   DrawAmplitudeAxes();
