@@ -91,6 +91,7 @@ class Form9 : public FormWindow {
   void DrawTraces();
   void DrawBlockSpectra();
   void DrawAverageSpectra();
+  void DrawSpectrumBars(const FixedDecimal* c1, const FixedDecimal* c2);
   void PrintBandNumbers();
   void DrawTrendPage();
   void AverageInterval();

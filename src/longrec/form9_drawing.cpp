@@ -107,12 +107,7 @@ void Form9::DrawBlockSpectra() {
   auto len = [&](FixedDecimal v) { return Times(g, v).ToDouble(); };
   DrawingSurface* p3 = pictures_[3];
   DrawingSurface* p4 = pictures_[4];
-  p3->Clear();
-  for (int i = 1; i <= 64; ++i)
-    p3->Box(200 - len(st.TickSpectrum[1][i]), 128 - 2 * i, 200, 129 - 2 * i, Pal(TrendBandColour(i)), true);
-  p4->Clear();
-  for (int i = 1; i <= 64; ++i)
-    p4->Box(1, 128 - 2 * i, len(st.TickSpectrum[2][i]), 129 - 2 * i, Pal(TrendBandColour(i)), true);
+  DrawSpectrumBars(st.TickSpectrum[1].data(), st.TickSpectrum[2].data());
   for (int i = 2; i <= 64; ++i) {
     p3->Line(AtLeast1(200 - len(st.PageMeanSpectrum[1][i - 1])), 132 - 2 * i,
              AtLeast1(200 - len(st.PageMeanSpectrum[1][i])), 130 - 2 * i, Pal(1));
@@ -138,17 +133,21 @@ void Form9::DrawBlockSpectra() {
 }
 
 void Form9::DrawAverageSpectra() {
-  const LongRecordingStores& st = *stores_;
+  DrawSpectrumBars(stores_->PageMeanSpectrum[1].data(), stores_->PageMeanSpectrum[2].data());
+}
+
+// Lines 1..64 of the two channels as bars in the band colours: channel 1 grows leftwards
+// from the frequency axis, channel 2 rightwards.
+void Form9::DrawSpectrumBars(const FixedDecimal* c1, const FixedDecimal* c2) {
   const FixedDecimal g = ToFixed(195.0 / scale_);
   auto len = [&](FixedDecimal v) { return Times(g, v).ToDouble(); };
   DrawingSurface* p3 = pictures_[3];
   DrawingSurface* p4 = pictures_[4];
   p3->Clear();
   for (int i = 1; i <= 64; ++i)
-    p3->Box(200 - len(st.PageMeanSpectrum[1][i]), 128 - 2 * i, 200, 129 - 2 * i, Pal(TrendBandColour(i)), true);
+    p3->Box(200 - len(c1[i]), 128 - 2 * i, 200, 129 - 2 * i, Pal(TrendBandColour(i)), true);
   p4->Clear();
-  for (int i = 1; i <= 64; ++i)
-    p4->Box(1, 128 - 2 * i, len(st.PageMeanSpectrum[2][i]), 129 - 2 * i, Pal(TrendBandColour(i)), true);
+  for (int i = 1; i <= 64; ++i) p4->Box(1, 128 - 2 * i, len(c2[i]), 129 - 2 * i, Pal(TrendBandColour(i)), true);
 }
 
 void Form9::ComputeDisplayedValues() {
