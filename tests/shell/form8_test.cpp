@@ -248,7 +248,7 @@ TEST_F(Form8Test, EndClosesTheGuideAndShowsTheMenuAgain) {
 // The pictures the suite installs: all nine are there, small, and load; the guide on
 // one of them is kept as a screenshot.
 TEST_F(Form8Test, ShippedPicturesAreAllThereAndShowInTheGuide) {
-  const fs::path assets = fs::path(__FILE__).parent_path() / ".." / ".." / "assets" / "images";
+  const fs::path assets = VELQOR_IMAGES_DIR;
   for (const char* name : kAllPictures) {
     SCOPED_TRACE(name);
     const fs::path file = assets / name;
