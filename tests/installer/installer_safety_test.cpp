@@ -2,9 +2,12 @@
 // the package's, follow a link, or say it completed when it found nothing to install.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <chrono>
 #include <map>
 #include <set>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "installer/installation.h"
+#include "platform/dialogs.h"
 #include "installer_fixture.h"
 
 namespace velqor::installer {
@@ -266,6 +270,43 @@ TEST_F(InstallerTest, AnEmptyOrMissingSourceSaysSoAndWritesNothing) {
       EXPECT_FALSE(fs::exists(Root()));
     }
   }
+}
+
+// The new boxes on screen, as pictures to look at: the kept files and a refusal.
+TEST_F(InstallerTest, TheKeptFilesAndRefusalBoxesAreShownWhole) {
+  QtDialogs boxes;
+  t.services().dialogs = &boxes;
+  QStringList shots;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      const QString file = QString(VELQOR_ARTIFACTS) + QString("/installer_box_%1.png").arg(shots.size() + 1);
+      EXPECT_TRUE(box->grab().save(file));
+      shots << box->text();
+      box->accept();
+    }
+  });
+  watcher.start(20);
+  ASSERT_TRUE(QDir().mkpath(VELQOR_ARTIFACTS));
+
+  Write(Package() / "INSTAL8S.VAL", "package record");
+  Write(Root() / "INSTAL8S.VAL", "port test result");
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "REGISTRAZIONE" + std::to_string(i) + ".EGS";
+    Write(Package() / name, "package recording");
+    Write(Root() / "DATAFILE" / name, "the user's recording");
+  }
+  Form1 form(t.services(), NetInstallVariant(), Platform(NetInstallVariant()));
+  form.FormLoad();
+  Install(form);
+  fs::remove_all(Package());
+  Form1 empty(t.services(), NetInstallVariant(), Platform(NetInstallVariant()));
+  empty.FormLoad();
+  Install(empty);
+
+  ASSERT_EQ(shots.size(), 2);
+  EXPECT_TRUE(shots[0].endsWith("... e altri 6 files.")) << "15 names of 21, and how many more";
+  EXPECT_TRUE(shots[1].startsWith("Nessun file da installare"));
 }
 
 }  // namespace
