@@ -19,8 +19,6 @@ namespace {
 const char* const kSubfolders[] = {"DATAFILE", "SOUNDS", "IMAGES"};
 const char kUserRecord[] = "INSTAL8S.VAL";
 
-fs::path FsPath(const QString& text) { return fs::path(text.toStdU16String()); }
-
 // True when the folder holds at least one file.
 bool HoldsAnyFile(const fs::path& folder) {
   return !folder.empty() && !QDir(QString::fromStdU16String(folder.u16string())).entryList(QDir::Files).isEmpty();
@@ -36,8 +34,6 @@ bool IsSameOrUnder(const fs::path& inner, const fs::path& outer) {
 }
 
 }  // namespace
-
-QString PathText(const fs::path& path) { return QDir::toNativeSeparators(QString::fromStdU16String(path.u16string())); }
 
 Installation::Installation(const InstallerVariant& variant, const InstallerPlatform& platform, Launcher* launcher,
                            InstallationObserver& observer)

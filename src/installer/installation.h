@@ -113,7 +113,4 @@ class Installation {
   std::vector<std::pair<std::filesystem::path, std::filesystem::path>> installed_;
 };
 
-// A path as the installer shows it, with native separators.
-QString PathText(const std::filesystem::path& path);
-
 }  // namespace velqor::installer

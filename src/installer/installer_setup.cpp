@@ -56,8 +56,6 @@ const InstallerVariant& CdInstallVariant() {
 
 namespace {
 
-std::filesystem::path FsPath(const QString& text) { return std::filesystem::path(text.toStdU16String()); }
-
 QString OptionValue(int argc, char** argv, const char* name) {
   const std::size_t length = std::strlen(name);
   for (int i = 1; i < argc; ++i) {
@@ -129,8 +127,14 @@ InstallerPlatform InstallerPlatform::FromArguments(const InstallerVariant& varia
   return p;
 }
 
+std::filesystem::path FsPath(const QString& text) { return std::filesystem::path(text.toStdU16String()); }
+
+QString PathText(const std::filesystem::path& path) {
+  return QDir::toNativeSeparators(QString::fromStdU16String(path.u16string()));
+}
+
 QString FolderText(const std::filesystem::path& folder) {
-  QString text = QDir::toNativeSeparators(QString::fromStdU16String(folder.u16string()));
+  QString text = PathText(folder);
   if (!text.endsWith(QDir::separator())) text += QDir::separator();
   return text;
 }

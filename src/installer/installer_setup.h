@@ -71,7 +71,11 @@ bool ScriptedInstallAsked(int argc, char** argv);
 // The five controls, in the order of their buttons Command1 to Command5.
 extern const char* const kControlFiles[5];
 
+// A path as the installer shows it, with native separators.
+QString PathText(const std::filesystem::path& path);
 // A folder as the installer shows it: native separators, one trailing separator.
 QString FolderText(const std::filesystem::path& folder);
+// A path from its text.
+std::filesystem::path FsPath(const QString& text);
 
 }  // namespace velqor::installer
