@@ -73,7 +73,8 @@ bool IsSuiteFileName(const QString& name, const QString& shortcutName) {
     return known;
   }();
   if (name.compare(shortcutName, Qt::CaseInsensitive) == 0) return true;
-  return std::any_of(kKnown.begin(), kKnown.end(), [&](const QRegularExpression& re) { return re.match(name).hasMatch(); });
+  return std::any_of(kKnown.begin(), kKnown.end(),
+                     [&](const QRegularExpression& re) { return re.match(name).hasMatch(); });
 }
 
 PackageContents SelectPackage(const fs::path& folder, const QString& shortcutName) {

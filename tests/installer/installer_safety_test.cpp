@@ -92,7 +92,9 @@ TEST_F(InstallerTest, NetinstallLeavesEveryFileThatIsNotThePackagesAlone) {
     std::set<std::string> installed;
   };
   const Case cases[] = {
-      {"the suite's names", {}, {"velqor", "Factors.val", "SOUNDS/FX1.WAV", "IMAGES/IMG-01.JPG", "DATAFILE/Esempio.egs"}},
+      {"the suite's names",
+       {},
+       {"velqor", "Factors.val", "SOUNDS/FX1.WAV", "IMAGES/IMG-01.JPG", "DATAFILE/Esempio.egs"}},
       {"a manifest", {"velqor", "Factors.val", "FX1.WAV"}, {"velqor", "Factors.val", "SOUNDS/FX1.WAV"}},
   };
   const std::vector<std::string> suite{"velqor", "Factors.val", "FX1.WAV", "IMG-01.JPG", "Esempio.egs"};

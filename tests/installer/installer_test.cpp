@@ -431,24 +431,23 @@ TEST(InstallerPlatformTest, CdinstallFindsTheMediumsFolderFromWhereItRuns) {
   const fs::path medium = fs::path(scratch.path().toStdString()) / "cd";
   fs::create_directories(medium / "VELQOR" / "SOUNDS");
   fs::create_directories(medium / "SETUP" / "bin");
-  const std::string root = (fs::path(scratch.path().toStdString()) / "home" / "VELQOR").string();
-  for (const fs::path& programFolder : {medium, medium / "VELQOR", medium / "VELQOR" / "SOUNDS", medium / "SETUP" / "bin"}) {
-    SCOPED_TRACE(programFolder.string());
-    std::vector<std::string> args{"cdinstall", "--root", root};
+  auto sourceFound = [](const fs::path& root, const fs::path& programFolder) {
+    std::vector<std::string> args{"cdinstall", "--root", root.string()};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
-    const InstallerPlatform p = InstallerPlatform::FromArguments(
-        CdInstallVariant(), static_cast<int>(argv.size()), argv.data(), QString::fromStdString(programFolder.string()));
-    EXPECT_EQ(p.source, medium / "VELQOR");
+    return InstallerPlatform::FromArguments(CdInstallVariant(), static_cast<int>(argv.size()), argv.data(),
+                                            QString::fromStdString(programFolder.string()))
+        .source;
+  };
+  const fs::path home = fs::path(scratch.path().toStdString()) / "home" / "VELQOR";
+  for (const fs::path& programFolder :
+       {medium, medium / "VELQOR", medium / "VELQOR" / "SOUNDS", medium / "SETUP" / "bin"}) {
+    SCOPED_TRACE(programFolder.string());
+    EXPECT_EQ(sourceFound(home, programFolder), medium / "VELQOR");
   }
   // The suite's root folder is never taken for the medium's.
   fs::create_directories(medium / "SETUP" / "VELQOR");
-  std::vector<std::string> args{"cdinstall", "--root", (medium / "SETUP" / "VELQOR").string()};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  const InstallerPlatform p = InstallerPlatform::FromArguments(CdInstallVariant(), static_cast<int>(argv.size()),
-                                                               argv.data(), QString::fromStdString((medium / "SETUP").string()));
-  EXPECT_EQ(p.source, medium / "VELQOR");
+  EXPECT_EQ(sourceFound(medium / "SETUP" / "VELQOR", medium / "SETUP"), medium / "VELQOR");
 }
 
 }  // namespace
