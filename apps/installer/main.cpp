@@ -1,35 +1,45 @@
 // netinstall and cdinstall: the suite's installers, one window with two variants.
-//   netinstall [--root DIR] [--source DIR] [--desktop DIR] [--time-scale X]
-//   cdinstall  [--root DIR] [--medium DIR] [--desktop DIR] [--time-scale X]
+//   netinstall [--root DIR] [--source DIR] [--desktop DIR] [--time-scale X] [--yes]
+//   cdinstall  [--root DIR] [--medium DIR] [--desktop DIR] [--time-scale X] [--yes]
+// --yes installs without a window (no display needed): a line per file on the output,
+// exit status 1 when anything failed.
 #include <QApplication>
+#include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <memory>
 
 #include "installer/form1.h"
 #include "installer/installer_setup.h"
+#include "installer/scripted_install.h"
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
 #include "platform/time_scale.h"
 #include "ui/services.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
   using namespace velqor;
-
-  double timeScale = 1.0;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--time-scale") == 0) timeScale = std::atof(argv[i + 1]);
+  const bool scripted = installer::ScriptedInstallAsked(argc, argv);
+  // Without a window the installer needs no display: a plain core application.
+  std::unique_ptr<QCoreApplication> app =
+      scripted ? std::make_unique<QCoreApplication>(argc, argv) : std::make_unique<QApplication>(argc, argv);
 
   const installer::InstallerVariant& variant = std::strcmp(VELQOR_INSTALLER_VARIANT, "cdinstall") == 0
                                                     ? installer::CdInstallVariant()
                                                     : installer::NetInstallVariant();
   installer::InstallerPlatform platform =
       installer::InstallerPlatform::FromArguments(variant, argc, argv, QCoreApplication::applicationDirPath());
+  ProcessLauncher launcher;
+  if (scripted) return installer::RunScriptedInstall(variant, platform, &launcher, std::cout, std::cerr);
+
+  double timeScale = 1.0;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--time-scale") == 0) timeScale = std::atof(argv[i + 1]);
 
   QtDialogs dialogs;
   TimeScale time(timeScale > 0 ? timeScale : 1.0);
-  ProcessLauncher launcher;
   Services services(RootFolder(platform.root));
   services.dialogs = &dialogs;
   services.time = &time;
@@ -42,5 +52,5 @@ int main(int argc, char** argv) {
 
   installer::Form1 form(services, variant, std::move(platform));
   form.FormLoad();
-  return app.exec();
+  return app->exec();
 }

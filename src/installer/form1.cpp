@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,40 +9,26 @@
 
 #include "common/number_text.h"
 #include "platform/dialogs.h"
-#include "platform/launcher.h"
-#include "platform/root_folder.h"
 #include "platform/time_scale.h"
 #include "ui/geometry.h"
 #include "ui/palette_color.h"
 #include "ui/services.h"
 
 namespace velqor::installer {
-namespace fs = std::filesystem;
 
 namespace {
 
 const char kCopyError[] = "Si e' verificato un errore non identificato!\rE' tuttavia possibile continuare premendo OK";
-const char kSubfolders[3][9] = {"DATAFILE", "SOUNDS", "IMAGES"};
-
-fs::path FsPath(const QString& text) { return fs::path(text.toStdU16String()); }
-
-// True when the folder holds at least one file.
-bool HoldsAnyFile(const fs::path& folder) {
-  return !folder.empty() && !QDir(QString::fromStdU16String(folder.u16string())).entryList(QDir::Files).isEmpty();
-}
-
-// Copies a file over any earlier copy.
-bool CopyOver(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  if (!fs::is_regular_file(from, ec)) return false;
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  return !ec;
-}
+// The user files kept that the box names one by one.
+constexpr int kKeptNamesShown = 15;
 
 }  // namespace
 
 Form1::Form1(Services& services, const InstallerVariant& variant, InstallerPlatform platform)
-    : FormWindow(services, "Form1"), variant_(variant), platform_(std::move(platform)) {
+    : FormWindow(services, "Form1"),
+      variant_(variant),
+      platform_(std::move(platform)),
+      installation_(variant_, platform_, services.launcher, *this) {
   setWindowTitle(variant_.caption);
   setFont(SuiteFont("MS Sans Serif", 8.25, true));
   SetBackgroundColor(QColor(0xE0, 0xE0, 0xE0));
@@ -113,14 +98,17 @@ void Form1::PrintIntroduction() {
 
 void Form1::Start1Click() {
   if (started_) return;
+  if (label2_) label2_->setText(FolderText(platform_.source));
+  const QString refusal = installation_.Refusal();
+  if (!refusal.isEmpty()) {
+    // Nothing was written: the user may put things right and press again.
+    QApplication::beep();
+    if (services_.dialogs) services_.dialogs->Message(this, refusal, MsgButtons::Ok, MsgIcon::None, "Errore!");
+    return;
+  }
   started_ = true;
-  CreateFolders();
-  Pause();
-  if (variant_.fromPackageFolder)
-    CopyPackageFolder();
-  else
-    CopyMediumTree();
-  PlaceShortcut();
+  installation_.Run();
+  ShowKeptUserFiles();
 
   QApplication::beep();
   Surface().Clear();
@@ -129,173 +117,65 @@ void Form1::Start1Click() {
   label1_->show();
 }
 
-void Form1::CreateFolders() {
-  // A folder that exists already, or cannot be made, is passed over.
-  std::error_code ec;
-  fs::create_directory(platform_.root, ec);
-  for (const char* sub : kSubfolders) fs::create_directory(platform_.root / sub, ec);
+void Form1::ShowKeptUserFiles() {
+  const QStringList& kept = installation_.KeptUserFiles();
+  if (kept.isEmpty() || !services_.dialogs) return;
+  QStringList lines{"I seguenti files esistevano gia' e sono stati conservati:"};
+  lines << kept.mid(0, kKeptNamesShown);
+  if (kept.size() > kKeptNamesShown) lines << QString("... e altri %1 files.").arg(kept.size() - kKeptNamesShown);
+  services_.dialogs->Message(this, lines.join('\r'), MsgButtons::Ok);
 }
 
-void Form1::CopyPackageFolder() {
-  label2_->setText(FolderText(platform_.source));
-  const Listing list = ListFiles(platform_.source);
-
-  // Sounds, pictures, recordings (one extension after the other), then the rest.
-  const QString recordings[] = {".EGS", ".FED", ".CYB"};
-  struct Pass {
-    QString ending;  // empty: every name no other pass takes
-    fs::path target;
-  };
-  const Pass passes[] = {{".WAV", platform_.root / "SOUNDS"}, {".JPG", platform_.root / "IMAGES"},
-                         {recordings[0], platform_.root / "DATAFILE"}, {recordings[1], platform_.root / "DATAFILE"},
-                         {recordings[2], platform_.root / "DATAFILE"}, {QString(), platform_.root}};
-  for (const Pass& pass : passes) {
-    for (const QString& name : list.names) {
-      picture1_->Clear();
-      const QString upper = name.toUpper();
-      bool belongs = false;
-      if (pass.ending.isEmpty()) {
-        belongs = !upper.endsWith(".WAV") && !upper.endsWith(".JPG");
-        for (const QString& r : recordings) belongs = belongs && !upper.endsWith(r);
-      } else {
-        belongs = upper.endsWith(pass.ending);
-      }
-      if (!belongs) continue;
-      const QString installedName = platform_.upperCaseNames ? upper : name;
-      picture1_->Print(installedName);
-      if (CopyListedFile(platform_.source, name, pass.target, installedName))
-        installed_.emplace_back(platform_.source / FsPath(name), pass.target / FsPath(installedName));
-      Pause();
-    }
-    // Names beyond the list's room are touched by every pass, and fail in each.
-    for (int i = 0; i < list.excess.size(); ++i) ShowCopyError();
-  }
-}
-
-void Form1::CopyMediumTree() {
+void Form1::Showing(const QString& name) {
   picture1_->Clear();
-  for (const char* sub : {"", "IMAGES", "SOUNDS", "DATAFILE"}) {
-    const fs::path from = *sub ? platform_.source / sub : platform_.source;
-    const fs::path to = *sub ? platform_.root / sub : platform_.root;
-    const Listing list = ListFiles(from);
-    for (const QString& name : list.names) {
-      ShowInPicture1(name);
-      CopyListedFile(from, name, to, name);
-      Pause();
-    }
-    for (int i = 0; i < list.excess.size(); ++i) ShowCopyError();
-  }
+  picture1_->Print(name);
 }
 
-Form1::Listing Form1::ListFiles(const fs::path& folder) {
-  Listing list;
-  const QStringList names = QDir(QString::fromStdU16String(folder.u16string()))
-                                .entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-  for (const QString& name : names) {
-    if (list.names.size() < kListEntries) {
-      list.names << name;
-    } else {
-      list.excess << name;
-      ShowCopyError();  // no room in the list
-    }
-  }
-  return list;
+void Form1::FileDone(const FileReport& report) {
+  if (report.outcome == FileOutcome::Failed)
+    ShowCopyError(kCopyError);
+  else if (report.outcome == FileOutcome::LinkSkipped)
+    ShowCopyError(QString("%1 e' un collegamento e non viene copiato.\rE' tuttavia possibile continuare premendo OK")
+                      .arg(report.file));
 }
 
-bool Form1::CopyListedFile(const fs::path& fromFolder, const QString& name, const fs::path& toFolder,
-                           const QString& targetName) {
-  // A listed name is a file name, never a path.
-  if (!IsPlainFileName(name.toStdString()) || !IsPlainFileName(targetName.toStdString())) {
-    ShowCopyError();
-    return false;
-  }
-  return CopyOrReport(fromFolder / FsPath(name), toFolder / FsPath(targetName));
-}
-
-bool Form1::CopyOrReport(const fs::path& from, const fs::path& to) {
-  if (CopyOver(from, to)) return true;
-  ShowCopyError();
-  return false;
-}
-
-void Form1::ShowCopyError() {
+void Form1::ShowCopyError(const QString& text) {
   if (!variant_.countsErrors) QApplication::beep();
-  if (services_.dialogs) services_.dialogs->Message(this, kCopyError, MsgButtons::Ok, MsgIcon::None, "Errore!");
+  if (services_.dialogs) services_.dialogs->Message(this, text, MsgButtons::Ok, MsgIcon::None, "Errore!");
   if (variant_.countsErrors) {
     ++errors_;
     label2_->setText(QString::fromStdString("Er=" + CaptionText(errors_)));
   }
 }
 
-void Form1::ShowInPicture1(const QString& name) {
-  picture1_->Clear();
-  picture1_->Print(name);
-}
-
-void Form1::PlaceShortcut() {
-  picture1_->Clear();
-  const QString shortcut = QString::fromStdString(platform_.shortcutName);
-  // The copy under the root, as this installer named it.
-  const fs::path installed = platform_.root / FsPath(variant_.fromPackageFolder && platform_.upperCaseNames ? shortcut.toUpper() : shortcut);
-  std::error_code ec;
-  if (platform_.shortcutOptional && !fs::exists(installed, ec)) return;  // the package holds none
-  picture1_->Print(shortcut);
-  if (HoldsAnyFile(platform_.oldDesktop)) {
-    const fs::path from = variant_.fromPackageFolder ? installed : platform_.source / FsPath(shortcut);
-    CopyOrReport(from, platform_.oldDesktop / FsPath(shortcut));
-    return;
-  }
-  // An unknown desktop folder fails like any other copy.
-  CopyOrReport(installed, platform_.userDesktop.empty() ? fs::path() : platform_.userDesktop / FsPath(shortcut));
-  Pause();
-}
-
 void Form1::RegisterControl(int n) {
   QPushButton* button = Command(n);
-  const QString control = kControlFiles[n - 1];
   label1_->clear();
   QApplication::processEvents();
 
-  bool ok = true;
-  const fs::path file = platform_.root / FsPath(control);
-  if (!platform_.registersControls) {
-    // The components come with Qt: nothing to copy or register.
-    button->setEnabled(false);
-  } else {
-    fs::path folder;
-    if (HoldsAnyFile(platform_.sysWow64))
-      folder = platform_.sysWow64;
-    else if (HoldsAnyFile(platform_.system32))
-      folder = platform_.system32;
-    if (!folder.empty()) {
-      ok = CopyOver(file, folder / FsPath(control));
-      if (ok && folder == platform_.sysWow64 && (variant_.everyControlToSystem32 || n == 1)) {
-        QApplication::processEvents();
-        ok = CopyOver(file, platform_.system32 / FsPath(control));
+  switch (installation_.RegisterControl(n)) {
+    case Registration::Done:
+    case Registration::NotNeeded:
+      button->setEnabled(false);
+      if (n == 5) {
+        if (variant_.removesPackage) installation_.RemovePackageFiles();
+        label1_->setText("Installazione completata, premere END.");
       }
-      const QString tool = FolderText(folder) + "Regsvr32.exe";
-      ok = ok && services_.launcher && services_.launcher->Start(tool, {control});
-      if (ok) button->setEnabled(false);
-    }
+      break;
+    case Registration::NoSystemFolder:
+      // The last button says what failed; the package stays where it is.
+      if (n == 5 && services_.dialogs)
+        services_.dialogs->Message(
+            this,
+            QString("Il componente %1 non e' stato registrato: la cartella di sistema (%2 o %3) non e' stata "
+                    "trovata.\rI files del pacchetto non sono stati rimossi.")
+                .arg(QString(kControlFiles[n - 1]), FolderText(platform_.sysWow64), FolderText(platform_.system32)),
+            MsgButtons::Ok, MsgIcon::None, "Errore");
+      break;
+    case Registration::Failed:
+      if (services_.dialogs) services_.dialogs->Message(this, "Errore", MsgButtons::Ok);
+      break;
   }
-  if (ok && n == 5) {
-    if (variant_.removesPackage) RemovePackageFiles();
-    label1_->setText("Installazione completata, premere END.");
-  }
-  if (!ok && services_.dialogs) services_.dialogs->Message(this, "Errore", MsgButtons::Ok);
-}
-
-void Form1::RemovePackageFiles() {
-  // Only files whose copy is in place, whole, are removed; failures are passed over.
-  for (const auto& [packageFile, copy] : installed_) {
-    std::error_code ec;
-    const auto copySize = fs::file_size(copy, ec);
-    if (ec) continue;
-    const auto packageSize = fs::file_size(packageFile, ec);
-    if (ec || packageSize != copySize) continue;
-    fs::remove(packageFile, ec);
-  }
-  installed_.clear();
 }
 
 void Form1::Pause() {

@@ -6,10 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <filesystem>
-#include <utility>
-#include <vector>
 
+#include "installer/installation.h"
 #include "installer/installer_setup.h"
 #include "ui/form_window.h"
 
@@ -20,7 +18,7 @@ class QTimer;
 
 namespace velqor::installer {
 
-class Form1 : public FormWindow {
+class Form1 : public FormWindow, private InstallationObserver {
   Q_OBJECT
  public:
   Form1(Services& services, const InstallerVariant& variant, InstallerPlatform platform);
@@ -41,7 +39,7 @@ class Form1 : public FormWindow {
   int ErrorCount() const { return errors_; }
 
   // Entries 1 to 300 of the list of names.
-  static constexpr int kListEntries = 300;
+  static constexpr int kListEntries = Installation::kListEntries;
 
  public slots:
   void Start1Click();
@@ -57,30 +55,20 @@ class Form1 : public FormWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  struct Listing {
-    QStringList names;   // as found in the folder, entries 1 to 300
-    QStringList excess;  // names beyond the list's room
-  };
-
   void PrintIntroduction();
-  void CreateFolders();
-  void CopyPackageFolder();
-  void CopyMediumTree();
-  void PlaceShortcut();
   void RegisterControl(int n);
-  void RemovePackageFiles();
+  // The error box of the copy step, with the error count or the beep.
+  void ShowCopyError(const QString& text);
+  void ShowKeptUserFiles();
 
-  Listing ListFiles(const std::filesystem::path& folder);
-  // Copies one listed file; a failure shows the error box. True when copied.
-  bool CopyListedFile(const std::filesystem::path& fromFolder, const QString& name,
-                      const std::filesystem::path& toFolder, const QString& targetName);
-  bool CopyOrReport(const std::filesystem::path& from, const std::filesystem::path& to);
-  void ShowCopyError();
-  void ShowInPicture1(const QString& name);
-  void Pause();
+  // How the installation shows itself in the window.
+  void Showing(const QString& name) override;
+  void FileDone(const FileReport& report) override;
+  void Pause() override;
 
   const InstallerVariant& variant_;
   const InstallerPlatform platform_;
+  Installation installation_;
 
   QPushButton* start1_ = nullptr;
   QLineEdit* text1_ = nullptr;
@@ -94,8 +82,6 @@ class Form1 : public FormWindow {
   bool started_ = false;
   bool pausing_ = false;
   int errors_ = 0;
-  // Package files copied successfully: (package file, its copy).
-  std::vector<std::pair<std::filesystem::path, std::filesystem::path>> installed_;
 };
 
 }  // namespace velqor::installer

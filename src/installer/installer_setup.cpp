@@ -1,7 +1,9 @@
 #include "installer/installer_setup.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <cstring>
 
 #include "platform/root_folder.h"
@@ -54,8 +56,6 @@ const InstallerVariant& CdInstallVariant() {
 
 namespace {
 
-std::filesystem::path FsPath(const QString& text) { return std::filesystem::path(text.toStdU16String()); }
-
 QString OptionValue(int argc, char** argv, const char* name) {
   const std::size_t length = std::strlen(name);
   for (int i = 1; i < argc; ++i) {
@@ -66,7 +66,29 @@ QString OptionValue(int argc, char** argv, const char* name) {
   return QString();
 }
 
+// The medium's VELQOR folder: the first folder holding one, from the installer's own
+// folder up to the root of the drive or mount it runs from. Wherever the installer
+// sits on the medium (its root, the VELQOR folder, a folder of its own) the same
+// folder is found, and the search never leaves the medium. The suite's root folder
+// is never taken for the medium's.
+QString FindMediumFolder(const QString& programFolder, const std::filesystem::path& root) {
+  QDir dir(QDir::cleanPath(QDir(programFolder).absolutePath()));
+  const QString mountRoot = QDir::cleanPath(QStorageInfo(dir.path()).rootPath());
+  const QString rootText = QDir::cleanPath(QString::fromStdU16String(root.u16string()));
+  for (;;) {
+    const QString candidate = dir.filePath("VELQOR");
+    if (QFileInfo(candidate).isDir() && QDir::cleanPath(candidate) != rootText) return candidate;
+    if (dir.isRoot() || QDir::cleanPath(dir.path()) == mountRoot || !dir.cdUp()) return QString();
+  }
+}
+
 }  // namespace
+
+bool ScriptedInstallAsked(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--yes") == 0) return true;
+  return false;
+}
 
 InstallerPlatform InstallerPlatform::FromArguments(const InstallerVariant& variant, int argc, char** argv,
                                                    const QString& programFolder) {
@@ -76,10 +98,13 @@ InstallerPlatform InstallerPlatform::FromArguments(const InstallerVariant& varia
     const QString source = OptionValue(argc, argv, "--source");
     p.source = FsPath(source.isEmpty() ? programFolder : source);
   } else {
-    // The installer sits in the medium's VELQOR folder: the medium is the folder above.
-    QString medium = OptionValue(argc, argv, "--medium");
-    if (medium.isEmpty()) medium = QDir(programFolder).absoluteFilePath("..");
-    p.source = FsPath(QDir::cleanPath(medium)) / "VELQOR";
+    const QString medium = OptionValue(argc, argv, "--medium");
+    const QString found = medium.isEmpty() ? FindMediumFolder(programFolder, p.root) : QString();
+    if (!found.isEmpty())
+      p.source = FsPath(found);
+    else  // not found: the folder above the installer's, which the message then names
+      p.source = FsPath(QDir::cleanPath(medium.isEmpty() ? QDir(programFolder).absoluteFilePath("..") : medium)) /
+                 "VELQOR";
   }
   const QString desktop = OptionValue(argc, argv, "--desktop");
 #ifdef _WIN32
@@ -102,8 +127,14 @@ InstallerPlatform InstallerPlatform::FromArguments(const InstallerVariant& varia
   return p;
 }
 
+std::filesystem::path FsPath(const QString& text) { return std::filesystem::path(text.toStdU16String()); }
+
+QString PathText(const std::filesystem::path& path) {
+  return QDir::toNativeSeparators(QString::fromStdU16String(path.u16string()));
+}
+
 QString FolderText(const std::filesystem::path& folder) {
-  QString text = QDir::toNativeSeparators(QString::fromStdU16String(folder.u16string()));
+  QString text = PathText(folder);
   if (!text.endsWith(QDir::separator())) text += QDir::separator();
   return text;
 }

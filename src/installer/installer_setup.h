@@ -58,15 +58,24 @@ struct InstallerPlatform {
 
   // The platform's defaults for the variant; options: --root DIR, --source DIR
   // (netinstall's package folder), --medium DIR (cdinstall: the medium holding the
-  // VELQOR folder), --desktop DIR (the user's desktop folder).
+  // VELQOR folder; without it, the first folder holding VELQOR from the installer's
+  // own folder up to the root of its drive or mount), --desktop DIR (the user's
+  // desktop folder).
   static InstallerPlatform FromArguments(const InstallerVariant& variant, int argc, char** argv,
                                          const QString& programFolder);
 };
 
+// --yes among the arguments: install without a window (scripted installs).
+bool ScriptedInstallAsked(int argc, char** argv);
+
 // The five controls, in the order of their buttons Command1 to Command5.
 extern const char* const kControlFiles[5];
 
+// A path as the installer shows it, with native separators.
+QString PathText(const std::filesystem::path& path);
 // A folder as the installer shows it: native separators, one trailing separator.
 QString FolderText(const std::filesystem::path& folder);
+// A path from its text.
+std::filesystem::path FsPath(const QString& text);
 
 }  // namespace velqor::installer

@@ -1,5 +1,5 @@
-#include "installer/form1.h"
-
+// The installer window: its texts, the sorting and mirroring of the files, copy errors,
+// the shortcut and the registration buttons.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,85 +7,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
+#include <string>
+#include <vector>
 
+#include "installer_fixture.h"
 #include "ui/palette_color.h"
-#include "test_services.h"
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace velqor::installer {
 namespace {
-namespace fs = std::filesystem;
-
-const QString kCopyError = "Si e' verificato un errore non identificato!\rE' tuttavia possibile continuare premendo OK";
-
-void Write(const fs::path& path, const std::string& content) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Every file under a folder, as paths relative to it.
-std::set<std::string> Tree(const fs::path& folder) {
-  std::set<std::string> files;
-  if (!fs::exists(folder)) return files;
-  for (const auto& e : fs::recursive_directory_iterator(folder))
-    if (e.is_regular_file()) files.insert(fs::relative(e.path(), folder).generic_string());
-  return files;
-}
-
-class InstallerTest : public ::testing::Test {
- protected:
-  fs::path Scratch(const char* name) const { return fs::path(scratch_.path().toStdString()) / name; }
-  fs::path Root() const { return Scratch("VELQOR"); }
-  fs::path Package() const { return Scratch("package"); }
-  fs::path Medium() const { return Scratch("cd") / "VELQOR"; }
-  fs::path Desktop() const { return Scratch("Desktop"); }
-
-  // The Linux platform, every folder temporary.
-  InstallerPlatform Platform(const InstallerVariant& variant) const {
-    InstallerPlatform p;
-    p.root = Root();
-    p.source = variant.fromPackageFolder ? Package() : Medium();
-    p.userDesktop = Desktop();
-    fs::create_directories(Desktop());
-    p.shortcutName = "velqor.desktop";
-    p.shortcutOptional = true;
-    return p;
-  }
-
-  // Runs Start1 and returns what Picture1 showed at every pause.
-  QStringList Install(Form1& form) {
-    QStringList shown;
-    const auto c = QObject::connect(form.Timer1(), &QTimer::timeout, [&] {
-      if (!form.Picture1()->Texts().isEmpty()) shown << form.Picture1()->Texts().join('|');
-    });
-    form.Start1Click();
-    QObject::disconnect(c);
-    return shown;
-  }
-
-  void WritePackage() const {
-    for (const char* name : {"a.wav", "b.jpg", "report.egs", "x.fed", "a.cyb", "Manualm1.rtf", "MSCOMM32.OCX",
-                             "velqor.desktop", "netinstall"})
-      Write(Package() / name, std::string("contents of ") + name);
-  }
-
-  testing::TestServices t;
-  QTemporaryDir scratch_;
-};
 
 TEST_F(InstallerTest, LoadShowsTheIntroductionOfEachVariant) {
   struct Case {
@@ -173,14 +103,16 @@ TEST_F(InstallerTest, NetinstallSortsThePackageIntoTheTreeInUpperCase) {
   EXPECT_FALSE(fs::exists(Root() / "MANUALM1.RTF"));
   EXPECT_EQ(form.Surface().Texts().size(), 4);
 
-  // A second run passes over the folders and copies over the earlier files.
+  // A second run passes over the folders and keeps the recording installed before.
   Write(Package() / "report.egs", "a newer report");
   Form1 again(t.services(), NetInstallVariant(), Platform(NetInstallVariant()));
   again.FormLoad();
   Install(again);
-  EXPECT_EQ(Read(Root() / "DATAFILE" / "REPORT.EGS"), "a newer report");
+  EXPECT_EQ(Read(Root() / "DATAFILE" / "REPORT.EGS"), "contents of report.egs");
   EXPECT_EQ(Read(Root() / "MANUALM1.RTF"), "contents of Manualm1.rtf");
-  EXPECT_TRUE(t.dialogs().Shown().empty());
+  EXPECT_EQ(t.dialogs().MessageTexts(),
+            QStringList{QDir::toNativeSeparators("I seguenti files esistevano gia' e sono stati conservati:\r"
+                                                 "DATAFILE/REPORT.EGS\rDATAFILE/X.FED\rDATAFILE/A.CYB")});
   EXPECT_EQ(again.ErrorCount(), 0);
 }
 
@@ -230,6 +162,7 @@ TEST_F(InstallerTest, AFailedCopyShowsTheErrorBoxAndTheRestIsCopied) {
     const fs::path sounds = variant->fromPackageFolder ? source : source / "SOUNDS";
     Write(sounds / "A.WAV", "sound");
     Write(source / "Z.TXT", "text");
+    if (variant->fromPackageFolder) WriteManifest(source, {"A.WAV", "Z.TXT"});
     // The target of A.WAV cannot be written: a folder stands in its place.
     fs::create_directories(Root() / "SOUNDS" / "A.WAV");
     Form1 form(t.services(), *variant, Platform(*variant));
@@ -253,6 +186,7 @@ TEST_F(InstallerTest, AFailedCopyShowsTheErrorBoxAndTheRestIsCopied) {
 TEST_F(InstallerTest, NamesThatAreNotPlainFileNamesAreRefused) {
   Write(Package() / "ok.jpg", "picture");
   Write(Package() / "evil\\..\\..\\x.jpg", "picture");
+  WriteManifest(Package(), {"ok.jpg", "evil\\..\\..\\x.jpg"});
   Form1 form(t.services(), NetInstallVariant(), Platform(NetInstallVariant()));
   form.FormLoad();
   Install(form);
@@ -263,7 +197,12 @@ TEST_F(InstallerTest, NamesThatAreNotPlainFileNamesAreRefused) {
 
 TEST_F(InstallerTest, TheListHoldsThreeHundredNames) {
   testing::TestServices fast(0.001);
-  for (int i = 0; i < Form1::kListEntries + 2; ++i) Write(Package() / QString("F%1.TXT").arg(i, 3, 10, QChar('0')).toStdString(), "");
+  std::vector<std::string> names;
+  for (int i = 0; i < Form1::kListEntries + 2; ++i) {
+    names.push_back(QString("F%1.TXT").arg(i, 3, 10, QChar('0')).toStdString());
+    Write(Package() / names.back(), "");
+  }
+  WriteManifest(Package(), names);
   Form1 form(fast.services(), NetInstallVariant(), Platform(NetInstallVariant()));
   form.FormLoad();
   Install(form);
@@ -394,7 +333,28 @@ TEST_F(InstallerRegistrationTest, AFailedRegistrationSaysErroreAndKeepsTheButton
   }
 }
 
+TEST_F(InstallerRegistrationTest, Start5WithoutASystemFolderSaysWhatFailedAndKeepsThePackage) {
+  WritePackage();
+  const InstallerPlatform platform = WindowsPlatform(NetInstallVariant(), false, false);
+  Form1 form(t.services(), NetInstallVariant(), platform);
+  form.FormLoad();
+  Install(form);
+  const std::set<std::string> package = Tree(Package());
+  t.dialogs().ClearLog();
+
+  form.Command(5)->click();
+  EXPECT_EQ(t.dialogs().MessageTexts(),
+            QStringList{"Il componente COMCTL32.OCX non e' stato registrato: la cartella di sistema (" +
+                        FolderText(platform.sysWow64) + " o " + FolderText(platform.system32) +
+                        ") non e' stata trovata.\rI files del pacchetto non sono stati rimossi."});
+  EXPECT_TRUE(form.Label1()->text().isEmpty()) << "never \"Installazione completata\"";
+  EXPECT_TRUE(form.Command(5)->isEnabled());
+  EXPECT_EQ(Tree(Package()), package);
+  EXPECT_TRUE(t.launcher().started.empty());
+}
+
 TEST_F(InstallerRegistrationTest, WithoutRegistrationEachPressIsAcknowledged) {
+  Write(Medium() / "Velqor.exe", "program");
   Form1 form(t.services(), CdInstallVariant(), Platform(CdInstallVariant()));
   form.FormLoad();
   Install(form);
@@ -408,7 +368,7 @@ TEST_F(InstallerRegistrationTest, WithoutRegistrationEachPressIsAcknowledged) {
 }
 
 TEST_F(InstallerRegistrationTest, Start5FirstEndsTheInstallationAndRemovesOnlyWhatWasInstalled) {
-  WritePackage();
+  WritePackage({"broken.jpg"});
   Write(Package() / "broken.jpg", "not copied");
   fs::create_directories(Root() / "IMAGES" / "BROKEN.JPG");  // its copy fails
   Form1 form(t.services(), NetInstallVariant(), Platform(NetInstallVariant()));
@@ -421,7 +381,7 @@ TEST_F(InstallerRegistrationTest, Start5FirstEndsTheInstallationAndRemovesOnlyWh
   form.Command(5)->click();
   EXPECT_EQ(form.Label1()->text(), "Installazione completata, premere END.");
   EXPECT_TRUE(form.Command(1)->isEnabled());
-  EXPECT_EQ(Tree(Package()), (std::set<std::string>{"broken.jpg", "later.txt", "Manualm1.rtf"}));
+  EXPECT_EQ(Tree(Package()), (std::set<std::string>{"broken.jpg", "later.txt", "Manualm1.rtf", "PACKAGE.LST"}));
   EXPECT_EQ(Read(Root() / "DATAFILE" / "REPORT.EGS"), "contents of report.egs");
 
   // The CD is left as it is.
@@ -463,6 +423,31 @@ TEST(InstallerPlatformTest, ArgumentsChooseTheFolders) {
     EXPECT_EQ(p.shortcutName, "velqor.desktop");
 #endif
   }
+}
+
+// The medium's VELQOR folder is found wherever on the medium the installer sits.
+TEST(InstallerPlatformTest, CdinstallFindsTheMediumsFolderFromWhereItRuns) {
+  QTemporaryDir scratch;
+  const fs::path medium = fs::path(scratch.path().toStdString()) / "cd";
+  fs::create_directories(medium / "VELQOR" / "SOUNDS");
+  fs::create_directories(medium / "SETUP" / "bin");
+  auto sourceFound = [](const fs::path& root, const fs::path& programFolder) {
+    std::vector<std::string> args{"cdinstall", "--root", root.string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return InstallerPlatform::FromArguments(CdInstallVariant(), static_cast<int>(argv.size()), argv.data(),
+                                            QString::fromStdString(programFolder.string()))
+        .source;
+  };
+  const fs::path home = fs::path(scratch.path().toStdString()) / "home" / "VELQOR";
+  for (const fs::path& programFolder :
+       {medium, medium / "VELQOR", medium / "VELQOR" / "SOUNDS", medium / "SETUP" / "bin"}) {
+    SCOPED_TRACE(programFolder.string());
+    EXPECT_EQ(sourceFound(home, programFolder), medium / "VELQOR");
+  }
+  // The suite's root folder is never taken for the medium's.
+  fs::create_directories(medium / "SETUP" / "VELQOR");
+  EXPECT_EQ(sourceFound(medium / "SETUP" / "VELQOR", medium / "SETUP"), medium / "VELQOR");
 }
 
 }  // namespace
