@@ -61,7 +61,8 @@ int ExportRecording(const std::string& in, const std::string& out, double uvPerS
     return kExitError;
   }
   for (const RecordingNote& n : header.notes)
-    e.annotations.push_back({static_cast<double>(std::max<int64_t>(n.block - 1, 0)) * kBlockSeconds, n.text});
+    e.annotations.push_back(
+        {static_cast<double>(std::max<int64_t>(n.block - 1, 0)) * kBlockSeconds, Latin1ToUtf8(n.text)});
 
   if (!WriteBeside(out, error, [&](const std::string& temp) { return WriteEdfPlus(temp, e, &error); }))
     return kExitError;

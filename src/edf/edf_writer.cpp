@@ -49,7 +49,8 @@ bool WriteEdfPlus(const std::string& path, const EdfExport& e, std::string* erro
   for (const EdfAnnotation& a : e.annotations) {
     if (!ok) break;
     const long long onset = std::llround(a.onsetSeconds * 10000.0);  // units of 100 microseconds
-    ok = edfwrite_annotation_latin1(handle, onset, -1, a.text.c_str()) == 0;
+    // EDFlib's Latin-1 form cuts a text short by one byte per accented letter: UTF-8 it is.
+    ok = edfwrite_annotation_utf8(handle, onset, -1, a.text.c_str()) == 0;
   }
   // Closing writes the record count into the header.
   ok = edfclose_file(handle) == 0 && ok;

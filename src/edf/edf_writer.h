@@ -15,7 +15,7 @@ struct EdfExport {
   double microvoltsPerStep = 1.0;
   std::string subject;                        // Latin-1
   int day = 0, month = 0, year = 0;           // 0: the date is unknown
-  std::vector<EdfAnnotation> annotations;     // texts in Latin-1
+  std::vector<EdfAnnotation> annotations;     // texts in UTF-8
 };
 
 // Writes the file; the signals hold whole seconds (128 values each). False with a

@@ -26,7 +26,7 @@ std::string Recording(const std::string& version, int channels, int blocks, bool
   ItemWriter w;
   w.Text("Anna Bianchi").Text("03/07/2025 " + version).Text(std::to_string(channels) + "canali-128Hz").Whole(2).EndLine();
   w.Whole(1).Text("Nota: ").EndLine();
-  w.Whole(3).Text("occhi chiusi").EndLine();
+  w.Whole(3).Text("occhi chiusi, citt\xe0").EndLine();
   std::string text = w.Take();
   for (int b = 1; b <= blocks; ++b) {
     for (int c = 1; c <= channels; ++c) {
@@ -107,7 +107,7 @@ TEST_F(ExportTest, RecordingsReadBackWithEdflib) {
     EXPECT_STREQ(a.annotation, "Nota: ");
     ASSERT_EQ(edf_get_annotation(edf.handle, 1, &a), 0);
     EXPECT_EQ(a.onset, 4 * EDFLIB_TIME_DIMENSION);  // block 3 starts at 4 s
-    EXPECT_STREQ(a.annotation, "occhi chiusi");
+    EXPECT_STREQ(a.annotation, "occhi chiusi, citt\xc3\xa0");
   }
 }
 
