@@ -49,6 +49,16 @@ double MicrovoltsPerUnit(const char* dimension) {
   return 1.0;  // uV, or unnamed
 }
 
+std::string OpenError(int code) {
+  switch (code) {
+    case EDFLIB_NO_SUCH_FILE_OR_DIRECTORY: return "no such file";
+    case EDFLIB_FILE_CONTAINS_FORMAT_ERRORS: return "not an EDF file, or its header and length disagree";
+    case EDFLIB_FILE_READ_ERROR: return "read error";
+    case EDFLIB_FILE_IS_DISCONTINUOUS: return "EDF+D (discontinuous) is not read";
+    default: return "EDFlib error " + std::to_string(code);
+  }
+}
+
 double SignalRate(const edf_hdr_struct& hdr, int signal) {
   return hdr.signalparam[signal].smp_in_datarecord * double(EDFLIB_TIME_DIMENSION) /
          double(hdr.datarecord_duration);
@@ -95,7 +105,7 @@ bool ReadEdfChannels(const std::string& path, const std::string& channels, doubl
   edf_hdr_struct hdr{};
   const int handle = edfopen_file_readonly(path.c_str(), &hdr, EDFLIB_READ_ALL_ANNOTATIONS);
   if (handle < 0) {
-    *error = "cannot read EDF file " + path + " (EDFlib error " + std::to_string(hdr.filetype) + ")";
+    *error = "cannot read EDF file " + path + " (" + OpenError(hdr.filetype) + ")";
     return false;
   }
   struct Closer {
