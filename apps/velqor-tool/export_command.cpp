@@ -1,7 +1,7 @@
 // velqor-tool export: a recording as EDF+ for other EEG programs, a feedback or long
 // recording file as a CSV table.
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>

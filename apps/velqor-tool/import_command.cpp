@@ -97,10 +97,7 @@ int RunImport(const std::vector<std::string>& args, std::string& error) {
   }
 
   EdfChannels edf;
-  if (!ReadEdfChannels(in, channels, 1.0, edf, &error)) {
-    if (error.empty()) error = in + ": no sample to import";
-    return kExitError;
-  }
+  if (!ReadEdfChannels(in, channels, 1.0, edf, &error)) return kExitError;
   const size_t whole = edf.ch[0].size() / kBlockSamples;
   const int blocks = static_cast<int>(std::min<size_t>(whole, kMaxImportedBlocks));
   if (blocks == 0) {

@@ -156,6 +156,10 @@ bool ReadEdfChannels(const std::string& path, const std::string& channels, doubl
   const std::size_t len = std::min(out.ch[0].size(), out.ch[1].size());
   out.ch[0].resize(len);
   out.ch[1].resize(len);
+  if (len == 0) {
+    *error = "no sample at 128 Hz in " + path;
+    return false;
+  }
 
   out.subject = Trimmed(hdr.filetype == EDFLIB_FILETYPE_EDFPLUS || hdr.filetype == EDFLIB_FILETYPE_BDFPLUS
                             ? hdr.patient_name
@@ -168,7 +172,7 @@ bool ReadEdfChannels(const std::string& path, const std::string& channels, doubl
     if (edf_get_annotation(handle, static_cast<int>(i), &a) != 0) break;
     out.annotations.push_back({static_cast<double>(a.onset) / double(EDFLIB_TIME_DIMENSION), a.annotation});
   }
-  return len > 0;
+  return true;
 }
 
 }  // namespace velqor
