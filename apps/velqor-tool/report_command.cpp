@@ -91,7 +91,7 @@ void DrawRecording(QPainter& p, const QString& name, const QJsonObject& r) {
     low = std::min(low, b.toObject()["synchrony"].toDouble());
   }
   const double recordMean = r["record_synchrony_mean"].toDouble();
-  DrawChart(p, kSynchrony, "Sincronia fra gli emisferi", {"Blocco", "Sincronia", 1, std::max(2, total) * 1.0, low, 100},
+  DrawChart(p, kSynchrony, "Sincronia fra gli emisferi", {"Blocco", "Sincronia", 1, std::max(2, total) * 1.0, low, 100, true},
             {{"Sincronia", Line(synchrony, 1, 1), kSynchronyLine},
              {QString("Media %1").arg(recordMean), {{1, recordMean}, {std::max(2, total) * 1.0, recordMean}},
               kThreshold, true}});
@@ -175,7 +175,7 @@ void DrawTrends(QPainter& p, const QString& name, const TrendFile& f) {
   }
   const double end = std::max(static_cast<double>(f.rows.size()) * 2.0 / 60.0, 1.0);
   DrawChart(p, kTrendBands, "Andamento delle bande (valori medi)", {"Tempo (min)", "uV", 0, end, 0, 0}, bands);
-  DrawChart(p, kTrendSynchrony, "Sincronia fra gli emisferi", {"Tempo (min)", "Sincronia", 0, end, low, 100},
+  DrawChart(p, kTrendSynchrony, "Sincronia fra gli emisferi", {"Tempo (min)", "Sincronia", 0, end, low, 100, true},
             {synchrony});
   QStringList facts = {QString(" %1 record di 2 s su %2 pagine da 300").arg(f.rows.size()).arg(f.pages)};
   if (!f.warning.empty()) facts << Latin(" " + f.warning);

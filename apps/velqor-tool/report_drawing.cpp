@@ -107,9 +107,11 @@ void DrawChart(QPainter& p, const Box& box, const QString& title, Axes axes, con
   }
   p.restore();
 
-  // The legend in the plot's top right corner.
+  // The legend in the plot's top (or bottom) right corner.
   p.setFont(ReportFont(28));
-  int y = plot.top() + 15;
+  int named = 0;
+  for (const Series& s : series) named += !s.name.isEmpty();
+  int y = axes.legendBelow ? plot.bottom() - 15 - named * 42 : plot.top() + 15;
   for (const Series& s : series) {
     if (s.name.isEmpty()) continue;
     const int width = QFontMetrics(p.font()).horizontalAdvance(s.name);
