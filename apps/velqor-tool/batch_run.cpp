@@ -12,13 +12,13 @@ namespace velqor {
 
 std::string WithFileName(const std::string& file, const std::string& json) {
   JsonWriter name;
-  name.Text(file);
+  name.NameText(file);
   return "{\"file\": " + name.Content() + ", " + json.substr(1);
 }
 
 std::string FileError(const std::string& file, const std::string& error) {
   JsonWriter j;
-  j.BeginObject().Key("file").Text(file).Key("error").Text(error).EndObject();
+  j.BeginObject().Key("file").NameText(file).Key("error").NameText(error).EndObject();
   return j.Content() + "\n";
 }
 

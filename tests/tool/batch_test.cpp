@@ -31,9 +31,9 @@ TEST_F(BatchTest, AnalyzeLinesEqualSingleRunsInInputOrder) {
   std::string v9 = RecordingText(SyntheticBlocks(1, 256));
   v9.replace(v9.find("V4"), 2, "V9");
   const std::vector<std::string> files = {
-      Write("A.EGS", RecordingText(SyntheticBlocks(30, 256, 1))),
+      Write("citt\xc3\xa0.EGS", RecordingText(SyntheticBlocks(30, 256, 1))),  // names in UTF-8 stay as they are
       Write("DAMAGED.EGS", whole.substr(0, block4 + 700)),
-      Path("MISSING.EGS"),
+      Path("mancant\xc3\xa8.EGS"),
       Write("B.EGS", RecordingText(SyntheticBlocks(12, 256, 2))),
       Write("V9.EGS", v9),
       Write("EMPTY.EGS", whole.substr(0, whole.find('\n', whole.find('\n') + 1) + 1)),
@@ -51,7 +51,7 @@ TEST_F(BatchTest, AnalyzeLinesEqualSingleRunsInInputOrder) {
     EXPECT_EQ(r.out, expected) << jobs;
   }
   EXPECT_NE(expected.find("\"read_error\": true"), std::string::npos);
-  EXPECT_NE(expected.find("\"file\": " + Quoted(files[2]) + ", \"error\": "), std::string::npos);
+  EXPECT_NE(expected.find("\"file\": " + Quoted(files[2]) + ", \"error\": \"" + files[2] + ": "), std::string::npos);
   EXPECT_EQ(Tool("analyze --jobs 2 " + files[0] + " " + files[3]).status, 0);
 }
 
