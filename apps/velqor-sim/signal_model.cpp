@@ -10,11 +10,6 @@ constexpr double kRate = 128.0;
 constexpr double kPi = 3.14159265358979323846;
 }  // namespace
 
-uint8_t MicrovoltsToByte(double microvolts) {
-  const double v = std::nearbyint(128.0 + microvolts);
-  return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
-}
-
 bool ModelByName(const std::string& name, ModelSettings* settings) {
   ModelSettings m;
   m.name = name;

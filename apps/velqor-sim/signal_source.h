@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "edf/instrument_bytes.h"
+
 namespace velqor::sim {
 
 class SignalSource {
@@ -17,8 +19,7 @@ class SignalSource {
   virtual std::pair<uint8_t, uint8_t> NextPair() = 0;
 };
 
-// Microvolts to a byte: 128 + value, rounded, kept within 0..255.
-uint8_t MicrovoltsToByte(double microvolts);
+using velqor::MicrovoltsToByte;
 
 // A frontal EEG model: delta, theta, alpha and beta rhythms (RMS microvolts each),
 // background noise, hemispheric asymmetry (channel 1 x (1 + a), channel 2 x (1 - a)),
@@ -67,8 +68,8 @@ class ModelSignal : public SignalSource {
   double popLevel_[2] = {0, 0};
 };
 
-// Two channels of an EDF recording, resampled to 128 Hz, freed of their offset and
-// scaled to bytes (gain steps per microvolt), played in a loop.
+// Two channels of an EDF recording as the shared EDF reading gives them (128 Hz, no
+// offset, gain steps per microvolt), played in a loop as bytes.
 class EdfSignal : public SignalSource {
  public:
   // channels: "A,B" as labels or numbers from 1; empty = Fp1 and Fp2 when present,

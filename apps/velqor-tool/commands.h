@@ -3,6 +3,7 @@
 // one-line message to error.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/feedback_protocol.h"
 #include "common/spectral_factors.h"
@@ -10,7 +11,12 @@
 namespace velqor {
 
 constexpr int kExitOk = 0;
+constexpr int kExitPartly = 1;  // some of the work failed, the rest was done
 constexpr int kExitError = 2;
+
+inline constexpr char kFilesUsage[] =
+    "export RECORDING.EGS OUT.edf [--uv-per-step X] | export FILE.FED|FILE.CYB OUT.csv | "
+    "import IN.edf --channels A,B NAME [--root DIR] | report FILE OUT.pdf|OUT.png";
 
 struct AnalyzeOptions {
   bool mainsFilter = true;
@@ -36,5 +42,12 @@ int RunAnalyze(const AnalyzeOptions& o, const SpectralFactors& factors, std::str
 int RunFeedback(const FeedbackOptions& o, const SpectralFactors& factors, std::string& out, std::string& error);
 int RunLongRecording(const LongRecordingOptions& o, const SpectralFactors& factors, std::string& out,
                      std::string& error);
+
+// Files in, files out: each takes the arguments after its name, writes its files and
+// leaves a one-line message in error when something failed or deserves a word.
+int RunExport(const std::vector<std::string>& args, std::string& error);
+int RunImport(const std::vector<std::string>& args, std::string& error);
+// Built with the Qt parts; without them it says so.
+int RunReport(const std::vector<std::string>& args, std::string& error);
 
 }  // namespace velqor

@@ -88,10 +88,32 @@ JsonWriter& JsonWriter::Text(std::string_view latin1) {
   return *this;
 }
 
-void JsonWriter::RawString(std::string_view latin1) {
+namespace {
+
+bool IsUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (length == 0 || i + length > text.size() || (length == 2 && c < 0xc2)) return false;
+    for (size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace
+
+JsonWriter& JsonWriter::NameText(std::string_view bytes) {
+  Value();
+  RawString(bytes, IsUtf8(bytes));
+  return *this;
+}
+
+void JsonWriter::RawString(std::string_view text, bool utf8) {
   static const char kHex[] = "0123456789abcdef";
   out_ += '"';
-  for (const char ch : latin1) {
+  for (const char ch : text) {
     const unsigned char c = static_cast<unsigned char>(ch);
     if (c == '"' || c == '\\') {
       out_ += '\\';
@@ -100,7 +122,7 @@ void JsonWriter::RawString(std::string_view latin1) {
       out_ += "\\u00";
       out_ += kHex[c >> 4];
       out_ += kHex[c & 15];
-    } else if (c < 0x80) {
+    } else if (c < 0x80 || utf8) {
       out_ += ch;
     } else {  // Latin-1 to UTF-8
       out_ += static_cast<char>(0xc0 | (c >> 6));

@@ -24,6 +24,9 @@ class JsonWriter {
   JsonWriter& Bool(bool v);
   JsonWriter& Null();
   JsonWriter& Text(std::string_view latin1);
+  // A file name, or a message naming one: kept as it stands when it is valid UTF-8
+  // (as the system names files), else read as Latin-1.
+  JsonWriter& NameText(std::string_view bytes);
   // A complete value written by another writer.
   JsonWriter& Raw(const std::string& json);
   template <typename It, typename F>
@@ -54,7 +57,7 @@ class JsonWriter {
 
  private:
   void Value();
-  void RawString(std::string_view latin1);
+  void RawString(std::string_view text, bool utf8 = false);
   std::string out_;
   std::vector<bool> needComma_;
   bool afterKey_ = false;

@@ -1,21 +1,25 @@
 // velqor-tool: the suite's numbers without a window, as JSON on standard output.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "batch_run.h"
 #include "commands.h"
 
 namespace velqor {
 namespace {
 
-const char kUsage[] =
-    "usage: velqor-tool analyze [--no-mains-filter] [--no-repair] [--interval FIRST:LAST] [--factors FILE] "
+const std::string kUsage =
+    std::string("usage: velqor-tool analyze [--no-mains-filter] [--no-repair] [--interval FIRST:LAST] [--factors FILE] "
     "[--samples] RECORDING.EGS | feedback [--protocol alpha|theta|beta|syncro] [--auto-threshold] "
-    "[--no-repair] [--factors FILE] BLOCKS | longrec [--remove-artefacts] [--factors FILE] BLOCKS";
+    "[--no-repair] [--factors FILE] BLOCKS | longrec [--remove-artefacts] [--factors FILE] BLOCKS; "
+    "several files with [--jobs N] | ") + kFilesUsage;
 
 struct UsageError {
   std::string message;
@@ -47,10 +51,20 @@ FeedbackProtocol ParseProtocol(const std::string& text) {
   throw UsageError{"--protocol wants alpha, theta, beta or syncro, got \"" + text + "\""};
 }
 
+int Finish(int status, const std::string& error) {
+  if (!error.empty()) std::fprintf(stderr, "velqor-tool: %s\n", error.c_str());
+  return status;
+}
+
 int Run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) throw UsageError{std::string("no command; ") + kUsage};
   const std::string command = args[0];
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  std::string fileError;
+  if (command == "export") return Finish(RunExport(rest, fileError), fileError);
+  if (command == "import") return Finish(RunImport(rest, fileError), fileError);
+  if (command == "report") return Finish(RunReport(rest, fileError), fileError);
   if (command != "analyze" && command != "feedback" && command != "longrec")
     throw UsageError{"unknown command \"" + command + "\"; " + kUsage};
 
@@ -59,6 +73,7 @@ int Run(int argc, char** argv) {
   LongRecordingOptions longrec;
   std::string factorsPath;
   std::vector<std::string> files;
+  unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&]() -> std::string {
@@ -67,6 +82,11 @@ int Run(int argc, char** argv) {
     };
     if (a == "--factors") {
       factorsPath = value();
+    } else if (a == "--jobs") {
+      const std::string text = value();
+      long n = 0;
+      if (!ParseWhole(text, n) || n < 1) throw UsageError{"--jobs wants a whole number from 1, got \"" + text + "\""};
+      jobs = static_cast<unsigned>(std::min<long>(n, 1024));
     } else if (command == "analyze" && a == "--no-mains-filter") {
       analyze.mainsFilter = false;
     } else if (command == "analyze" && a == "--samples") {
@@ -87,7 +107,7 @@ int Run(int argc, char** argv) {
       files.push_back(a);
     }
   }
-  if (files.size() != 1) throw UsageError{command + " wants one file"};
+  if (files.empty()) throw UsageError{command + " wants a file"};
 
   std::string out, error;
   SpectralFactors factors = UnitSpectralFactors();
@@ -98,17 +118,24 @@ int Run(int argc, char** argv) {
       return kExitError;
     }
   }
-  int status = kExitError;
-  if (command == "analyze") {
-    analyze.recording = files[0];
-    status = RunAnalyze(analyze, factors, out, error);
-  } else if (command == "feedback") {
-    feedback.blocks = files[0];
-    status = RunFeedback(feedback, factors, out, error);
-  } else {
-    longrec.blocks = files[0];
-    status = RunLongRecording(longrec, factors, out, error);
-  }
+  // Each run has its own copy of the options.
+  const SingleRun runOne = [&](const std::string& file, std::string& json, std::string& message) {
+    if (command == "analyze") {
+      AnalyzeOptions o = analyze;
+      o.recording = file;
+      return RunAnalyze(o, factors, json, message);
+    }
+    if (command == "feedback") {
+      FeedbackOptions o = feedback;
+      o.blocks = file;
+      return RunFeedback(o, factors, json, message);
+    }
+    LongRecordingOptions o = longrec;
+    o.blocks = file;
+    return RunLongRecording(o, factors, json, message);
+  };
+  if (files.size() > 1) return RunBatch(files, jobs, runOne, stdout);
+  const int status = runOne(files[0], out, error);
   if (status != kExitOk) {
     std::fprintf(stderr, "velqor-tool: %s\n", error.c_str());
     return status;

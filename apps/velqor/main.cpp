@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
     std::fflush(nullptr);
     std::_Exit(0);
   };
+  // First start of an installed suite: the root is made from its shared folder.
+  services.root.MakeFromSharedFolder(
+      QString(QCoreApplication::applicationDirPath() + "/../share/velquor").toStdString());
   if (!services.root.EnsureFolders()) {
     services.dialogs->Message(nullptr,
                     QString("Impossibile creare la cartella dei dati:\r%1")

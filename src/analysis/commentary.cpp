@@ -87,4 +87,17 @@ CommentTexts ShowCommentaryTexts(const CommentClasses& classes) {
   return t;
 }
 
+std::vector<std::string> CommentaryLines(const CommentTexts& texts) {
+  return {" Commenti circa i segnali EEG registrati:",
+          " ",
+          " Livello attuale Ansia = " + texts.anxiety,
+          " Bilanciamento fra gli emisferi = " + texts.balance,
+          " Sincronia attivita' fra gli emisferi = " + texts.synchrony,
+          " Livello ritmo Alfa = " + texts.alpha,
+          " ",
+          " Questi commenti sono basati  su una analisi statistica di tipo ",
+          " sperimentale e non costituiscono in alcun modo un responso medico.",
+          " "};
+}
+
 }  // namespace velqor

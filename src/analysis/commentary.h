@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "analysis/analysis_stores.h"
 
@@ -20,6 +21,9 @@ struct CommentTexts {
   std::string anxiety, balance, synchrony, alpha;
 };
 CommentTexts ShowCommentaryTexts(const CommentClasses& classes);
+// The comment window's lines: the heading, the four texts and the closing words that
+// the comments are no medical opinion.
+std::vector<std::string> CommentaryLines(const CommentTexts& texts);
 
 // Class of an asymmetry a = 2 (v1 − v2) / (v1 + v2 + 1): −1 channel 1 stronger,
 // +1 channel 2 stronger, 0 within ±0.25.

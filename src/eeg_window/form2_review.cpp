@@ -296,14 +296,9 @@ void Form2::ShowCommentary() {
   }
   form3->show();
   form3->raise();
-  auto latin = [](const std::string& s) { return QString::fromLatin1(s.c_str()); };
-  form3->PrintLines({" Commenti circa i segnali EEG registrati:", " ",
-                     " Livello attuale Ansia = " + latin(texts.anxiety),
-                     " Bilanciamento fra gli emisferi = " + latin(texts.balance),
-                     " Sincronia attivita' fra gli emisferi = " + latin(texts.synchrony),
-                     " Livello ritmo Alfa = " + latin(texts.alpha), " ",
-                     " Questi commenti sono basati  su una analisi statistica di tipo ",
-                     " sperimentale e non costituiscono in alcun modo un responso medico.", " "});
+  QStringList lines;
+  for (const std::string& line : CommentaryLines(texts)) lines << QString::fromLatin1(line.c_str());
+  form3->PrintLines(lines);
 }
 
 void Form2::Command2Click() {

@@ -29,6 +29,26 @@ bool RootFolder::EnsureFolders() const {
   return std::filesystem::is_directory(DataFolder(), ec);
 }
 
+bool RootFolder::MakeFromSharedFolder(const std::filesystem::path& shared) const {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(root_, ec) || !fs::is_directory(shared, ec)) return true;
+  // Copied beside the root and then given its name, so a failed copy leaves no root
+  // that looks installed.
+  fs::path target = root_;
+  if (!target.has_filename()) target = target.parent_path();
+  const fs::path temp = target.string() + ".making";
+  fs::remove_all(temp, ec);
+  fs::create_directories(temp.parent_path(), ec);
+  fs::copy(shared, temp, fs::copy_options::recursive, ec);
+  if (!ec) fs::rename(temp, target, ec);
+  if (ec) {
+    fs::remove_all(temp, ec);
+    return false;
+  }
+  return true;
+}
+
 bool IsPlainFileName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
   if (name.find("..") != std::string::npos) return false;

@@ -24,6 +24,11 @@ class RootFolder {
 
   // Creates the root and its data folder if missing; false when that fails.
   bool EnsureFolders() const;
+  // A root that does not exist yet is made as the installer would make it, from the
+  // installed suite's shared folder (laid out as a root: Factors.val, the manuals,
+  // IMAGES, SOUNDS). Nothing happens when the root exists or there is no such folder;
+  // false when the copy failed (nothing half made is left).
+  bool MakeFromSharedFolder(const std::filesystem::path& shared) const;
 
  private:
   std::filesystem::path root_;

@@ -4,6 +4,9 @@
 #include <QTimer>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "platform/root_folder.h"
 #include "platform/scripted_dialogs.h"
@@ -30,6 +33,33 @@ TEST(RootFolder, TypedNamesAreNamesNeverPaths) {
 
 // CPU time of this process in seconds.
 double CpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
+
+TEST(RootFolder, FirstStartMakesTheRootFromTheSharedFolder) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("velqor-root-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const fs::path shared = dir / "share" / "velquor";
+  fs::create_directories(shared / "IMAGES");
+  std::ofstream(shared / "Factors.val") << "1\r\n";
+  std::ofstream(shared / "IMAGES" / "IMG-00.JPG") << "jpeg";
+
+  const RootFolder fresh(dir / "home" / "VELQOR");
+  ASSERT_TRUE(fresh.MakeFromSharedFolder(shared));
+  EXPECT_TRUE(fs::exists(fresh.FactorsFile()));
+  EXPECT_TRUE(fs::exists(fresh.Root() / "IMAGES" / "IMG-00.JPG"));
+  EXPECT_FALSE(fs::exists(dir / "home" / "VELQOR.making"));
+  ASSERT_TRUE(fresh.EnsureFolders());
+
+  // A root that exists is the user's: left as it is.
+  fs::remove(fresh.FactorsFile());
+  EXPECT_TRUE(fresh.MakeFromSharedFolder(shared));
+  EXPECT_FALSE(fs::exists(fresh.FactorsFile()));
+  // No shared folder (a suite run from its build): nothing is made.
+  const RootFolder other(dir / "other" / "VELQOR");
+  EXPECT_TRUE(other.MakeFromSharedFolder(dir / "nowhere"));
+  EXPECT_FALSE(fs::exists(other.Root()));
+  fs::remove_all(dir);
+}
 
 TEST(TimeScale, WaitServesEventsAndDoesNotSpin) {
   TimeScale time(1.0);

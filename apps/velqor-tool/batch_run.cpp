@@ -1,0 +1,67 @@
+#include "batch_run.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "json_writer.h"
+
+namespace velqor {
+
+std::string WithFileName(const std::string& file, const std::string& json) {
+  JsonWriter name;
+  name.NameText(file);
+  return "{\"file\": " + name.Content() + ", " + json.substr(1);
+}
+
+std::string FileError(const std::string& file, const std::string& error) {
+  JsonWriter j;
+  j.BeginObject().Key("file").NameText(file).Key("error").NameText(error).EndObject();
+  return j.Content() + "\n";
+}
+
+int RunBatch(const std::vector<std::string>& files, unsigned jobs, const SingleRun& run, std::FILE* out) {
+  struct Result {
+    bool done = false;
+    bool failed = false;
+    std::string line;
+  };
+  std::vector<Result> results(files.size());
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::atomic<size_t> next{0};
+
+  auto worker = [&] {
+    for (size_t i = next++; i < files.size(); i = next++) {
+      std::string json, error;
+      const int status = run(files[i], json, error);
+      const bool failed = status != 0;
+      std::string line = failed ? FileError(files[i], error) : WithFileName(files[i], json);
+      std::lock_guard<std::mutex> lock(mutex);
+      results[i] = {true, failed, std::move(line)};
+      finished.notify_one();
+    }
+  };
+  const unsigned threads = std::max(1u, std::min<unsigned>(jobs, static_cast<unsigned>(files.size())));
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
+
+  bool anyFailed = false;
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::string line;
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      finished.wait(lock, [&] { return results[i].done; });
+      anyFailed = anyFailed || results[i].failed;
+      line.swap(results[i].line);
+    }
+    std::fwrite(line.data(), 1, line.size(), out);
+  }
+  std::fflush(out);
+  for (std::thread& t : pool) t.join();
+  return anyFailed ? 1 : 0;
+}
+
+}  // namespace velqor

@@ -1,0 +1,205 @@
+// velqor-tool export: a recording as EDF+ for other EEG programs, a feedback or long
+// recording file as a CSV table.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "common/file_io.h"
+#include "common/number_text.h"
+#include "eeg_window/egs_file.h"
+#include "edf/edf_writer.h"
+#include "feedback/fed_file.h"
+#include "longrec/cyb_file.h"
+#include "tool_files.h"
+
+namespace velqor {
+namespace {
+
+// The suite's spectra read a sine of A steps as a line of about 1.86 A microvolts,
+// about 0.93 uV per step of its peak-to-peak swing; the simulated instrument and the
+// import write one microvolt per step. One step = 1 uV keeps the three in agreement.
+constexpr double kDefaultMicrovoltsPerStep = 1.0;
+constexpr double kBlockSeconds = 2.0;
+
+int ExportRecording(const std::string& in, const std::string& out, double uvPerStep, std::string& error) {
+  std::string content;
+  if (const FileResult r = ReadWholeFile(in, content); !r) {
+    error = in + ": " + r.error;
+    return kExitError;
+  }
+  RecordingReader reader(std::move(content));
+  RecordingHeader header;
+  if (!reader.ReadRecordingHeader(header)) {
+    error = in + ": the header cannot be read: " + reader.Error();
+    return kExitError;
+  }
+  if (!header.HasSampleData()) {
+    error = in + ": version \"" + header.Version() + "\" with format \"" + header.format +
+            "\" holds no sample data this tool can read";
+    return kExitError;
+  }
+  const int channels = header.Channels();
+  EdfExport e;
+  e.bytes.resize(channels);
+  for (int c = 1; c <= channels; ++c) e.labels.push_back("C" + std::to_string(c));
+  e.microvoltsPerStep = uvPerStep;
+  e.subject = header.subject;
+  std::sscanf(header.Date().c_str(), "%d/%d/%d", &e.day, &e.month, &e.year);
+
+  auto block = std::make_unique<SampleBlock>();
+  int blocks = 0;
+  while (!reader.AtEnd() && reader.ReadBlock(*block)) {
+    ++blocks;
+    for (int c = 1; c <= channels; ++c)
+      e.bytes[c - 1].insert(e.bytes[c - 1].end(), block->ch[c].begin() + 1, block->ch[c].begin() + 1 + kBlockSamples);
+  }
+  if (blocks == 0) {
+    error = in + ": " + (reader.ReadFailed() ? "no whole block: " + reader.Error() : "holds no block to export");
+    return kExitError;
+  }
+  for (const RecordingNote& n : header.notes)
+    e.annotations.push_back(
+        {static_cast<double>(std::max<int64_t>(n.block - 1, 0)) * kBlockSeconds, Latin1ToUtf8(n.text)});
+
+  if (!WriteBeside(out, error, [&](const std::string& temp) { return WriteEdfPlus(temp, e, &error); }))
+    return kExitError;
+  if (reader.ReadFailed())
+    error = in + ": damaged after block " + std::to_string(blocks) + " (" + reader.Error() + "); the " +
+            std::to_string(blocks) + " whole blocks were exported";
+  return kExitOk;
+}
+
+std::string CsvField(const std::string& latin1) {
+  const std::string text = Latin1ToUtf8(latin1);
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+int NotePosition(const FedNote& n) { return n.position; }
+int NotePosition(const CybNote& n) { return n.record; }
+
+template <typename Notes>
+std::string NotesAt(const Notes& notes, int position) {
+  std::string joined;
+  for (const auto& n : notes)
+    if (NotePosition(n) == position) joined += (joined.empty() ? "" : " | ") + n.text;
+  return CsvField(joined);
+}
+
+// One row per block: 1 s each, counted from the start of the file.
+bool FeedbackCsv(const std::string& in, const std::string& content, std::string& csv, std::string& warning) {
+  const FedPageCount count = CountFedPages(content);
+  if (count.pages == 0) {
+    warning = in + ": no readable page" + (count.error.empty() ? "" : ": " + count.error);
+    return false;
+  }
+  csv = "time_s,page,block,protocol,threshold,feedback_value,synchrony,note\r\n";
+  auto page = std::make_unique<FedPage>();
+  long seconds = 0;
+  for (int p = 1; p <= count.pages; ++p) {
+    std::string error;
+    if (!LoadFedPage(content, p, *page, &error)) {
+      warning = in + ": page " + std::to_string(p) + " cannot be read: " + error;
+      return true;
+    }
+    for (int b = 1; b <= page->Blocks(); ++b, ++seconds) {
+      csv += std::to_string(seconds) + "," + std::to_string(p) + "," + std::to_string(b) + "," +
+             CsvField(page->protocolName) + "," + ShortestText(page->threshold) + "," +
+             ShortestText(page->feedbackValues[b]) + "," + ShortestText(page->synchronyValues[b]) + "," +
+             NotesAt(page->notes, b) + "\r\n";
+    }
+  }
+  if (count.damaged) warning = in + ": the reading stopped at a damaged page: " + count.error;
+  return true;
+}
+
+// One row per record: 2 s each, counted from the start of the file.
+bool LongRecordingCsv(const std::string& in, const std::string& content, std::string& csv, std::string& warning) {
+  const CybPageCount count = CountFilePages(content);
+  if (count.header != CybHeaderResult::Ok) {
+    warning = in + ": " + (count.header == CybHeaderResult::WrongVersion ? "not a long recording of a known version"
+                                                                         : "the header cannot be read");
+    return false;
+  }
+  csv =
+      "time_s,page,record,synchrony,delta_mean,theta_mean,alpha_mean,beta1_mean,beta2_mean,"
+      "delta_peak,theta_peak,alpha_peak,beta1_peak,beta2_peak,note\r\n";
+  auto page = std::make_unique<CybPage>();
+  long records = 0;
+  for (int p = 1; p <= count.pages && count.records > 0; ++p) {
+    const CybPageLoad load = LoadFilePage(content, p, *page);
+    if (!load.loaded) {
+      warning = in + ": page " + std::to_string(p) + " cannot be read: " + load.error;
+      return true;
+    }
+    for (int r = 1; r <= page->records; ++r, ++records) {
+      csv += std::to_string(records * 2) + "," + std::to_string(p) + "," + std::to_string(r);
+      for (int k = 1; k <= kTrendColumns; ++k) csv += "," + ShortestText(page->trend[r][k]);
+      csv += "," + NotesAt(page->notes, r) + "\r\n";
+    }
+  }
+  if (count.readError) warning = in + ": the reading stopped at a damaged record: " + count.error;
+  return true;
+}
+
+int ExportTable(const std::string& in, const std::string& out, std::string& error) {
+  std::string content;
+  if (const FileResult r = ReadWholeFile(in, content); !r) {
+    error = in + ": " + r.error;
+    return kExitError;
+  }
+  std::string csv, warning;
+  const bool ok = HasExtension(in, ".FED") ? FeedbackCsv(in, content, csv, warning)
+                                           : LongRecordingCsv(in, content, csv, warning);
+  if (!ok) {
+    error = warning;
+    return kExitError;
+  }
+  const bool written = WriteBeside(out, error, [&](const std::string& temp) {
+    return static_cast<bool>(WriteFileReplacing(temp, csv));
+  });
+  if (!written) return kExitError;
+  error = warning;
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunExport(const std::vector<std::string>& args, std::string& error) {
+  std::vector<std::string> files;
+  double uvPerStep = kDefaultMicrovoltsPerStep;
+  bool scaleGiven = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--uv-per-step") {
+      if (i + 1 >= args.size() || !ParsePositive(args[i + 1], uvPerStep)) {
+        error = "--uv-per-step wants a number above 0";
+        return kExitError;
+      }
+      scaleGiven = true;
+      ++i;
+    } else if (args[i].size() > 1 && args[i][0] == '-') {
+      error = "unknown option \"" + args[i] + "\" for export";
+      return kExitError;
+    } else {
+      files.push_back(args[i]);
+    }
+  }
+  if (files.size() != 2) {
+    error = "export wants RECORDING.EGS OUT.edf or FILE.FED|FILE.CYB OUT.csv";
+    return kExitError;
+  }
+  const std::string& in = files[0];
+  const std::string& out = files[1];
+  if (HasExtension(in, ".EGS") && HasExtension(out, ".edf")) return ExportRecording(in, out, uvPerStep, error);
+  if ((HasExtension(in, ".FED") || HasExtension(in, ".CYB")) && HasExtension(out, ".csv") && !scaleGiven)
+    return ExportTable(in, out, error);
+  error = "export wants RECORDING.EGS OUT.edf [--uv-per-step X] or FILE.FED|FILE.CYB OUT.csv";
+  return kExitError;
+}
+
+}  // namespace velqor

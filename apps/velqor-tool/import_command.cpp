@@ -1,0 +1,143 @@
+// velqor-tool import: two channels of another program's EDF or EDF+ recording as an
+// analysis recording of the suite, sampled as the instrument would have sampled them.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "commands.h"
+#include "edf/edf_channels.h"
+#include "edf/instrument_bytes.h"
+#include "eeg_window/egs_recording.h"
+#include "platform/root_folder.h"
+#include "tool_files.h"
+
+namespace velqor {
+namespace {
+
+constexpr int kMaxImportedBlocks = 240;
+constexpr double kBlockSeconds = 2.0;
+
+// A text as the recording file holds it: Latin-1 on one line (the writer turns double
+// quotes into apostrophes).
+std::string RecordingText(const std::string& utf8) {
+  std::string text = Utf8ToLatin1(utf8);
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+std::vector<RecordingNote> NotesOf(const EdfChannels& edf, int blocks, std::string& warning) {
+  std::vector<RecordingNote> notes;
+  int outside = 0, beyondList = 0;
+  for (const EdfAnnotation& a : edf.annotations) {
+    const int64_t block = static_cast<int64_t>(std::floor(std::max(a.onsetSeconds, 0.0) / kBlockSeconds)) + 1;
+    if (block > blocks) {
+      ++outside;
+    } else if (static_cast<int>(notes.size()) >= kMaxNotes) {
+      ++beyondList;
+    } else {
+      notes.push_back({block, RecordingText(a.text)});
+    }
+  }
+  if (outside > 0) warning += std::to_string(outside) + " annotations after the imported blocks left out; ";
+  if (beyondList > 0) warning += std::to_string(beyondList) + " annotations beyond " + std::to_string(kMaxNotes) + " notes left out; ";
+  return notes;
+}
+
+std::string DateText(const EdfChannels& edf) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d", edf.day, edf.month, edf.year);
+  return text;
+}
+
+}  // namespace
+
+int RunImport(const std::vector<std::string>& args, std::string& error) {
+  std::vector<std::string> names;
+  std::string channels, root;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if ((a == "--channels" || a == "--root") && i + 1 >= args.size()) {
+      error = a + " wants a value";
+      return kExitError;
+    }
+    if (a == "--channels") {
+      channels = args[++i];
+    } else if (a == "--root") {
+      root = args[++i];
+    } else if (a.size() > 1 && a[0] == '-') {
+      error = "unknown option \"" + a + "\" for import";
+      return kExitError;
+    } else {
+      names.push_back(a);
+    }
+  }
+  if (names.size() != 2) {
+    error = "import wants IN.edf --channels A,B NAME [--root DIR]";
+    return kExitError;
+  }
+  const std::string& in = names[0];
+  const std::string& typed = names[1];
+  if (!IsPlainFileName(typed)) {
+    error = "\"" + typed + "\" is not a plain file name";
+    return kExitError;
+  }
+  const RootFolder folder = root.empty() ? RootFolder::Default() : RootFolder(root);
+  const std::string fileName = RecordingFileName(typed);
+  const std::filesystem::path target = folder.DataFile(fileName);
+  std::error_code ec;
+  if (std::filesystem::is_directory(folder.DataFolder(), ec) && RecordingExists(folder.DataFolder(), typed)) {
+    error = target.string() + ": a recording of that name already exists, not overwritten";
+    return kExitError;
+  }
+
+  EdfChannels edf;
+  if (!ReadEdfChannels(in, channels, 1.0, edf, &error)) return kExitError;
+  const size_t whole = edf.ch[0].size() / kBlockSamples;
+  const int blocks = static_cast<int>(std::min<size_t>(whole, kMaxImportedBlocks));
+  if (blocks == 0) {
+    error = in + ": shorter than one block of 2 s";
+    return kExitError;
+  }
+  if (!folder.EnsureFolders()) {
+    error = folder.DataFolder().string() + ": the data folder cannot be made";
+    return kExitError;
+  }
+  std::string warning;
+  if (whole > static_cast<size_t>(blocks))
+    warning += "the first " + std::to_string(blocks) + " blocks of " + std::to_string(whole) + " imported; ";
+  const std::vector<RecordingNote> notes = NotesOf(edf, blocks, warning);
+  const std::string subject = RecordingText(edf.subject);
+  const std::string date = DateText(edf);
+
+  // The blocks go through a block file as a recording run's do, then into the recording.
+  const std::filesystem::path blockFile = target.string() + ".blocks";
+  if (!RefuseExisting(blockFile.string(), error)) return kExitError;
+  bool ok = static_cast<bool>(CreateTempRecording(blockFile, subject, date));
+  auto block = std::make_unique<SampleBlock>();
+  for (int b = 0; ok && b < blocks; ++b) {
+    for (int c = 1; c <= 2; ++c)
+      for (int i = 1; i <= kBlockSamples; ++i)
+        (*block)(i, c) = MicrovoltsToByte(edf.ch[c - 1][static_cast<size_t>(b) * kBlockSamples + i - 1]);
+    ok = static_cast<bool>(AppendBlockToTemp(blockFile, *block));
+  }
+  ok = ok && WriteBeside(target.string(), error, [&](const std::string& temp) {
+         const FileResult r = WriteRecordingFile(temp, blockFile, subject, date, notes);
+         if (!r) error = target.string() + ": " + r.error;
+         return static_cast<bool>(r);
+       });
+  std::filesystem::remove(blockFile, ec);
+  if (!ok) {
+    if (error.empty()) error = target.string() + ": cannot be written";
+    return kExitError;
+  }
+  if (!warning.empty()) error = in + ": " + warning.substr(0, warning.size() - 2);
+  return kExitOk;
+}
+
+}  // namespace velqor

@@ -1,0 +1,302 @@
+// velqor-tool report: one page with pictures for a subject or a colleague: a
+// recording's mean spectra, band values, synchrony, background curve and commentary,
+// or a feedback or long recording's chart over its time.
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+#include <memory>
+
+#include "analysis/commentary.h"
+#include "commands.h"
+#include "common/file_io.h"
+#include "feedback/fed_file.h"
+#include "longrec/cyb_file.h"
+#include "report_drawing.h"
+#include "tool_files.h"
+
+namespace velqor {
+namespace {
+
+using namespace report;
+
+const char* const kBandNames[4] = {"Delta", "Theta", "Alfa", "Beta"};
+const char* const kBandKeys[4] = {"delta", "theta", "alpha", "beta"};
+
+QString Latin(const std::string& s) { return QString::fromLatin1(s.c_str()); }
+
+std::vector<QPointF> Line(const QJsonArray& values, double x0, double dx) {
+  std::vector<QPointF> points;
+  for (int i = 0; i < values.size(); ++i) points.emplace_back(x0 + i * dx, values[i].toDouble());
+  return points;
+}
+
+void DrawBandTable(QPainter& p, const QJsonObject& bands) {
+  p.setPen(Qt::black);
+  p.setFont(ReportFont(38, true));
+  p.drawText(QRect(kBands.x, kBands.y, kBands.w, 50), Qt::AlignLeft | Qt::AlignVCenter, "Valori delle bande (uV)");
+  const QStringList columns = {"", "Medi C1", "Medi C2", "Max C1", "Max C2"};
+  const int columnWidth = kBands.w / 5, rowHeight = 56;
+  p.setFont(ReportFont(32, true));
+  for (int c = 1; c < 5; ++c)
+    p.drawText(QRect(kBands.x + c * columnWidth, kBands.y + 60, columnWidth, rowHeight), Qt::AlignCenter, columns[c]);
+  for (int b = 0; b < 4; ++b) {
+    const int y = kBands.y + 60 + (b + 1) * rowHeight;
+    p.setPen(QPen(QColor(200, 200, 200), 2));
+    p.drawLine(kBands.x, y, kBands.x + kBands.w, y);
+    p.setPen(ToColor(kBandColours[b]));
+    p.setFont(ReportFont(32, true));
+    p.drawText(QRect(kBands.x + 10, y, columnWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, kBandNames[b]);
+    p.setPen(Qt::black);
+    p.setFont(ReportFont(32));
+    const QJsonArray values = bands[kBandKeys[b]].toArray();
+    for (int c = 0; c < 4 && c < values.size(); ++c)
+      p.drawText(QRect(kBands.x + (c + 1) * columnWidth, y, columnWidth, rowHeight), Qt::AlignCenter,
+                 QString::number(values[c].toDouble(), 'f', 1));
+  }
+}
+
+void DrawRecording(QPainter& p, const QString& name, const QJsonObject& r) {
+  const QJsonObject header = r["header"].toObject();
+  const int total = r["block_total"].toInt();
+  DrawHeading(p, "Analisi EEG",
+              QString("Soggetto: %1    Data: %2    File: %3    Blocchi: %4 (%5 s)")
+                  .arg(header["subject"].toString(), header["date"].toString().trimmed(), name)
+                  .arg(total)
+                  .arg(total * 2));
+  if (total == 0) {
+    DrawTextLines(p, kSpectrumC1, "Nessun blocco registrato", {" La registrazione non contiene blocchi da analizzare."});
+    return;
+  }
+  const QJsonObject interval = r["interval"].toObject();
+  const QJsonArray mean = interval["mean_spectrum"].toArray();
+  const QJsonArray background = r["background_curve"].toArray();
+  double top = 1;
+  for (const QJsonArray& a : {mean[0].toArray(), mean[1].toArray(), background[0].toArray(), background[1].toArray()})
+    for (const QJsonValue& v : a) top = std::max(top, v.toDouble());
+  for (int c = 0; c < 2; ++c) {
+    Axes axes{"Frequenza (Hz)", "uV", 0, 31.5, 0, top * 1.05};
+    DrawChart(p, c == 0 ? kSpectrumC1 : kSpectrumC2, c == 0 ? "Spettro medio C1" : "Spettro medio C2", axes,
+              {{c == 0 ? "C1" : "C2", Line(mean[c].toArray(), 0, 0.5), c == 0 ? kChannel1 : kChannel2},
+               {"Rumore di fondo", Line(background[c].toArray(), 0, 0.5), kBackgroundCurve, true}});
+  }
+  DrawBandTable(p, interval["bands"].toObject());
+
+  QJsonArray synchrony;
+  double low = 0;
+  for (const QJsonValue& b : r["blocks"].toArray()) {
+    synchrony.append(b.toObject()["synchrony"]);
+    low = std::min(low, b.toObject()["synchrony"].toDouble());
+  }
+  const double recordMean = r["record_synchrony_mean"].toDouble();
+  DrawChart(p, kSynchrony, "Sincronia fra gli emisferi", {"Blocco", "Sincronia", 1, std::max(2, total) * 1.0, low, 100, true},
+            {{"Sincronia", Line(synchrony, 1, 1), kSynchronyLine},
+             {QString("Media %1").arg(recordMean), {{1, recordMean}, {std::max(2, total) * 1.0, recordMean}},
+              kThreshold, true}});
+
+  const QJsonObject texts = r["commentary"].toObject()["texts"].toObject();
+  CommentTexts comment{texts["anxiety"].toString().toLatin1().toStdString(),
+                       texts["balance"].toString().toLatin1().toStdString(),
+                       texts["synchrony"].toString().toLatin1().toStdString(),
+                       texts["alpha"].toString().toLatin1().toStdString()};
+  QStringList lines;
+  for (const std::string& line : CommentaryLines(comment)) lines << Latin(line);
+  DrawTextLines(p, kCommentary, "Commenti sui dati  psicofisiologici", lines);
+}
+
+bool ReportRecording(const std::string& in, const SpectralFactors& factors, QJsonObject& result, std::string& error) {
+  AnalyzeOptions o;
+  o.recording = in;
+  std::string json;
+  if (RunAnalyze(o, factors, json, error) != kExitOk) return false;
+  result = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+  return true;
+}
+
+struct FeedbackFile {
+  std::vector<FedPage> pages;
+  std::string warning;
+};
+
+void DrawFeedback(QPainter& p, const QString& name, const FeedbackFile& f) {
+  const FedPage& first = f.pages.front();
+  DrawHeading(p, "Biofeedback", QString("Soggetto: %1    Data: %2    File: %3    Pagine: %4")
+                                    .arg(Latin(first.subject), Latin(first.date), name)
+                                    .arg(f.pages.size()));
+  std::vector<QPointF> values, threshold;
+  QStringList facts;
+  double t = 0;
+  for (size_t n = 0; n < f.pages.size(); ++n) {
+    const FedPage& page = f.pages[n];
+    threshold.emplace_back(t, page.threshold);
+    for (int b = 1; b <= page.Blocks(); ++b, t += 1) values.emplace_back(t, page.feedbackValues[b]);
+    threshold.emplace_back(t, page.threshold);
+    facts << QString(" Pagina %1: %2, soglia %3, %4 blocchi (%5 s)")
+                 .arg(n + 1)
+                 .arg(Latin(page.protocolName))
+                 .arg(page.threshold)
+                 .arg(page.Blocks())
+                 .arg(page.Blocks());
+    for (const FedNote& note : page.notes)
+      if (facts.size() < 16) facts << QString("    blocco %1: %2").arg(note.position).arg(Latin(note.text));
+  }
+  if (!f.warning.empty()) facts << Latin(" " + f.warning);
+  DrawChart(p, kFeedbackChart, "Valore di feedback e soglia", {"Tempo (s)", "Valore", 0, std::max(t, 1.0), 0, 0},
+            {{"Valore", values, kChannel2}, {"Soglia", threshold, kThreshold, true}});
+  DrawTextLines(p, kFileFacts, "Pagine", facts);
+}
+
+struct TrendFile {
+  std::vector<TrendRow> rows;
+  std::string subject, date, warning;
+  int pages = 0;
+};
+
+void DrawTrends(QPainter& p, const QString& name, const TrendFile& f) {
+  DrawHeading(p, "Registrazione lunga", QString("Soggetto: %1    Data: %2    File: %3    Pagine: %4    Record: %5")
+                                            .arg(Latin(f.subject), Latin(f.date), name)
+                                            .arg(f.pages)
+                                            .arg(f.rows.size()));
+  const char* const names[5] = {"Delta", "Theta", "Alfa", "Beta1", "Beta2"};
+  std::vector<Series> bands(5);
+  Series synchrony{"Sincronia", {}, kSynchronyLine};
+  double low = 0;
+  for (size_t r = 0; r < f.rows.size(); ++r) {
+    const double minutes = static_cast<double>(r) * 2.0 / 60.0;
+    synchrony.points.emplace_back(minutes, f.rows[r][1].ToDouble());
+    low = std::min(low, f.rows[r][1].ToDouble());
+    for (int b = 0; b < 5; ++b) bands[b].points.emplace_back(minutes, f.rows[r][2 + b].ToDouble());
+  }
+  for (int b = 0; b < 5; ++b) {
+    bands[b].name = names[b];
+    bands[b].colour = kBandColours[b];
+  }
+  const double end = std::max(static_cast<double>(f.rows.size()) * 2.0 / 60.0, 1.0);
+  DrawChart(p, kTrendBands, "Andamento delle bande (valori medi)", {"Tempo (min)", "uV", 0, end, 0, 0}, bands);
+  DrawChart(p, kTrendSynchrony, "Sincronia fra gli emisferi", {"Tempo (min)", "Sincronia", 0, end, low, 100, true},
+            {synchrony});
+  QStringList facts = {QString(" %1 record di 2 s su %2 pagine da 300").arg(f.rows.size()).arg(f.pages)};
+  if (!f.warning.empty()) facts << Latin(" " + f.warning);
+  DrawTextLines(p, kFileFacts, "File", facts);
+}
+
+bool ReadFeedback(const std::string& in, FeedbackFile& f, std::string& error) {
+  std::string content;
+  if (const FileResult r = ReadWholeFile(in, content); !r) {
+    error = in + ": " + r.error;
+    return false;
+  }
+  const FedPageCount count = CountFedPages(content);
+  for (int n = 1; n <= count.pages; ++n) {
+    FedPage page;
+    std::string pageError;
+    if (!LoadFedPage(content, n, page, &pageError)) break;
+    f.pages.push_back(std::move(page));
+  }
+  if (f.pages.empty()) {
+    error = in + ": no readable page" + (count.error.empty() ? "" : ": " + count.error);
+    return false;
+  }
+  if (count.damaged) f.warning = "lettura interrotta: " + count.error;
+  return true;
+}
+
+bool ReadTrends(const std::string& in, TrendFile& f, std::string& error) {
+  std::string content;
+  if (const FileResult r = ReadWholeFile(in, content); !r) {
+    error = in + ": " + r.error;
+    return false;
+  }
+  const CybPageCount count = CountFilePages(content);
+  if (count.header != CybHeaderResult::Ok) {
+    error = in + ": " + (count.header == CybHeaderResult::WrongVersion ? "not a long recording of a known version"
+                                                                      : "the header cannot be read");
+    return false;
+  }
+  f.subject = count.headerItems.subject;
+  f.date = count.headerItems.date;
+  auto page = std::make_unique<CybPage>();
+  for (int n = 1; n <= count.pages && count.records > 0; ++n) {
+    const CybPageLoad load = LoadFilePage(content, n, *page);
+    if (!load.loaded) break;
+    ++f.pages;
+    for (int r = 1; r <= page->records; ++r) f.rows.push_back(page->trend[r]);
+  }
+  if (count.readError) f.warning = "lettura interrotta: " + count.error;
+  return true;
+}
+
+}  // namespace
+
+int RunReport(const std::vector<std::string>& args, std::string& error) {
+  std::vector<std::string> files;
+  std::string factorsPath;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--factors" && i + 1 < args.size()) {
+      factorsPath = args[++i];
+    } else if (args[i].size() > 1 && args[i][0] == '-') {
+      error = "unknown option \"" + args[i] + "\" for report";
+      return kExitError;
+    } else {
+      files.push_back(args[i]);
+    }
+  }
+  const bool known = files.size() == 2 &&
+                     (HasExtension(files[0], ".EGS") || HasExtension(files[0], ".FED") || HasExtension(files[0], ".CYB")) &&
+                     (HasExtension(files[1], ".pdf") || HasExtension(files[1], ".png"));
+  if (!known) {
+    error = "report wants FILE.EGS|FILE.FED|FILE.CYB OUT.pdf|OUT.png [--factors FILE]";
+    return kExitError;
+  }
+  const std::string& in = files[0];
+  const std::string& out = files[1];
+  SpectralFactors factors = UnitSpectralFactors();
+  if (!factorsPath.empty()) {
+    if (const FileResult r = LoadSpectralFactors(factorsPath, factors); !r) {
+      error = factorsPath + ": " + r.error;
+      return kExitError;
+    }
+  }
+  // Fonts and painting want a GUI application; no display is needed. Qt's notes about
+  // its environment are no concern of the tool's user: only its failures are shown.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "velqor-tool: %s\n", qPrintable(message));
+  });
+  static int argc = 1;
+  static char name[] = "velqor-tool";
+  static char* argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);
+
+  const QString shownName = QFileInfo(QString::fromLocal8Bit(in.c_str())).fileName();
+  std::function<void(QPainter&)> draw;
+  QJsonObject recording;
+  FeedbackFile feedback;
+  TrendFile trends;
+  if (HasExtension(in, ".EGS")) {
+    if (!ReportRecording(in, factors, recording, error)) return kExitError;
+    draw = [&](QPainter& p) { DrawRecording(p, shownName, recording); };
+  } else if (HasExtension(in, ".FED")) {
+    if (!ReadFeedback(in, feedback, error)) return kExitError;
+    draw = [&](QPainter& p) { DrawFeedback(p, shownName, feedback); };
+  } else {
+    if (!ReadTrends(in, trends, error)) return kExitError;
+    draw = [&](QPainter& p) { DrawTrends(p, shownName, trends); };
+  }
+  const bool written = WriteBeside(out, error, [&](const std::string& temp) {
+    QString message;
+    const bool ok = RenderPage(QString::fromLocal8Bit(temp.c_str()), HasExtension(out, ".pdf"), draw, message);
+    if (!ok) error = message.toStdString();
+    return ok;
+  });
+  if (!written) return kExitError;
+  if (recording["read_error"].toBool()) error = in + ": damaged after block " +
+                                               std::to_string(recording["block_total"].toInt()) + "; the whole blocks are shown";
+  if (!feedback.warning.empty()) error = in + ": " + feedback.warning;
+  if (!trends.warning.empty()) error = in + ": " + trends.warning;
+  return kExitOk;
+}
+
+}  // namespace velqor

@@ -1,0 +1,178 @@
+#include "report_drawing.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <algorithm>
+#include <cmath>
+
+namespace velqor::report {
+namespace {
+
+QRect ToRect(const Box& b) { return QRect(b.x, b.y, b.w, b.h); }
+
+// A step of 1, 2 or 5 times a power of ten giving about `ticks` intervals.
+double NiceStep(double span, int ticks) {
+  const double raw = span / ticks;
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double m : {1.0, 2.0, 5.0})
+    if (raw <= m * power) return m * power;
+  return 10 * power;
+}
+
+QString Number(double v) { return QString::number(v, 'g', 6); }
+
+}  // namespace
+
+QColor ToColor(const Rgb& c) { return QColor(c.r, c.g, c.b); }
+
+QFont ReportFont(int size, bool bold) {
+  QFont f("DejaVu Sans");
+  f.setPixelSize(size);
+  f.setBold(bold);
+  return f;
+}
+
+void DrawHeading(QPainter& p, const QString& title, const QString& subtitle) {
+  p.setPen(Qt::black);
+  p.setFont(ReportFont(70, true));
+  p.drawText(QRect(120, 90, 1860, 100), Qt::AlignLeft | Qt::AlignVCenter, title);
+  p.setFont(ReportFont(36));
+  p.drawText(QRect(120, 190, 1860, 60), Qt::AlignLeft | Qt::AlignVCenter, subtitle);
+  p.drawLine(120, 265, 1980, 265);
+}
+
+void DrawChart(QPainter& p, const Box& box, const QString& title, Axes axes, const std::vector<Series>& series) {
+  const QRect outer = ToRect(box);
+  p.setPen(Qt::black);
+  p.setFont(ReportFont(38, true));
+  p.drawText(QRect(outer.left(), outer.top(), outer.width(), 50), Qt::AlignLeft | Qt::AlignVCenter, title);
+  // The plot area leaves room for the title, the y numbers, the x numbers and captions.
+  const QRect plot(outer.left() + 120, outer.top() + 70, outer.width() - 140, outer.height() - 170);
+
+  if (axes.yMax <= axes.yMin) {
+    double top = axes.yMin;
+    for (const Series& s : series)
+      for (const QPointF& pt : s.points) top = std::max(top, pt.y());
+    axes.yMax = top > axes.yMin ? top * 1.05 : axes.yMin + 1;
+  }
+  if (axes.xMax <= axes.xMin) axes.xMax = axes.xMin + 1;
+  auto at = [&](double x, double y) {
+    const double fx = (x - axes.xMin) / (axes.xMax - axes.xMin);
+    const double fy = (std::clamp(y, axes.yMin, axes.yMax) - axes.yMin) / (axes.yMax - axes.yMin);
+    return QPointF(plot.left() + fx * plot.width(), plot.bottom() - fy * plot.height());
+  };
+
+  p.setFont(ReportFont(28));
+  QPen grid(QColor(215, 215, 215));
+  grid.setWidth(2);
+  const double yStep = NiceStep(axes.yMax - axes.yMin, 5);
+  for (double y = std::ceil(axes.yMin / yStep) * yStep; y <= axes.yMax + 1e-9; y += yStep) {
+    const QPointF a = at(axes.xMin, y);
+    p.setPen(grid);
+    p.drawLine(a, at(axes.xMax, y));
+    p.setPen(Qt::black);
+    p.drawText(QRectF(outer.left(), a.y() - 20, 110, 40), Qt::AlignRight | Qt::AlignVCenter, Number(y));
+  }
+  const double xStep = NiceStep(axes.xMax - axes.xMin, 8);
+  for (double x = std::ceil(axes.xMin / xStep) * xStep; x <= axes.xMax + 1e-9; x += xStep) {
+    const QPointF a = at(x, axes.yMin);
+    p.setPen(grid);
+    p.drawLine(a, at(x, axes.yMax));
+    p.setPen(Qt::black);
+    p.drawText(QRectF(a.x() - 80, plot.bottom() + 5, 160, 40), Qt::AlignCenter, Number(x));
+  }
+  p.setPen(QPen(Qt::black, 3));
+  p.drawRect(plot);
+  p.setFont(ReportFont(30));
+  p.drawText(QRect(plot.left(), plot.bottom() + 45, plot.width(), 45), Qt::AlignCenter, axes.x);
+  p.save();
+  p.translate(outer.left() + 5, plot.center().y());
+  p.rotate(-90);
+  p.drawText(QRect(-plot.height() / 2, -5, plot.height(), 40), Qt::AlignCenter, axes.y);
+  p.restore();
+
+  p.save();
+  p.setClipRect(plot);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  for (const Series& s : series) {
+    QPen pen(ToColor(s.colour));
+    pen.setWidth(6);
+    if (s.dashed) pen.setStyle(Qt::DashLine);
+    p.setPen(pen);
+    QPolygonF line;
+    for (const QPointF& pt : s.points) line << at(pt.x(), pt.y());
+    p.drawPolyline(line);
+  }
+  p.restore();
+
+  // The legend in the plot's top (or bottom) right corner.
+  p.setFont(ReportFont(28));
+  int named = 0;
+  for (const Series& s : series) named += !s.name.isEmpty();
+  int y = axes.legendBelow ? plot.bottom() - 15 - named * 42 : plot.top() + 15;
+  for (const Series& s : series) {
+    if (s.name.isEmpty()) continue;
+    const int width = QFontMetrics(p.font()).horizontalAdvance(s.name);
+    const int x = plot.right() - width - 90;
+    p.fillRect(QRect(x - 10, y - 4, width + 95, 40), Qt::white);
+    QPen pen(ToColor(s.colour), 6);
+    if (s.dashed) pen.setStyle(Qt::DashLine);
+    p.setPen(pen);
+    p.drawLine(x, y + 16, x + 60, y + 16);
+    p.setPen(Qt::black);
+    p.drawText(QRect(x + 70, y - 4, width + 10, 40), Qt::AlignLeft | Qt::AlignVCenter, s.name);
+    y += 42;
+  }
+}
+
+void DrawTextLines(QPainter& p, const Box& box, const QString& title, const QStringList& lines) {
+  p.setPen(Qt::black);
+  p.setFont(ReportFont(38, true));
+  p.drawText(QRect(box.x, box.y, box.w, 50), Qt::AlignLeft | Qt::AlignVCenter, title);
+  p.setFont(ReportFont(32));
+  int y = box.y + 65;
+  for (const QString& line : lines) {
+    p.drawText(QRect(box.x, y, box.w, 44), Qt::AlignLeft | Qt::AlignVCenter, line);
+    y += 44;
+  }
+}
+
+bool RenderPage(const QString& path, bool pdf, const std::function<void(QPainter&)>& draw, QString& error) {
+  if (pdf) {
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(300);
+    writer.setCreator("Velquor");
+    QPainter p;
+    if (!p.begin(&writer)) {
+      error = path + ": cannot be written";
+      return false;
+    }
+    p.setViewport(0, 0, writer.width(), writer.height());
+    p.setWindow(0, 0, kPageWidth, kPageHeight);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    return p.end();
+  }
+  QImage image(1240, 1754, QImage::Format_RGB32);
+  image.setDotsPerMeterX(5906);
+  image.setDotsPerMeterY(5906);
+  image.fill(Qt::white);
+  {
+    QPainter p(&image);
+    p.setWindow(0, 0, kPageWidth, kPageHeight);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    draw(p);
+  }
+  if (!image.save(path, "PNG")) {
+    error = path + ": cannot be written";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace velqor::report

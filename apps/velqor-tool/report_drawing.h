@@ -1,0 +1,40 @@
+#pragma once
+// The report's drawing pieces on the page of report_layout.h: headings, line charts
+// with axes, text blocks; and the page written as PDF or PNG.
+#include <QPainter>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "report_layout.h"
+
+namespace velqor::report {
+
+struct Series {
+  QString name;
+  std::vector<QPointF> points;
+  Rgb colour;
+  bool dashed = false;
+};
+
+struct Axes {
+  QString x, y;              // axis captions
+  double xMin = 0, xMax = 1;
+  double yMin = 0, yMax = 0;  // yMax 0: up to the largest value
+  bool legendBelow = false;   // in the bottom corner, where the curves run high
+};
+
+void DrawHeading(QPainter& p, const QString& title, const QString& subtitle);
+// A framed chart with its title above, ticks, captions, the series and their legend.
+void DrawChart(QPainter& p, const Box& box, const QString& title, Axes axes, const std::vector<Series>& series);
+void DrawTextLines(QPainter& p, const Box& box, const QString& title, const QStringList& lines);
+QColor ToColor(const Rgb& c);
+QFont ReportFont(int size, bool bold = false);
+
+// Draws the page into a PDF (A4) or a PNG (A4 at 150 dpi). False with a message when
+// the file cannot be written.
+bool RenderPage(const QString& path, bool pdf, const std::function<void(QPainter&)>& draw, QString& error);
+
+}  // namespace velqor::report

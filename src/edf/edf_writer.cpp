@@ -1,0 +1,61 @@
+#include "edf/edf_writer.h"
+
+#include <edflib.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velqor {
+namespace {
+
+constexpr int kRate = 128;
+// Tenths of a step: recordings keep samples to one decimal.
+constexpr int kDigitalMin = -1280, kDigitalMax = 1270;
+
+int Digital(float byte) {
+  const long v = std::lround(static_cast<double>(byte) * 10.0) - 1280;
+  return static_cast<int>(std::clamp<long>(v, kDigitalMin, kDigitalMax));
+}
+
+}  // namespace
+
+bool WriteEdfPlus(const std::string& path, const EdfExport& e, std::string* error) {
+  const int signals = static_cast<int>(e.bytes.size());
+  const int handle = edfopen_file_writeonly(path.c_str(), EDFLIB_FILETYPE_EDFPLUS, signals);
+  if (handle < 0) {
+    *error = "cannot create " + path + " (EDFlib error " + std::to_string(handle) + ")";
+    return false;
+  }
+  bool ok = true;
+  for (int s = 0; s < signals; ++s) {
+    ok = ok && edf_set_samplefrequency(handle, s, kRate) == 0 &&
+         edf_set_digital_minimum(handle, s, kDigitalMin) == 0 &&
+         edf_set_digital_maximum(handle, s, kDigitalMax) == 0 &&
+         edf_set_physical_minimum(handle, s, kDigitalMin / 10.0 * e.microvoltsPerStep) == 0 &&
+         edf_set_physical_maximum(handle, s, kDigitalMax / 10.0 * e.microvoltsPerStep) == 0 &&
+         edf_set_physical_dimension(handle, s, "uV") == 0 && edf_set_label(handle, s, e.labels[s].c_str()) == 0;
+  }
+  if (ok && !e.subject.empty()) ok = edf_set_patientname(handle, e.subject.c_str()) == 0;
+  if (ok && e.year >= 1985 && e.year <= 2084 && e.month >= 1 && e.month <= 12 && e.day >= 1 && e.day <= 31)
+    ok = edf_set_startdatetime(handle, e.year, e.month, e.day, 0, 0, 0) == 0;
+  const std::size_t seconds = signals > 0 ? e.bytes[0].size() / kRate : 0;
+  std::vector<int> record(kRate);
+  for (std::size_t r = 0; ok && r < seconds; ++r) {
+    for (int s = 0; ok && s < signals; ++s) {
+      for (int i = 0; i < kRate; ++i) record[i] = Digital(e.bytes[s][r * kRate + i]);
+      ok = edfwrite_digital_samples(handle, record.data()) == 0;
+    }
+  }
+  for (const EdfAnnotation& a : e.annotations) {
+    if (!ok) break;
+    const long long onset = std::llround(a.onsetSeconds * 10000.0);  // units of 100 microseconds
+    // EDFlib's Latin-1 form cuts a text short by one byte per accented letter: UTF-8 it is.
+    ok = edfwrite_annotation_utf8(handle, onset, -1, a.text.c_str()) == 0;
+  }
+  // Closing writes the record count into the header.
+  ok = edfclose_file(handle) == 0 && ok;
+  if (!ok) *error = "cannot write " + path;
+  return ok;
+}
+
+}  // namespace velqor

@@ -1,0 +1,93 @@
+// Many files through one analysis command: JSON Lines in input order, each the single
+// run's JSON with its file, failures as errors while the others go on.
+#include <vector>
+
+#include "recording_fixture.h"
+#include "tool_run.h"
+
+namespace velqor::testing {
+namespace {
+
+using BatchTest = ToolFolderTest;
+
+std::string Quoted(const std::string& text) {
+  std::string q = "\"";
+  for (char c : text) q += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+  return q + "\"";
+}
+
+// The line a batch gives for one file, made from its single run.
+std::string ExpectedLine(const ToolRun& single, const std::string& file) {
+  if (single.status == 0) return "{\"file\": " + Quoted(file) + ", " + single.out.substr(1);
+  std::string error = single.err.substr(std::string("velqor-tool: ").size());
+  error.pop_back();  // the line end
+  return "{\"file\": " + Quoted(file) + ", \"error\": " + Quoted(error) + "}\n";
+}
+
+TEST_F(BatchTest, AnalyzeLinesEqualSingleRunsInInputOrder) {
+  const std::string whole = RecordingText(SyntheticBlocks(8, 256, 3));
+  size_t block4 = 0;
+  for (int line = 0; line < 2 + 3 * 2; ++line) block4 = whole.find('\n', block4) + 1;
+  std::string v9 = RecordingText(SyntheticBlocks(1, 256));
+  v9.replace(v9.find("V4"), 2, "V9");
+  const std::vector<std::string> files = {
+      Write("citt\xc3\xa0.EGS", RecordingText(SyntheticBlocks(30, 256, 1))),  // names in UTF-8 stay as they are
+      Write("DAMAGED.EGS", whole.substr(0, block4 + 700)),
+      Path("mancant\xc3\xa8.EGS"),
+      Write("B.EGS", RecordingText(SyntheticBlocks(12, 256, 2))),
+      Write("V9.EGS", v9),
+      Write("EMPTY.EGS", whole.substr(0, whole.find('\n', whole.find('\n') + 1) + 1)),
+  };
+  std::string expected, list;
+  for (const std::string& f : files) {
+    const ToolRun single = Tool("analyze --interval 2:9 " + f);
+    expected += ExpectedLine(single, f);
+    list += " " + f;
+  }
+  for (const char* jobs : {" --jobs 1", " --jobs 3", ""}) {
+    const ToolRun r = Tool("analyze --interval 2:9" + list + jobs);
+    EXPECT_EQ(r.status, 1) << jobs;
+    EXPECT_EQ(r.err, "") << jobs;
+    EXPECT_EQ(r.out, expected) << jobs;
+  }
+  EXPECT_NE(expected.find("\"read_error\": true"), std::string::npos);
+  EXPECT_NE(expected.find("\"file\": " + Quoted(files[2]) + ", \"error\": \"" + files[2] + ": "), std::string::npos);
+  EXPECT_EQ(Tool("analyze --jobs 2 " + files[0] + " " + files[3]).status, 0);
+}
+
+TEST_F(BatchTest, FeedbackAndLongRecordingGoOnPastAFailedFile) {
+  struct Case {
+    const char* command;
+    int samples;
+  };
+  for (const Case& k : {Case{"feedback --protocol theta", kFeedbackSamples}, Case{"longrec --remove-artefacts", kBlockSamples}}) {
+    SCOPED_TRACE(k.command);
+    std::string shortLine = BlocksText(SyntheticBlocks(2, k.samples, 5), k.samples);
+    shortLine.erase(shortLine.rfind(','));  // the last line lacks its last value
+    const std::vector<std::string> files = {Write("one.txt", BlocksText(SyntheticBlocks(5, k.samples, 1), k.samples)),
+                                            Write("short.txt", shortLine),
+                                            Write("two.txt", BlocksText(SyntheticBlocks(3, k.samples, 2), k.samples))};
+    std::string expected, list;
+    for (const std::string& f : files) {
+      expected += ExpectedLine(Tool(std::string(k.command) + " " + f), f);
+      list += " " + f;
+    }
+    const ToolRun r = Tool(std::string(k.command) + " --jobs 2" + list);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, expected);
+    EXPECT_NE(expected.find("short.txt\", \"error\": "), std::string::npos);
+  }
+}
+
+TEST_F(BatchTest, MalformedJobsIsAnError) {
+  const std::string a = Write("A.EGS", RecordingText(SyntheticBlocks(1, 256)));
+  for (const char* jobs : {"0", "x", "-1"}) {
+    const ToolRun r = Tool("analyze --jobs " + std::string(jobs) + " " + a + " " + a);
+    EXPECT_EQ(r.status, 2) << jobs;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("--jobs"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace velqor::testing

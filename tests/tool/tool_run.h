@@ -1,0 +1,29 @@
+#pragma once
+// velqor-tool run as a program from a test, in a temporary folder of the test's own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace velqor::testing {
+
+struct ToolRun {
+  int status = -1;
+  std::string out, err;
+};
+
+class ToolFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Writes a file into the folder and gives its path.
+  std::string Write(const std::string& name, const std::string& content);
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string Read(const std::string& path);
+  // velqor-tool with these arguments (shell words).
+  ToolRun Tool(const std::string& args);
+
+  std::filesystem::path dir_;
+};
+
+}  // namespace velqor::testing
