@@ -3,6 +3,7 @@
 // one-line message to error.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/feedback_protocol.h"
 #include "common/spectral_factors.h"
@@ -36,5 +37,9 @@ int RunAnalyze(const AnalyzeOptions& o, const SpectralFactors& factors, std::str
 int RunFeedback(const FeedbackOptions& o, const SpectralFactors& factors, std::string& out, std::string& error);
 int RunLongRecording(const LongRecordingOptions& o, const SpectralFactors& factors, std::string& out,
                      std::string& error);
+
+// The file commands take their own arguments (after the command's name).
+int RunPages(const std::vector<std::string>& args, std::string& out, std::string& error);
+int RunRecover(const std::vector<std::string>& args, std::string& out, std::string& error);
 
 }  // namespace velqor

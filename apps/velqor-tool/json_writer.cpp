@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/number_text.h"
+#include "common/text_encoding.h"
 
 namespace velqor {
 
@@ -82,16 +83,16 @@ JsonWriter& JsonWriter::Null() {
   return *this;
 }
 
-JsonWriter& JsonWriter::Text(std::string_view latin1) {
+JsonWriter& JsonWriter::Text(std::string_view text) {
   Value();
-  RawString(latin1);
+  RawString(text);
   return *this;
 }
 
-void JsonWriter::RawString(std::string_view latin1) {
+void JsonWriter::RawString(std::string_view text) {
   static const char kHex[] = "0123456789abcdef";
   out_ += '"';
-  for (const char ch : latin1) {
+  for (const char ch : text) {
     const unsigned char c = static_cast<unsigned char>(ch);
     if (c == '"' || c == '\\') {
       out_ += '\\';
@@ -102,9 +103,8 @@ void JsonWriter::RawString(std::string_view latin1) {
       out_ += kHex[c & 15];
     } else if (c < 0x80) {
       out_ += ch;
-    } else {  // Latin-1 to UTF-8
-      out_ += static_cast<char>(0xc0 | (c >> 6));
-      out_ += static_cast<char>(0x80 | (c & 0x3f));
+    } else {
+      out_ += Utf8FromCp1252(std::string_view(&ch, 1));
     }
   }
   out_ += '"';

@@ -1,7 +1,7 @@
 #pragma once
 // A small streaming JSON writer with the tool's number forms: 32-bit floats in the
 // shortest form that reads back as the same float, FixedDecimal values exactly,
-// whole numbers without a point. Texts are Latin-1 bytes, written as UTF-8.
+// whole numbers without a point. Texts are the files' Windows-1252 bytes, written as UTF-8.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,7 +23,7 @@ class JsonWriter {
   JsonWriter& Whole(int64_t v);
   JsonWriter& Bool(bool v);
   JsonWriter& Null();
-  JsonWriter& Text(std::string_view latin1);
+  JsonWriter& Text(std::string_view text);
   // A complete value written by another writer.
   JsonWriter& Raw(const std::string& json);
   template <typename It, typename F>
@@ -54,7 +54,7 @@ class JsonWriter {
 
  private:
   void Value();
-  void RawString(std::string_view latin1);
+  void RawString(std::string_view text);
   std::string out_;
   std::vector<bool> needComma_;
   bool afterKey_ = false;

@@ -15,7 +15,8 @@ namespace {
 const char kUsage[] =
     "usage: velqor-tool analyze [--no-mains-filter] [--no-repair] [--interval FIRST:LAST] [--factors FILE] "
     "[--samples] RECORDING.EGS | feedback [--protocol alpha|theta|beta|syncro] [--auto-threshold] "
-    "[--no-repair] [--factors FILE] BLOCKS | longrec [--remove-artefacts] [--factors FILE] BLOCKS";
+    "[--no-repair] [--factors FILE] BLOCKS | longrec [--remove-artefacts] [--factors FILE] BLOCKS | "
+    "pages FILE.EGS|FILE.FED|FILE.CYB | recover TEMPFILE NAME [--root DIR]";
 
 struct UsageError {
   std::string message;
@@ -47,10 +48,25 @@ FeedbackProtocol ParseProtocol(const std::string& text) {
   throw UsageError{"--protocol wants alpha, theta, beta or syncro, got \"" + text + "\""};
 }
 
+// Prints the command's JSON, or its message on standard error.
+int Report(int status, const std::string& out, const std::string& error) {
+  if (status != kExitOk) {
+    std::fprintf(stderr, "velqor-tool: %s\n", error.c_str());
+    return status;
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return std::fflush(stdout) == 0 ? kExitOk : kExitError;
+}
+
 int Run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) throw UsageError{std::string("no command; ") + kUsage};
   const std::string command = args[0];
+  if (command == "pages" || command == "recover") {
+    std::string out, error;
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    return Report(command == "pages" ? RunPages(rest, out, error) : RunRecover(rest, out, error), out, error);
+  }
   if (command != "analyze" && command != "feedback" && command != "longrec")
     throw UsageError{"unknown command \"" + command + "\"; " + kUsage};
 
@@ -109,12 +125,7 @@ int Run(int argc, char** argv) {
     longrec.blocks = files[0];
     status = RunLongRecording(longrec, factors, out, error);
   }
-  if (status != kExitOk) {
-    std::fprintf(stderr, "velqor-tool: %s\n", error.c_str());
-    return status;
-  }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitError;
+  return Report(status, out, error);
 }
 
 }  // namespace
