@@ -165,8 +165,8 @@ FedPageCount CountFedPages(const std::string& content) {
 }
 
 std::string FedDamageText(const FedPageCount& count) {
-  return "Lette " + std::to_string(count.pages) + " pagine: il file e' danneggiato alla riga " +
-         std::to_string(count.errorLine) + ".";
+  const std::string read = count.pages == 1 ? "Letta 1 pagina" : "Lette " + std::to_string(count.pages) + " pagine";
+  return read + ": il file e' danneggiato alla riga " + std::to_string(count.errorLine) + ".";
 }
 
 bool LoadFedPage(const std::string& content, int n, FedPage& page, std::string* error) {

@@ -197,8 +197,15 @@ TEST(FedFile, UnknownVersionsAndDamagedPagesStopTheCount) {
     EXPECT_EQ(count.blocks, std::vector<int>{5}) << c.what;
     EXPECT_TRUE(count.damaged) << c.what;
     EXPECT_EQ(count.errorLine, c.line) << c.what << ": " << count.error;
-    EXPECT_EQ(FedDamageText(count), "Lette 1 pagine: il file e' danneggiato alla riga " + std::to_string(c.line) + ".");
+    EXPECT_EQ(FedDamageText(count), "Letta 1 pagina: il file e' danneggiato alla riga " + std::to_string(c.line) + ".");
   }
+}
+
+TEST(FedFile, TheDamageMessageCountsThePagesRead) {
+  FedPageCount count;
+  count.pages = 3;
+  count.errorLine = 40;
+  EXPECT_EQ(FedDamageText(count), "Lette 3 pagine: il file e' danneggiato alla riga 40.");
 }
 
 TEST(FedFile, AccentedSubjectAndNotesRoundTripInTheFilesCodePage) {
