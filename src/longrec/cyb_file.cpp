@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 
 #include "common/item_file.h"
 #include "common/rounding.h"
@@ -27,14 +26,27 @@ void ReadHeader(ItemReader& r, CybReading& reading) {
   reading.header = VersionAccepted(h.version) ? CybHeaderResult::Ok : CybHeaderResult::WrongVersion;
 }
 
-// One record into position `record` of the page (the stores of a page are [1..300]).
-bool ReadRecord(ItemReader& r, int record, CybPage& page, std::string& note) {
+// The items of one record.
+struct Record {
+  std::array<std::array<float, 65>, 3> spectra{};  // [channel 1..2][line 1..64]
+  TrendRow trend{};
+  std::string note;
+};
+
+bool ReadRecord(ItemReader& r, Record& record) {
   for (int c = 1; c <= 2; ++c)
     for (int line = 1; line <= 64; ++line)
-      if (!r.ReadFloat(page.spectra[c][line][record])) return false;
+      if (!r.ReadFloat(record.spectra[c][line])) return false;
   for (int col = 1; col <= kTrendColumns; ++col)
-    if (!r.ReadFixed(page.trend[record][col])) return false;
-  return r.ReadText(note);
+    if (!r.ReadFixed(record.trend[col])) return false;
+  return r.ReadText(record.note);
+}
+
+// A record into position r of the page (the stores of a page are [1..300]).
+void StoreRecord(const Record& record, int r, CybPage& page) {
+  for (int c = 1; c <= 2; ++c)
+    for (int line = 1; line <= 64; ++line) page.spectra[c][line][r] = record.spectra[c][line];
+  page.trend[r] = record.trend;
 }
 
 void StopOnDamage(const ItemReader& r, CybReading& reading) {
@@ -52,8 +64,8 @@ class RecordStream {
   }
   bool Usable() const { return reading_.header == CybHeaderResult::Ok; }
 
-  // The next record into position `record`; false at the end or at damage (then noted).
-  bool Next(int record, CybPage& page, std::string& note) {
+  // The next record; false at the end or at damage (then noted).
+  bool Next(Record& record) {
     while (!r_.AtEnd() && r_.NextIsText()) {
       // A later Reg ON's header: the records after it continue the recording.
       CybReading segment;
@@ -67,7 +79,7 @@ class RecordStream {
       ++reading_.segments;
     }
     if (r_.AtEnd()) return false;
-    if (!ReadRecord(r_, record, page, note)) {
+    if (!ReadRecord(r_, record)) {
       StopOnDamage(r_, reading_);
       return false;
     }
@@ -124,10 +136,8 @@ CybPageCount CountFilePages(const std::string& content) {
   CybPageCount count;
   RecordStream records(content, count);
   if (!records.Usable()) return count;
-  // One scratch page: the records are read to be counted, not kept.
-  auto scratch = std::make_unique<CybPage>();
-  std::string note;
-  while (records.Next(1, *scratch, note)) ++count.records;
+  Record record;
+  while (records.Next(record)) ++count.records;
   count.pages = std::max(1, (count.records + kCybPageRecords - 1) / kCybPageRecords);
   return count;
 }
@@ -139,11 +149,11 @@ CybPageLoad LoadFilePage(const std::string& content, int n, CybPage& page) {
   RecordStream records(content, load);
   if (!records.Usable()) return load;
   int passed = 0, position = 0;
-  std::string note;
-  while (records.Next(position + 1, page, note)) {
-    ++position;
-    if (note != kNoNote && page.notes.size() < static_cast<size_t>(kCybPageNotes))
-      page.notes.push_back({note, position});
+  Record record;
+  while (records.Next(record)) {
+    StoreRecord(record, ++position, page);
+    if (record.note != kNoNote && page.notes.size() < static_cast<size_t>(kCybPageNotes))
+      page.notes.push_back({record.note, position});
     if (position >= kCybPageRecords) {
       if (++passed == n) break;
       position = 0;  // the next page overwrites the stores
