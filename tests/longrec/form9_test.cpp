@@ -553,6 +553,8 @@ TEST_F(Form9Test, ASecondRegOnAndACutRecordAreReadOnAndShown) {
   EXPECT_TRUE(form->PageLoaded()) << "the page holding the damage shows its whole records";
   EXPECT_EQ(form->PageRecords(), 899 - 600);
   EXPECT_EQ(form->Label5->text(), " 29.9 minuti");
+  QDir().mkpath(VELQOR_ARTIFACTS);
+  form->grab().save(QString(VELQOR_ARTIFACTS) + "/form9-page-cut-by-damage.png");
 
   // The file gone: the label keeps naming the page that is drawn.
   fs::remove(path);
