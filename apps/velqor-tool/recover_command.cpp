@@ -6,6 +6,7 @@
 
 #include "commands.h"
 #include "common/file_io.h"
+#include "common/text_encoding.h"
 #include "eeg_window/egs_recording.h"
 #include "json_writer.h"
 #include "platform/root_folder.h"
@@ -62,7 +63,7 @@ int RunRecover(const std::vector<std::string>& args, std::string& out, std::stri
   }
   JsonWriter j;
   j.BeginObject();
-  j.Key("recording").Text(target.string());
+  j.Key("recording").Text(Cp1252FromUtf8(target.string()));  // the writer takes the files' code page
   j.Key("subject").Text(subject);
   j.Key("date").Text(date);
   j.Key("blocks").Whole(copy.blocks);
