@@ -13,19 +13,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   double number = 0;
   float single = 0;
   int64_t whole = 0;
+  velqor::FixedDecimal fixed;
   for (int round = 0; round < 64; ++round) {
     const uint8_t op = ops ? data[round % ops] : 0;
-    switch (op % 6) {
+    switch (op % 8) {
       case 0: reader.ReadText(text); break;
       case 1: reader.ReadNumber(number); break;
       case 2: reader.ReadFloat(single); break;
       case 3: reader.ReadInt(whole); break;
-      case 4: reader.ReadRawChars(op / 6, text); break;
-      default: (void)reader.AtEnd(); break;
+      case 4: reader.ReadRawChars(op / 8, text); break;
+      case 5: reader.ReadPrintNumber(number); break;
+      case 6: reader.ReadFixed(fixed); break;
+      default: (void)reader.AtEnd(); (void)reader.NextIsText(); break;
     }
     (void)reader.Line();
     if (reader.Failed()) {
       (void)reader.Error();
+      (void)reader.ErrorLine();
       break;
     }
   }

@@ -49,5 +49,8 @@ int RunExport(const std::vector<std::string>& args, std::string& error);
 int RunImport(const std::vector<std::string>& args, std::string& error);
 // Built with the Qt parts; without them it says so.
 int RunReport(const std::vector<std::string>& args, std::string& error);
+// The file commands take their own arguments (after the command's name).
+int RunPages(const std::vector<std::string>& args, std::string& out, std::string& error);
+int RunRecover(const std::vector<std::string>& args, std::string& out, std::string& error);
 
 }  // namespace velqor

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/number_text.h"
+#include "common/text_encoding.h"
 
 namespace velqor {
 
@@ -82,9 +83,9 @@ JsonWriter& JsonWriter::Null() {
   return *this;
 }
 
-JsonWriter& JsonWriter::Text(std::string_view latin1) {
+JsonWriter& JsonWriter::Text(std::string_view text) {
   Value();
-  RawString(latin1);
+  RawString(text);
   return *this;
 }
 
@@ -124,9 +125,8 @@ void JsonWriter::RawString(std::string_view text, bool utf8) {
       out_ += kHex[c & 15];
     } else if (c < 0x80 || utf8) {
       out_ += ch;
-    } else {  // Latin-1 to UTF-8
-      out_ += static_cast<char>(0xc0 | (c >> 6));
-      out_ += static_cast<char>(0x80 | (c & 0x3f));
+    } else {
+      out_ += Utf8FromCp1252(std::string_view(&ch, 1));
     }
   }
   out_ += '"';

@@ -1,7 +1,7 @@
 #pragma once
 // A small streaming JSON writer with the tool's number forms: 32-bit floats in the
 // shortest form that reads back as the same float, FixedDecimal values exactly,
-// whole numbers without a point. Texts are Latin-1 bytes, written as UTF-8.
+// whole numbers without a point. Texts are the files' Windows-1252 bytes, written as UTF-8.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,9 +23,9 @@ class JsonWriter {
   JsonWriter& Whole(int64_t v);
   JsonWriter& Bool(bool v);
   JsonWriter& Null();
-  JsonWriter& Text(std::string_view latin1);
+  JsonWriter& Text(std::string_view text);
   // A file name, or a message naming one: kept as it stands when it is valid UTF-8
-  // (as the system names files), else read as Latin-1.
+  // (as the system names files), else read as the files' Windows-1252.
   JsonWriter& NameText(std::string_view bytes);
   // A complete value written by another writer.
   JsonWriter& Raw(const std::string& json);

@@ -19,7 +19,8 @@ const std::string kUsage =
     std::string("usage: velqor-tool analyze [--no-mains-filter] [--no-repair] [--interval FIRST:LAST] [--factors FILE] "
     "[--samples] RECORDING.EGS | feedback [--protocol alpha|theta|beta|syncro] [--auto-threshold] "
     "[--no-repair] [--factors FILE] BLOCKS | longrec [--remove-artefacts] [--factors FILE] BLOCKS; "
-    "several files with [--jobs N] | ") + kFilesUsage;
+    "several files with [--jobs N] | pages FILE.EGS|FILE.FED|FILE.CYB | recover TEMPFILE NAME [--root DIR] | ") +
+    kFilesUsage;
 
 struct UsageError {
   std::string message;
@@ -51,6 +52,16 @@ FeedbackProtocol ParseProtocol(const std::string& text) {
   throw UsageError{"--protocol wants alpha, theta, beta or syncro, got \"" + text + "\""};
 }
 
+// Prints the command's JSON (when it has one), or its message on standard error.
+int Report(int status, const std::string& out, const std::string& error) {
+  if (status != kExitOk) {
+    std::fprintf(stderr, "velqor-tool: %s\n", error.c_str());
+    return status;
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return std::fflush(stdout) == 0 ? kExitOk : kExitError;
+}
+
 int Finish(int status, const std::string& error) {
   if (!error.empty()) std::fprintf(stderr, "velqor-tool: %s\n", error.c_str());
   return status;
@@ -65,6 +76,11 @@ int Run(int argc, char** argv) {
   if (command == "export") return Finish(RunExport(rest, fileError), fileError);
   if (command == "import") return Finish(RunImport(rest, fileError), fileError);
   if (command == "report") return Finish(RunReport(rest, fileError), fileError);
+  if (command == "pages" || command == "recover") {
+    std::string out;
+    const int status = command == "pages" ? RunPages(rest, out, fileError) : RunRecover(rest, out, fileError);
+    return Report(status, out, fileError);
+  }
   if (command != "analyze" && command != "feedback" && command != "longrec")
     throw UsageError{"unknown command \"" + command + "\"; " + kUsage};
 
@@ -135,13 +151,7 @@ int Run(int argc, char** argv) {
     return RunLongRecording(o, factors, json, message);
   };
   if (files.size() > 1) return RunBatch(files, jobs, runOne, stdout);
-  const int status = runOne(files[0], out, error);
-  if (status != kExitOk) {
-    std::fprintf(stderr, "velqor-tool: %s\n", error.c_str());
-    return status;
-  }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitError;
+  return Report(runOne(files[0], out, error), out, error);
 }
 
 }  // namespace

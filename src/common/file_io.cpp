@@ -94,12 +94,25 @@ FileResult AppendToFile(const fs::path& path, const std::string& content) {
   return {};
 }
 
-bool FolderHoldsName(const fs::path& folder, const std::string& name) {
-  const std::string wanted = Capitals(name);
+namespace {
+// The name of the folder's file that equals `name` in capitals; empty when none does.
+std::string MatchingName(const fs::path& folder, const std::string& name) {
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (Capitals(it->path().filename().string()) == wanted) return true;
-  return false;
+  if (fs::exists(folder / name, ec)) return name;
+  const std::string wanted = Capitals(name);
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string own = it->path().filename().string();
+    if (Capitals(own) == wanted) return own;
+  }
+  return {};
+}
+}  // namespace
+
+bool FolderHoldsName(const fs::path& folder, const std::string& name) { return !MatchingName(folder, name).empty(); }
+
+fs::path PathInFolder(const fs::path& folder, const std::string& name) {
+  const std::string own = MatchingName(folder, name);
+  return folder / (own.empty() ? name : own);
 }
 
 }  // namespace velqor

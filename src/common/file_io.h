@@ -21,5 +21,9 @@ FileResult AppendToFile(const std::filesystem::path& path, const std::string& co
 // True when the folder holds a file of that name, letter case aside (names are compared
 // as the Windows file system compares them).
 bool FolderHoldsName(const std::filesystem::path& folder, const std::string& name);
+// The path a typed name writes to: the existing file's own name when the folder holds
+// one that differs only in letter case (the user was told the data go there), else the
+// name as typed.
+std::filesystem::path PathInFolder(const std::filesystem::path& folder, const std::string& name);
 
 }  // namespace velqor

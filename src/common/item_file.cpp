@@ -1,7 +1,9 @@
 #include "common/item_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 #include "common/number_text.h"
@@ -13,10 +15,11 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 }  // namespace
 
-bool ItemReader::Fail(const std::string& what) {
+bool ItemReader::Fail(const std::string& what, size_t line) {
   if (!failed_) {
     failed_ = true;
-    error_ = what + " (line " + std::to_string(line_) + ")";
+    errorLine_ = line ? line : line_;
+    error_ = what + " (line " + std::to_string(errorLine_) + ")";
   }
   return false;
 }
@@ -48,6 +51,12 @@ bool ItemReader::AtEnd() const {
   for (size_t i = pos_; i < data_.size(); ++i)
     if (!IsBlank(data_[i]) && !IsLineEnd(data_[i])) return false;
   return true;
+}
+
+bool ItemReader::NextIsText() const {
+  size_t i = pos_;
+  while (i < data_.size() && (IsBlank(data_[i]) || IsLineEnd(data_[i]))) ++i;
+  return i < data_.size() && data_[i] == '"';
 }
 
 bool ItemReader::ReadToken(std::string& out, bool& quoted) {
@@ -127,9 +136,32 @@ bool ItemReader::ReadNumber(double& out) {
   return true;
 }
 
+bool ItemReader::ReadPrintNumber(double& out) {
+  if (failed_) return false;
+  while (pos_ < data_.size() && (IsBlank(data_[pos_]) || IsLineEnd(data_[pos_]))) Advance();
+  if (pos_ >= data_.size()) return Fail("past the end of the file");
+  size_t end = pos_;
+  while (end < data_.size() && !IsBlank(data_[end]) && !IsLineEnd(data_[end]) && data_[end] != ',' &&
+         data_[end] != '"')
+    ++end;
+  const char* first = data_.data() + pos_;
+  const char* last = data_.data() + end;
+  if (first < last && *first == '+') ++first;
+  double value = 0.0;
+  const auto res = std::from_chars(first, last, value);
+  if (first == last || res.ec != std::errc() || res.ptr != last || !std::isfinite(value))
+    return Fail("not a number: \"" + data_.substr(pos_, std::min<size_t>(end - pos_, 20)) + "\"");
+  pos_ = end;
+  SkipBlanks();
+  if (pos_ < data_.size() && data_[pos_] == ',') ++pos_;
+  out = value;
+  return true;
+}
+
 bool ItemReader::ReadFloat(float& out) {
   double value = 0;
   if (!ReadNumber(value)) return false;
+  if (std::fabs(value) > std::numeric_limits<float>::max()) return Fail("number out of range");
   out = static_cast<float>(value);
   return true;
 }
@@ -139,6 +171,14 @@ bool ItemReader::ReadInt(int64_t& out) {
   if (!ReadNumber(value)) return false;
   if (std::fabs(value) > 9.0e18) return Fail("number out of range");
   out = Rounded(value);
+  return true;
+}
+
+bool ItemReader::ReadFixed(FixedDecimal& out) {
+  double value = 0;
+  if (!ReadNumber(value)) return false;
+  if (std::fabs(value) > 9.0e14) return Fail("number out of range");
+  out = FixedDecimal::FromDouble(value);
   return true;
 }
 

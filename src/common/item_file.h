@@ -2,7 +2,7 @@
 // Sequential text files: items separated by commas, texts in double quotes,
 // numbers unquoted, lines ending in CR LF. One reader and one writer for every
 // file of the suite (installation record, recordings, temporary files).
-// Texts are bytes, one per character (Latin-1).
+// Texts are bytes, one per character, in Windows-1252 (common/text_encoding.h).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,11 +23,22 @@ class ItemReader {
   bool ReadNumber(double& out);
   bool ReadFloat(float& out);
   bool ReadInt(int64_t& out);  // a number, rounded half to even
+  bool ReadFixed(FixedDecimal& out);  // a number within the range of FixedDecimal
+  // A print item: a number written with a leading sign or blank and ending at a blank,
+  // directly followed by the next item (a note's block number before its quoted text).
+  bool ReadPrintNumber(double& out);
   // n raw characters, line ends included (the old character-coded recordings).
   bool ReadRawChars(size_t n, std::string& out);
 
   // Only blanks and line ends remain.
   bool AtEnd() const;
+  // The next item is a quoted text (blanks and line ends before it aside).
+  bool NextIsText() const;
+  // Marks the reader failed, for a value its caller refuses: at `line`, or at the read
+  // position when line is 0.
+  bool Fail(const std::string& what, size_t line = 0);
+  // The 1-based line where the reading failed (0 while it has not).
+  size_t ErrorLine() const { return errorLine_; }
   // Nothing at all remains.
   bool AtByteEnd() const { return pos_ >= data_.size(); }
   bool Failed() const { return failed_; }
@@ -40,13 +51,13 @@ class ItemReader {
   bool ReadPlainWholeNumber(double& out);
   void SkipBlanks();
   void ConsumeDelimiter();
-  bool Fail(const std::string& what);
   void Advance();
 
   std::string data_;
   size_t pos_ = 0;
   size_t line_ = 1;
   bool failed_ = false;
+  size_t errorLine_ = 0;
   std::string error_;
 };
 

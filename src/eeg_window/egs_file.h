@@ -54,6 +54,8 @@ class RecordingReader {
   bool ReadFailed() const { return failed_; }
   // What failed and on which line.
   const std::string& Error() const { return error_; }
+  // The line where a block read failed (0 when none did, or the header was refused).
+  size_t ErrorLine() const { return items_.ErrorLine(); }
 
  private:
   bool Fail(const std::string& what);

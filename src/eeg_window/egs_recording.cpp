@@ -24,6 +24,10 @@ bool RecordingExists(const fs::path& dataFolder, const std::string& typedName) {
   return FolderHoldsName(dataFolder, RecordingFileName(typedName));
 }
 
+fs::path RecordingPath(const fs::path& dataFolder, const std::string& typedName) {
+  return PathInFolder(dataFolder, RecordingFileName(typedName));
+}
+
 FileResult CreateTempRecording(const fs::path& tempPath, const std::string& subject, const std::string& date) {
   ItemWriter w;
   w.Text(subject).Text(date).Text("4canali").EndLine();
@@ -37,8 +41,16 @@ FileResult AppendBlockToTemp(const fs::path& tempPath, const SampleBlock& block)
   return AppendToFile(tempPath, w.Content());
 }
 
+bool ReadTempRecordingHeader(const std::string& content, std::string& subject, std::string& date) {
+  ItemReader items(content);
+  std::string format;
+  return items.ReadText(subject) && items.ReadText(date) && items.ReadText(format) && format == "4canali" &&
+         (items.Line() == 2 || items.AtByteEnd());
+}
+
 FileResult WriteRecordingFile(const fs::path& target, const fs::path& tempPath, const std::string& subject,
-                              const std::string& date, std::vector<RecordingNote> notes) {
+                              const std::string& date, std::vector<RecordingNote> notes, TempCopy* copy) {
+  TempCopy copied;
   if (notes.empty()) notes.push_back({1, "Nota: "});
   ItemWriter w;
   w.Text(subject).Text(date + " V4").Text("2canali-128Hz").Whole(static_cast<int64_t>(notes.size())).EndLine();
@@ -53,14 +65,20 @@ FileResult WriteRecordingFile(const fs::path& target, const fs::path& tempPath, 
     // Copy whole blocks only: a block cut short by an interruption is dropped.
     SampleBlock block;
     while (!items.Failed() && !items.AtEnd()) {
+      const size_t blockLine = items.Line();
       bool whole = true;
       for (int c = 1; c <= 2 && whole; ++c)
         for (int i = 1; i <= kBlockSamples && whole; ++i) whole = items.ReadFloat(block(i, c));
-      if (!whole) break;
+      if (!whole) {
+        copied.cutAtLine = blockLine;
+        break;
+      }
       WriteChannelLine(w, block, 1);
       WriteChannelLine(w, block, 2);
+      ++copied.blocks;
     }
   }
+  if (copy) *copy = copied;
   // A missing temporary file (no block appended since the restart) still gives a
   // recording with its header and notes.
   return WriteFileReplacing(target, w.Content());

@@ -19,6 +19,9 @@ constexpr int kMaxNotes = 60;
 std::string RecordingFileName(const std::string& typedName);
 // True when the data folder holds a .EGS file of that name, compared in capitals.
 bool RecordingExists(const std::filesystem::path& dataFolder, const std::string& typedName);
+// Where the recording of a typed name is written: an existing file of that name in any
+// letter case is replaced under its own name.
+std::filesystem::path RecordingPath(const std::filesystem::path& dataFolder, const std::string& typedName);
 
 // Creates (replacing) the temporary file with its header line.
 FileResult CreateTempRecording(const std::filesystem::path& tempPath, const std::string& subject,
@@ -30,8 +33,16 @@ FileResult AppendBlockToTemp(const std::filesystem::path& tempPath, const Sample
 // Writes the V4 recording: header (subject, date + " V4", "2canali-128Hz", note count),
 // the notes (one "Nota: " at block 1 when there is none), then every whole block of
 // the temporary file. The file appears complete or not at all.
+struct TempCopy {
+  int blocks = 0;        // whole blocks copied
+  size_t cutAtLine = 0;  // the line of the temporary file where an incomplete block begins (0: none)
+};
 FileResult WriteRecordingFile(const std::filesystem::path& target, const std::filesystem::path& tempPath,
                               const std::string& subject, const std::string& date,
-                              std::vector<RecordingNote> notes);
+                              std::vector<RecordingNote> notes, TempCopy* copy = nullptr);
+
+// The header items of a temporary file: the subject and the run's date. False when the
+// content does not begin with the header line.
+bool ReadTempRecordingHeader(const std::string& content, std::string& subject, std::string& date);
 
 }  // namespace velqor

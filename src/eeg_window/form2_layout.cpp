@@ -7,6 +7,7 @@
 #include "common/fixed_decimal.h"
 #include "common/number_text.h"
 #include "eeg_window/form2.h"
+#include "ui/file_text.h"
 #include "ui/services.h"
 
 namespace velqor {
@@ -35,7 +36,7 @@ void Form2::DrawLayout() {
   // The run's date, file name and subject.
   runDate_ = QString::fromStdString(TodayDate());
   services_.recordingName = Text2->text().toLatin1().toStdString();
-  services_.subjectName = Text3->text().toLatin1().toStdString();
+  services_.subjectName = FileText(Text3->text());
 
   w.PrintAt(1020, 522, "Coerenza ");
   for (int k = 0; k <= 10; ++k) w.PrintAt(5 + 91.2 * k, 732, Box(k));

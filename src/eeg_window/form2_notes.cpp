@@ -5,6 +5,7 @@
 #include "eeg_window/egs_recording.h"
 #include "eeg_window/form2.h"
 #include "platform/dialogs.h"
+#include "ui/file_text.h"
 #include "ui/print_window.h"
 #include "ui/services.h"
 
@@ -31,7 +32,7 @@ void Form2::Text1Enter() {
   if (flags_.Recording && !notes_.empty()) {
     // A double quote would end the note's text in the recording: it becomes an apostrophe.
     text.replace('"', '\'');
-    notes_.back().text = text.toLatin1().toStdString();
+    notes_.back().text = FileText(text);
   }
   Label1->setText(flags_.Recording ? "Registrazione Attiva" : "Registrazione Disattiva");
   Text1->clear();

@@ -12,6 +12,7 @@
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "eeg_window/form2.h"
+#include "ui/file_text.h"
 
 namespace velqor {
 namespace {
@@ -75,7 +76,7 @@ void Form2::DrawBlockPanels(bool withBlockBands) {
     PrintSynchronyBox(470, 580, "Syncro = " + Box(st.SynchronyValues[blockCount_]));
     for (const RecordingNote& n : notes_)
       if (n.block == blockCount_) {
-        Text1->setText(QString::fromLatin1(n.text.c_str()));
+        Text1->setText(ShownText(n.text));
         break;
       }
     pictures_[6]->Line(3 * blockCount_, 1, 3 * blockCount_, 200, Pal(11));

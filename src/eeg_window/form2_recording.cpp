@@ -56,8 +56,9 @@ void Form2::WriteRecording() {
   pictures_[1]->SetForeColor(Pal(0));
   pictures_[1]->PrintAt(1, 1, "Attendere..");
   pictures_[1]->SetForeColor(Pal(12));
-  const std::string name = RecordingFileName(services_.recordingName);
-  const FileResult r = WriteRecordingFile(services_.root.DataFile(name), TempPath(), services_.subjectName,
+  const std::filesystem::path target = RecordingPath(services_.root.DataFolder(), services_.recordingName);
+  const std::string name = target.filename().string();
+  const FileResult r = WriteRecordingFile(target, TempPath(), services_.subjectName,
                                           runDate_.toLatin1().toStdString(), notes_);
   SetButtonColor(Registra, savedColor_);
   if (r) {

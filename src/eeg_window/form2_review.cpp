@@ -21,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "platform/time_scale.h"
 #include "ui/services.h"
+#include "ui/file_text.h"
 
 namespace velqor {
 
@@ -130,12 +131,12 @@ void Form2::OpenRecording() {
 
   Text1->setEnabled(true);
   Text2->setText(openedTitle_);
-  Text3->setText(QString::fromLatin1(header.subject.c_str()));
+  Text3->setText(ShownText(header.subject));
   services_.recordingName = openedTitle_.toLatin1().toStdString();
   DrawingSurface* p1 = pictures_[1];
   p1->Clear();
   p1->Print(" Nome file=" + openedTitle_);
-  p1->Print(" Nome soggetto=" + QString::fromLatin1(header.subject.c_str()));
+  p1->Print(" Nome soggetto=" + ShownText(header.subject));
   p1->Print(" Data registrazione=" + QString::fromLatin1(header.Date().c_str()));
   p1->Print(" Premere Display per cominciare la lettura del file...");
   DrawingSurface* p2 = pictures_[2];

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/fixed_decimal.h"
+#include "common/item_file.h"
 
 namespace velqor {
 
@@ -18,6 +19,8 @@ constexpr const char* kFedDefaultNote = "Note: ";
 // The file name of a typed recording name: ".FED" appended unless it already ends in "FED".
 std::string FeedbackRecordingFileName(const std::string& typedName);
 bool FeedbackRecordingNameExists(const std::filesystem::path& dataFolder, const std::string& typedName);
+// Where the pages of a typed name go: an existing file of that name in any letter case.
+std::filesystem::path FeedbackRecordingPath(const std::filesystem::path& dataFolder, const std::string& typedName);
 
 struct FedNote {
   int position = 0;  // block of the page
@@ -37,6 +40,9 @@ struct FedPage {
   int Blocks() const { return feedbackValues.empty() ? 0 : static_cast<int>(feedbackValues.size()) - 1; }
 };
 
+// A page to be written: the current version, dated today.
+FedPage NewFeedbackPage();
+
 // Lines 1..32 of both channels cut to one decimal, Int(10 v) / 10, in place.
 void CutSpectraToOneDecimal(FedSpectra& spectra);
 
@@ -48,37 +54,37 @@ std::string FedPageText(const FedPage& page);
 
 enum class FedReadResult { Ok, UnknownVersion, Damaged, End };
 
-// Reads pages in sequence from a file's content.
+// Reads pages in sequence from a file's content (texts as stored: Windows-1252).
 class FedPageReader {
  public:
-  explicit FedPageReader(std::string content) : data_(std::move(content)) {}
+  explicit FedPageReader(std::string content) : items_(std::move(content)) {}
   // The next page into `page`. UnknownVersion: only the subject and the version were read.
   FedReadResult Next(FedPage& page);
-  bool AtEnd() const;
-  const std::string& Error() const { return error_; }
+  bool AtEnd() const { return items_.AtEnd(); }
+  const std::string& Error() const { return items_.Error(); }
+  // The line where the damage was found (0 when none was).
+  size_t ErrorLine() const { return items_.ErrorLine(); }
 
  private:
-  bool Item(std::string& out, bool& quoted);
-  bool Text(std::string& out);
-  bool Number(double& out);
-  bool Float(float& out);
   bool Whole(int& out);
-  bool Fail(const std::string& what);
 
-  std::string data_;
-  size_t pos_ = 0;
-  bool failed_ = false;
-  std::string error_;
+  ItemReader items_;
 };
 
 struct FedPageCount {
   int pages = 0;
-  bool damaged = false;  // the reading stopped early at a damaged or unknown page
+  std::vector<int> blocks;  // the blocks of each whole page
+  bool damaged = false;     // the reading stopped early at a damaged or unknown page
+  size_t errorLine = 0;     // where, when damaged
   std::string error;
 };
 
 // Every page of the content counted.
 FedPageCount CountFedPages(const std::string& content);
+
+// The message shown when the reading stopped at a damaged page: how many pages were read
+// and the line of the damage.
+std::string FedDamageText(const FedPageCount& count);
 
 // Page n (1-based): pages 1..n read in sequence. False when the content holds fewer
 // readable pages.

@@ -16,6 +16,7 @@
 #include "platform/root_folder.h"
 #include "platform/time_scale.h"
 #include "ui/palette_color.h"
+#include "ui/file_text.h"
 #include "ui/print_window.h"
 #include "ui/services.h"
 
@@ -40,10 +41,10 @@ void Form4::RegistxClick() {
 
 void Form4::WriteFeedbackPage() {
   services_.recordingName = Text2->text().toLatin1().toStdString();
-  services_.subjectName = Text3->text().toLatin1().toStdString();
-  FedPage page;
+  services_.subjectName = FileText(Text3->text());
+  FedPage page = NewFeedbackPage();  // dated today, whatever file was read before the Start
+  sessionDate_ = ShownText(page.date);
   page.subject = services_.subjectName;
-  page.date = sessionDate_.toStdString();
   page.protocolName = protocol_->ProtocolName;
   page.f1 = settings_.LowerFrequency;
   page.f2 = settings_.UpperFrequency;
@@ -59,7 +60,7 @@ void Form4::WriteFeedbackPage() {
     services_.dialogs->Message(this, "Nome di file non valido!\rScrivere solo un nome, senza cartelle.");
     return;
   }
-  const auto path = services_.root.DataFile(FeedbackRecordingFileName(services_.recordingName));
+  const auto path = FeedbackRecordingPath(services_.root.DataFolder(), services_.recordingName);
   const FileResult written = AppendToFile(path, FedPageText(page));
   if (!written) {
     // The pages already in the file stay as they were; only this page is lost.
@@ -75,7 +76,7 @@ bool Form4::ReadPages(int upTo) {
   std::string content, error;
   if (!ReadWholeFile(shownPath_.toStdString(), content) || !LoadFedPage(content, upTo, *page_, &error)) return false;
   services_.subjectName = page_->subject;
-  sessionDate_ = QString::fromStdString(page_->date);
+  sessionDate_ = ShownText(page_->date);
   protocol_->ProtocolName = page_->protocolName;
   blockCounter_ = static_cast<int16_t>(page_->Blocks());
   notes_ = page_->notes;
@@ -92,8 +93,7 @@ void Form4::CountFeedbackPages() {
   const FedPageCount count = CountFedPages(content);
   pageCount_ = static_cast<int16_t>(count.pages);
   if (count.damaged)
-    services_.dialogs->Message(this, "File danneggiato dopo la pagina" + Joined(count.pages) + ":\r" +
-                                         QString::fromStdString(count.error));
+    services_.dialogs->Message(this, QString::fromStdString(FedDamageText(count)));
   if (pageCount_ > 0 && ReadPages(1)) currentPage_ = 1;
 }
 
@@ -123,7 +123,7 @@ void Form4::OpenfilClick() {
   DrawReplayPage();
   ShowReplaySummary();
   Text2->setText(shownTitle_);
-  Text3->setText(QString::fromStdString(page_->subject));
+  Text3->setText(ShownText(page_->subject));
   ShowPageLabel("  of ");
 }
 
@@ -171,7 +171,7 @@ void Form4::Annota1Click() {
 
 void Form4::Text1KeyPress() {
   if (Text1->text().isEmpty() || notes_.empty()) return;
-  notes_.back().text = Text1->text().toLatin1().toStdString();
+  notes_.back().text = FileText(Text1->text());
   Text1->clear();
   Text1->setEnabled(false);
   Label3->clear();
@@ -184,7 +184,7 @@ void Form4::NotexClick() {
   for (const FedNote& note : notes_) pictures_[5]->Line(note.position, 0, note.position, 10, PaletteQColor(1));
   const FedNote& current = notes_[noteIndex_ - 1];
   pictures_[5]->Line(current.position, 0, current.position, 10, PaletteQColor(12));
-  Text1->setText(QString::fromLatin1(current.text.c_str()));
+  Text1->setText(ShownText(current.text));
 }
 
 void Form4::PrintexClick() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 
 #include "common/item_file.h"
 #include "common/rounding.h"
@@ -27,23 +26,70 @@ void ReadHeader(ItemReader& r, CybReading& reading) {
   reading.header = VersionAccepted(h.version) ? CybHeaderResult::Ok : CybHeaderResult::WrongVersion;
 }
 
-// One record into position `record` of the page (the stores of a page are [1..300]).
-bool ReadRecord(ItemReader& r, int record, CybPage& page, std::string& note) {
+// The items of one record.
+struct Record {
+  std::array<std::array<float, 65>, 3> spectra{};  // [channel 1..2][line 1..64]
+  TrendRow trend{};
+  std::string note;
+};
+
+bool ReadRecord(ItemReader& r, Record& record) {
   for (int c = 1; c <= 2; ++c)
     for (int line = 1; line <= 64; ++line)
-      if (!r.ReadFloat(page.spectra[c][line][record])) return false;
-  for (int col = 1; col <= kTrendColumns; ++col) {
-    double value = 0;
-    if (!r.ReadNumber(value)) return false;
-    page.trend[record][col] = FixedDecimal::FromDouble(value);
-  }
-  return r.ReadText(note);
+      if (!r.ReadFloat(record.spectra[c][line])) return false;
+  for (int col = 1; col <= kTrendColumns; ++col)
+    if (!r.ReadFixed(record.trend[col])) return false;
+  return r.ReadText(record.note);
+}
+
+// A record into position r of the page (the stores of a page are [1..300]).
+void StoreRecord(const Record& record, int r, CybPage& page) {
+  for (int c = 1; c <= 2; ++c)
+    for (int line = 1; line <= 64; ++line) page.spectra[c][line][r] = record.spectra[c][line];
+  page.trend[r] = record.trend;
 }
 
 void StopOnDamage(const ItemReader& r, CybReading& reading) {
   reading.readError = true;
-  reading.error = r.Failed() ? r.Error() : "incomplete record";
+  reading.errorLine = r.ErrorLine();
+  reading.error = r.Error();
 }
+
+// Reads the headers and records of a file in sequence.
+class RecordStream {
+ public:
+  RecordStream(const std::string& content, CybReading& reading) : r_(content), reading_(reading) {
+    ReadHeader(r_, reading_);
+    if (reading_.header == CybHeaderResult::Ok) reading_.segments = 1;
+  }
+  bool Usable() const { return reading_.header == CybHeaderResult::Ok; }
+
+  // The next record; false at the end or at damage (then noted).
+  bool Next(Record& record) {
+    while (!r_.AtEnd() && r_.NextIsText()) {
+      // A later Reg ON's header: the records after it continue the recording.
+      CybReading segment;
+      const size_t line = r_.Line();
+      ReadHeader(r_, segment);
+      if (segment.header != CybHeaderResult::Ok) {
+        if (!r_.Failed()) r_.Fail("wrong version \"" + segment.headerItems.version.substr(0, 20) + "\"", line);
+        StopOnDamage(r_, reading_);
+        return false;
+      }
+      ++reading_.segments;
+    }
+    if (r_.AtEnd()) return false;
+    if (!ReadRecord(r_, record)) {
+      StopOnDamage(r_, reading_);
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  ItemReader r_;
+  CybReading& reading_;
+};
 
 }  // namespace
 
@@ -51,6 +97,10 @@ std::string LongRecordingFileName(const std::string& typedName) { return typedNa
 
 bool LongRecordingNameExists(const std::filesystem::path& dataFolder, const std::string& typedName) {
   return FolderHoldsName(dataFolder, LongRecordingFileName(typedName));
+}
+
+std::filesystem::path LongRecordingPath(const std::filesystem::path& dataFolder, const std::string& typedName) {
+  return PathInFolder(dataFolder, LongRecordingFileName(typedName));
 }
 
 std::string CybHeaderText(const std::string& subject, const std::string& date) {
@@ -73,21 +123,21 @@ std::string CybRecordText(const LongRecordingStores& stores, int pageTick, const
   return w.Take();
 }
 
+int CybPageCount::RecordsOfPage(int n) const {
+  return std::clamp(records - (n - 1) * kCybPageRecords, 0, kCybPageRecords);
+}
+
+std::string CybDamageText(int recordsRead, size_t errorLine) {
+  return "Letti " + std::to_string(recordsRead) + " record: il file e' danneggiato alla riga " +
+         std::to_string(errorLine) + ".";
+}
+
 CybPageCount CountFilePages(const std::string& content) {
   CybPageCount count;
-  ItemReader r(content);
-  ReadHeader(r, count);
-  if (count.header != CybHeaderResult::Ok) return count;
-  // One scratch page: the records are read to be counted, not kept.
-  auto scratch = std::make_unique<CybPage>();
-  std::string note;
-  while (!r.AtEnd()) {
-    if (!ReadRecord(r, 1, *scratch, note)) {
-      StopOnDamage(r, count);
-      break;
-    }
-    ++count.records;
-  }
+  RecordStream records(content, count);
+  if (!records.Usable()) return count;
+  Record record;
+  while (records.Next(record)) ++count.records;
   count.pages = std::max(1, (count.records + kCybPageRecords - 1) / kCybPageRecords);
   return count;
 }
@@ -96,26 +146,21 @@ CybPageLoad LoadFilePage(const std::string& content, int n, CybPage& page) {
   CybPageLoad load;
   page.records = 0;
   page.notes.clear();
-  ItemReader r(content);
-  ReadHeader(r, load);
-  if (load.header != CybHeaderResult::Ok) return load;
+  RecordStream records(content, load);
+  if (!records.Usable()) return load;
   int passed = 0, position = 0;
-  std::string note;
-  while (!r.AtEnd()) {
-    ++position;
-    if (!ReadRecord(r, position, page, note) ||
-        (note != kNoNote && page.notes.size() >= static_cast<size_t>(kCybPageNotes))) {
-      StopOnDamage(r, load);
-      if (!r.Failed()) load.error = "more than 100 notes on one page";
-      return load;
-    }
-    if (note != kNoNote) page.notes.push_back({note, position});
+  Record record;
+  while (records.Next(record)) {
+    StoreRecord(record, ++position, page);
+    if (record.note != kNoNote && page.notes.size() < static_cast<size_t>(kCybPageNotes))
+      page.notes.push_back({record.note, position});
     if (position >= kCybPageRecords) {
       if (++passed == n) break;
       position = 0;  // the next page overwrites the stores
       page.notes.clear();
     }
   }
+  if (passed < n - 1) return load;  // the file ends (or is damaged) before page n
   page.records = position;
   load.minutes = CutToOneDecimal((n - 1) * 10.0 + position / 30.0);
   load.loaded = true;

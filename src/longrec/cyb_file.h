@@ -19,6 +19,8 @@ constexpr const char* kNoNote = " ";
 // The file name of a typed recording name.
 std::string LongRecordingFileName(const std::string& typedName);
 bool LongRecordingNameExists(const std::filesystem::path& dataFolder, const std::string& typedName);
+// Where the records of a typed name go: an existing file of that name in any letter case.
+std::filesystem::path LongRecordingPath(const std::filesystem::path& dataFolder, const std::string& typedName);
 
 std::string CybHeaderText(const std::string& subject, const std::string& date);
 // One tick: spectra lines 1..64 rounded as floor(v + 0.5), trend columns 1..11 as
@@ -45,27 +47,40 @@ struct CybPage {
   int records = 0;
 };
 
+// Each Reg ON of a run appends a header line: a header between records starts a new
+// segment, and the records of every segment follow one another in the pages. A damaged
+// record ends the reading; the complete records before it stand.
 struct CybReading {
   CybHeaderResult header = CybHeaderResult::Unreadable;
-  CybHeader headerItems;
+  CybHeader headerItems;  // the first header's
+  int segments = 0;       // headers read
   bool readError = false;
-  std::string error;  // where the reading stopped, for the user's message
+  size_t errorLine = 0;  // the line of the damage
+  std::string error;     // what stopped the reading, for the user's message
 };
 
 struct CybPageCount : CybReading {
   int records = 0;  // complete records
   int pages = 1;    // pages holding at least one complete record, at least 1
+  // The records of page n (1-based).
+  int RecordsOfPage(int n) const;
 };
 
 // Every complete record of the file counted.
 CybPageCount CountFilePages(const std::string& content);
 
 struct CybPageLoad : CybReading {
-  bool loaded = false;  // false: a damaged record or note overflow on the way; nothing to draw
+  bool loaded = false;  // false: the header is unreadable or page n holds no complete record
   double minutes = 0;   // elapsed time at the end of the page
 };
 
-// Page n (1-based) into `page`; the pages before it are read and passed over.
+// Page n (1-based) into `page`; the pages before it are read and passed over. A page cut
+// by damage holds its complete records (`loaded`, with `readError` set). A page keeps
+// its first 100 notes.
 CybPageLoad LoadFilePage(const std::string& content, int n, CybPage& page);
+
+// The message shown when the reading stopped at damage: how many records were read and
+// the line of the damage.
+std::string CybDamageText(int recordsRead, size_t errorLine);
 
 }  // namespace velqor

@@ -1,6 +1,7 @@
 // The long recording window: load, Start, the page restart, the two-second tick and
 // the end of a run, Stop and Exit, and the link to the instrument.
 #include "longrec/form9.h"
+#include "longrec/run_time.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -57,7 +58,8 @@ void Form9::FormLoad() {
   scale_ = 100;
   numbersToggle_ = 1;
   flags_ = Flags{};
-  tickCount_ = pageTick_ = minutes_ = seconds_ = 0;
+  tickCount_ = minutes_ = 0;
+  pageTick_ = seconds_ = 0;
   Text1->clear();
   Text2->clear();
   date_ = QString::fromStdString(TodayDate());
@@ -154,8 +156,9 @@ void Form9::RestartPage() {
 }
 
 void Form9::ShowTime() {
-  minutes_ = static_cast<int16_t>(tickCount_ * 2 / 60);
-  seconds_ = static_cast<int16_t>(tickCount_ * 2 - minutes_ * 60);
+  const RunTime elapsed = ElapsedTime(tickCount_);
+  minutes_ = static_cast<int32_t>(elapsed.minutes);
+  seconds_ = static_cast<int16_t>(elapsed.seconds);
   Label5->setText("Tempo=" + QString::fromStdString(CaptionText(int{minutes_})) + "min." +
                   QString::fromStdString(CaptionText(int{seconds_})) + "s");
 }

@@ -46,9 +46,9 @@ class Form9 : public FormWindow {
          PageRestartRequested = false, PrintRequested = false, ReadError = false;
   };
   const Flags& flags() const { return flags_; }
-  int16_t TickCount() const { return tickCount_; }
+  int64_t TickCount() const { return tickCount_; }
   int16_t PageTick() const { return pageTick_; }
-  int16_t Minutes() const { return minutes_; }
+  int32_t Minutes() const { return minutes_; }
   int16_t NumbersToggle() const { return numbersToggle_; }
   int16_t CurrentPage() const { return currentPage_; }
   int16_t PageCount() const { return pageCount_; }
@@ -172,7 +172,9 @@ class Form9 : public FormWindow {
   }
 
   Flags flags_;
-  int16_t tickCount_ = 0, pageTick_ = 0, minutes_ = 0, seconds_ = 0;
+  int64_t tickCount_ = 0;  // never wraps: the minutes stay right for days
+  int32_t minutes_ = 0;
+  int16_t pageTick_ = 0, seconds_ = 0;
   int16_t scale_ = 100;
   int16_t numbersToggle_ = 1;
   int16_t currentPage_ = 1, pageCount_ = 0;

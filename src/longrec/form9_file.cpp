@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/root_folder.h"
 #include "platform/time_scale.h"
+#include "ui/file_text.h"
 #include "ui/services.h"
 
 namespace velqor {
@@ -20,7 +21,7 @@ bool Form9::TypedFilePath(std::filesystem::path& path) {
     services_.dialogs->Message(this, "Nome di file non valido!\rScrivere solo un nome, senza cartelle.");
     return false;
   }
-  path = services_.root.DataFile(LongRecordingFileName(name));
+  path = LongRecordingPath(services_.root.DataFolder(), name);
   return true;
 }
 
@@ -29,8 +30,7 @@ void Form9::PRecONClick() {
   if (!flags_.Acquiring || flags_.Recording) return;
   std::filesystem::path path;
   if (!TypedFilePath(path)) return;
-  const FileResult r = AppendToFile(path, CybHeaderText(Text2->text().toLatin1().toStdString(),
-                                                        date_.toLatin1().toStdString()));
+  const FileResult r = AppendToFile(path, CybHeaderText(FileText(Text2->text()), FileText(date_)));
   if (!r) {
     services_.dialogs->Message(this,
                                "Impossibile scrivere il file " + QString::fromStdString(path.filename().string()) +
@@ -121,8 +121,8 @@ void Form9::CountFilePages() {
   if (!ReadOpenedFile(content)) return;
   const CybPageCount count = velqor::CountFilePages(content);
   Text1->setText(openedTitle_);
-  Text2->setText(QString::fromLatin1(count.headerItems.subject.c_str()));
-  Label3->setText("Data: " + QString::fromLatin1(count.headerItems.date.c_str()));
+  Text2->setText(ShownText(count.headerItems.subject));
+  Label3->setText("Data: " + ShownText(count.headerItems.date));
   if (count.header == CybHeaderResult::Unreadable) {
     flags_.ReadError = true;
     services_.dialogs->Message(this,
@@ -139,11 +139,15 @@ void Form9::CountFilePages() {
   flags_.ReadError = count.readError;
   pageCount_ = static_cast<int16_t>(count.pages);
   Label6->setText("Pagina 1  di " + QString::fromStdString(CaptionText(count.pages)));
+  if (count.readError)
+    services_.dialogs->Message(this, QString::fromStdString(CybDamageText(count.records, count.errorLine)),
+                               MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 void Form9::LoadFilePage(int n) {
   z1_ = z2_ = 0;
   noteCount_ = 0;
+  pageLoaded_ = false;
   flags_.ReadError = false;
   for (int k = 1; k <= kCybPageNotes; ++k) notes_[k] = CybNote{};
   std::string content;
@@ -162,6 +166,7 @@ void Form9::LoadFilePage(int n) {
     flags_.ReadError = true;
     return;
   }
+  flags_.ReadError = load.readError;  // the page's complete records are drawn all the same
   pageRecords_ = page_->records;
   for (int r = 0; r <= kCybPageRecords; ++r) stores_->TrendTable[r] = r <= pageRecords_ ? page_->trend[r] : TrendRow{};
   stores_->TrendTable[0] = TrendRow{};
@@ -191,9 +196,11 @@ void Form9::NextPClick() {
   if (openedPath_.isEmpty()) return;
   noteCursor_ = 0;
   if (pageCount_ >= currentPage_ + 1) {
+    // The label names a page only once that page is drawn.
+    LoadFilePage(currentPage_ + 1);
+    if (!pageLoaded_) return;
     ++currentPage_;
     ShowPageNumber();
-    LoadFilePage(currentPage_);
     NumerixAction();
     DrawTrendPage();
   } else {
@@ -209,9 +216,11 @@ void Form9::BackPClick() {
   }
   if (openedPath_.isEmpty()) return;
   noteCursor_ = 0;
-  if (currentPage_ > 1) --currentPage_;
+  const int16_t page = currentPage_ > 1 ? currentPage_ - 1 : 1;
+  LoadFilePage(page);
+  if (!pageLoaded_) return;
+  currentPage_ = page;
   ShowPageNumber();
-  LoadFilePage(currentPage_);
   NumerixAction();
   DrawTrendPage();
 }

@@ -11,6 +11,7 @@
 #include "common/rounding.h"
 #include "longrec/form9.h"
 #include "platform/dialogs.h"
+#include "ui/file_text.h"
 #include "ui/print_window.h"
 #include "ui/services.h"
 
@@ -132,7 +133,7 @@ void Form9::Notax1Click() {
 
 void Form9::Text3Enter() {
   if (Text3->text().isEmpty()) return;
-  pendingNote_ = Text3->text().toLatin1().toStdString();
+  pendingNote_ = FileText(Text3->text());
   Text3->clear();
   Text3->setStyleSheet(QString("background-color: %1;").arg(Pal(15).name()));
   Text3->setEnabled(false);
@@ -156,7 +157,7 @@ void Form9::NotexClick() {
     current = notes_[1].record;
     previous = notes_[std::max(noteCount_, 0)].record;
   }
-  Text3->setText(QString::fromLatin1(notes_[noteCursor_].text.c_str()));
+  Text3->setText(ShownText(notes_[noteCursor_].text));
   pictures_[8]->Line(current, 0, current, 5, Pal(12));
   pictures_[8]->Line(previous, 0, previous, 5, Pal(1));
 }

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <string>
 
+#include "eeg_window/egs_recording.h"
+#include "feedback/fed_file.h"
+#include "longrec/cyb_file.h"
 #include "recording_fixture.h"
 
 namespace velqor {
@@ -161,6 +164,112 @@ TEST_F(ToolTest, FeedbackAndLongRecordingCommands) {
   EXPECT_EQ(Count(r.out, "\"page_tick\": 300,"), 1u);
   EXPECT_EQ(Count(r.out, "\"trend_row\""), 302u);
   EXPECT_NE(r.out.find("\"mains\": [\"C1="), std::string::npos);
+}
+
+// A feedback page of n blocks with one note.
+std::string FedPageOf(int n) {
+  FedPage p;
+  p.subject = "ROSSI";
+  p.date = "14/12/2026";
+  p.protocolName = "Alpha Rhythm";
+  p.feedbackValues.assign(n + 1, 1.5f);
+  p.synchronyValues.assign(n + 1, FixedDecimal::FromRaw(-2500));
+  p.notes = {{2, "Note: "}};
+  return FedPageText(p);
+}
+
+// A long recording segment: its header line and `records` records.
+std::string CybSegment(int records) {
+  auto stores = std::make_unique<LongRecordingStores>();
+  std::string text = CybHeaderText("ROSSI", "14/12/2026");
+  for (int k = 1; k <= records; ++k) text += CybRecordText(*stores, 1, kNoNote);
+  return text;
+}
+
+std::string PagesJson(const char* kind, const std::string& records, const std::string& errorLine) {
+  return std::string("{\"kind\": \"") + kind + "\", \"pages\": " +
+         std::to_string(std::count(records.begin(), records.end(), ',') + 1) + ", \"records\": [" + records +
+         "], \"read_error\": " + (errorLine == "null" ? "false" : "true") + ", \"error_line\": " + errorLine + "}\n";
+}
+
+TEST_F(ToolTest, PagesCountTheWholeRecordsAWindowWouldShow) {
+  const std::string egs = testing::RecordingText(testing::SyntheticBlocks(5, 256));
+  const std::string fed = FedPageOf(5) + FedPageOf(3);
+  const std::string cyb = CybSegment(200) + CybSegment(150);  // two Reg ON: one recording of 350 records
+  struct Case { std::string file, json; };
+  const Case cases[] = {
+      {Write("A.EGS", egs), PagesJson("EGS", "5", "null")},
+      // Cut inside block 4: three blocks, the damage on line 2 + 3 * 2 + 1 (header, note, three blocks).
+      {Write("CUT.EGS", egs.substr(0, egs.size() - 256 * 4 * 3)), PagesJson("EGS", "3", "9")},
+      {Write("S.FED", fed), PagesJson("FED", "5, 3", "null")},
+      {Write("CUT.FED", fed + fed.substr(0, 200)), PagesJson("FED", "5, 3", "19")},
+      {Write("S.CYB", cyb), PagesJson("CYB", "300, 50", "null")},
+      {Write("empty.cyb", CybSegment(0)), PagesJson("CYB", "0", "null")},
+      // The last record loses its note line, the file's last line.
+      {Write("CUT.CYB", cyb.substr(0, cyb.size() - 6)), PagesJson("CYB", "300, 49", std::to_string(2 + 350 * 4))},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = Tool("pages " + c.file);
+    EXPECT_EQ(r.status, 0) << c.file << ": " << r.err;
+    EXPECT_EQ(r.out, c.json) << c.file;
+  }
+  std::string laterVersion = CybSegment(2);
+  laterVersion.replace(1, 9, "Version=4");
+  const std::string unreadable[] = {
+      Write("V4.CYB", laterVersion), Write("NOHEADER.CYB", "1,2,3\r\n"), Write("V6.FED", "\"X\",\"EEG-V6\",\"d\"\r\n"),
+      Write("CUTFIRST.FED", FedPageOf(5).substr(0, 100)), Write("V9.EGS", "\"S\",\"01/01/2026 V9\",\"2canali\",1\r\n1,\"N\"\r\n"),
+      (dir_ / "MISSING.FED").string(), Write("A.TXT", egs)};
+  for (const std::string& file : unreadable) {
+    const ToolRun r = Tool("pages " + file);
+    EXPECT_EQ(r.status, 2) << file;
+    EXPECT_TRUE(r.out.empty()) << file;
+    EXPECT_EQ(Count(r.err, "\n"), 1u) << file << ": " << r.err;
+  }
+}
+
+TEST_F(ToolTest, RecoverTurnsACutTemporaryFileIntoARecordingAndNeverOverwrites) {
+  const fs::path temp = dir_ / "Tempor1.XXX";
+  ASSERT_TRUE(CreateTempRecording(temp, "Niccol\xF2", "14/12/2026"));
+  const auto blocks = testing::SyntheticBlocks(4, 256);
+  for (const SampleBlock& b : blocks) ASSERT_TRUE(AppendBlockToTemp(temp, b));
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(temp, text));
+  ASSERT_TRUE(WriteFileReplacing(temp, text.substr(0, text.size() - 700)));  // cut inside block 4
+  const fs::path root = dir_ / "root";
+
+  ToolRun r = Tool("recover " + temp.string() + " salvata --root " + root.string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const fs::path egs = root / "DATAFILE" / "salvata.EGS";
+  EXPECT_EQ(r.out, "{\"recording\": \"" + egs.string() +
+                       "\", \"subject\": \"Niccolò\", \"date\": \"14/12/2026\", \"blocks\": 3, \"cut_block_line\": 8}\n");
+  r = Tool("analyze " + egs.string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"subject\": \"Niccolò\", \"version\": \"V4\", \"date\": \"14/12/2026 \""), std::string::npos)
+      << r.out.substr(0, 200);
+  EXPECT_NE(r.out.find("\"read_error\": false"), std::string::npos);
+  EXPECT_NE(r.out.find("\"block_total\": 3,"), std::string::npos);
+
+  std::string before;
+  ASSERT_TRUE(ReadWholeFile(egs, before));
+  const std::string refused[] = {
+      "recover " + temp.string() + " salvata --root " + root.string(),      // exists
+      "recover " + temp.string() + " SALVATA --root " + root.string(),      // exists, letter case aside
+      "recover " + temp.string() + " salvata.EGS --root " + root.string(),  // the same file named with its extension
+      "recover " + egs.string() + " altra --root " + root.string(),         // a recording is no temporary file
+      "recover " + temp.string() + " ../fuori --root " + root.string(),     // a name, never a path
+      "recover " + (dir_ / "MISSING").string() + " altra --root " + root.string(),
+      "recover " + temp.string() + " --root " + root.string(),
+  };
+  for (const std::string& args : refused) {
+    r = Tool(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_TRUE(r.out.empty()) << args;
+    EXPECT_EQ(Count(r.err, "\n"), 1u) << args << ": " << r.err;
+  }
+  std::string after;
+  ASSERT_TRUE(ReadWholeFile(egs, after));
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(fs::exists(root / "DATAFILE" / "altra.EGS"));
 }
 
 }  // namespace

@@ -74,6 +74,44 @@ TEST(ItemReader, ReportsTheLineOfTheFault) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(r.ReadNumber(v));
   EXPECT_FALSE(r.ReadNumber(v));
   EXPECT_NE(r.Error().find("line 2"), std::string::npos) << r.Error();
+  EXPECT_EQ(r.ErrorLine(), 2u);
+}
+
+TEST(ItemReader, PrintItemsEndAtABlankBeforeTheirText) {
+  // A note line: a number written as a print item (sign or blank, digits, blank), then the text.
+  struct Case { const char* line; double number; const char* text; };
+  for (const Case& c : {Case{" 125 \"occhi, chiusi\"\r\n", 125, "occhi, chiusi"}, Case{"-3 \"x\"", -3, "x"},
+                        Case{" 2 \"Note: \"", 2, "Note: "}, Case{"7\"attaccato\"", 7, "attaccato"},
+                        Case{"\r\n 1.5 ,\"virgola\"", 1.5, "virgola"}}) {
+    ItemReader r(c.line);
+    double n = 0;
+    std::string s;
+    ASSERT_TRUE(r.ReadPrintNumber(n)) << c.line;
+    EXPECT_EQ(n, c.number) << c.line;
+    EXPECT_TRUE(r.NextIsText()) << c.line;
+    ASSERT_TRUE(r.ReadText(s)) << c.line;
+    EXPECT_EQ(s, c.text) << c.line;
+    EXPECT_TRUE(r.AtEnd());
+  }
+  for (const char* bad : {"", "  ", "x \"t\"", "\"t\"", "1e999 \"t\""}) {
+    ItemReader r(bad);
+    double n = 0;
+    EXPECT_FALSE(r.ReadPrintNumber(n)) << bad;
+    EXPECT_TRUE(r.Failed()) << bad;
+  }
+}
+
+TEST(ItemReader, NumbersBeyondWhatTheStoresHoldAreFaults) {
+  ItemReader r("1e39,1e15,-2.5,3.4e38\r\n");
+  float f = 0;
+  EXPECT_FALSE(r.ReadFloat(f)) << "beyond a 32-bit float";
+  ItemReader fixed("1e15,-123.45678");
+  FixedDecimal d;
+  EXPECT_FALSE(fixed.ReadFixed(d)) << "beyond FixedDecimal";
+  ItemReader ok("-123.45678,3.4e38");
+  ASSERT_TRUE(ok.ReadFixed(d));
+  EXPECT_EQ(d, FixedDecimal::FromRaw(-1234568));
+  EXPECT_TRUE(ok.ReadFloat(f));
 }
 
 TEST(ItemReader, RawCharactersIncludeLineEnds) {

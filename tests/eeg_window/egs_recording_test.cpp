@@ -29,6 +29,8 @@ TEST(EgsRecording, TypedNamesGetTheExtensionUnlessTheyEndInCapitalEgs) {
   EXPECT_TRUE(RecordingExists(folder, "rossi.EGS"));
   EXPECT_FALSE(RecordingExists(folder, "Other.txt"));
   EXPECT_FALSE(RecordingExists(folder, "Bianchi"));
+  EXPECT_EQ(RecordingPath(folder, "rossi"), folder / "Rossi.EGS") << "replaced under its own name";
+  EXPECT_EQ(RecordingPath(folder, "Bianchi"), folder / "Bianchi.EGS");
 }
 
 TEST(EgsRecording, RecordingFromTheTemporaryFileReadsBackBlockForBlock) {
@@ -46,9 +48,18 @@ TEST(EgsRecording, RecordingFromTheTemporaryFileReadsBackBlockForBlock) {
   }
   // A block cut short by an interruption is left out.
   std::ofstream(temp, std::ios::app | std::ios::binary) << "1,2,3";
-  ASSERT_TRUE(WriteRecordingFile(egs, temp, "Rossi", "14/12/2026", {}));
+  std::string subject, date;
+  ASSERT_TRUE(ReadTempRecordingHeader(ReadAll(temp), subject, date));
+  EXPECT_EQ(subject, "Rossi");
+  EXPECT_EQ(date, "14/12/2026");
+  TempCopy copy;
+  ASSERT_TRUE(WriteRecordingFile(egs, temp, "Rossi", "14/12/2026", {}, &copy));
+  EXPECT_EQ(copy.blocks, 3);
+  EXPECT_EQ(copy.cutAtLine, 8u) << "the header, three blocks of two lines, then the cut block";
 
   const std::string text = ReadAll(egs);
+  EXPECT_FALSE(ReadTempRecordingHeader(text, subject, date)) << "a recording is no temporary file";
+  EXPECT_FALSE(ReadTempRecordingHeader("\"Rossi\",\"14/12/2026\"", subject, date));
   EXPECT_EQ(text.substr(0, text.find("\r\n", text.find("\r\n") + 2) + 2),
             "\"Rossi\",\"14/12/2026 V4\",\"2canali-128Hz\",1\r\n1,\"Nota: \"\r\n");
   RecordingReader reader(text);

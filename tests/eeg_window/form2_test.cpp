@@ -287,7 +287,7 @@ int TempBlocks(const fs::path& temp) {
 TEST_F(Form2Test, ACutCableLeavesEveryAppendedBlockInTheTemporaryFile) {
   sim = testing::StartSim(t.root(), 3, "cut:5", t.time().Scale());
   auto form = Load();
-  Type(*form, "tagliato", "Mario");
+  Type(*form, "tagliato", "Niccolò");
   form->Starts1Click();
   ASSERT_TRUE(RunUntil([&] { return form->BlockCount() >= 1; }, 30));
   form->RegistraClick();
@@ -297,8 +297,27 @@ TEST_F(Form2Test, ACutCableLeavesEveryAppendedBlockInTheTemporaryFile) {
   EXPECT_EQ(t.dialogs().Shown().back().title, "Error!");
   const fs::path temp = t.root() / "DATAFILE" / "Tempor1.XXX";
   ASSERT_TRUE(fs::exists(temp));
-  EXPECT_GE(form->BlockCount(), 1);
-  EXPECT_EQ(TempBlocks(temp), form->BlockCount()) << "every accepted block since the restart, and only those";
+  const int blocks = form->BlockCount();
+  EXPECT_GE(blocks, 1);
+  EXPECT_EQ(TempBlocks(temp), blocks) << "every accepted block since the restart, and only those";
+
+  // The tool turns what the run left into a recording; a block cut by the crash is left out.
+  ASSERT_TRUE(AppendToFile(temp, "128,127,126"));
+  auto tool = [](const QStringList& args) {
+    QProcess p;
+    p.start(VELQOR_TOOL_PROGRAM, args);
+    EXPECT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+  };
+  const QString root = QString::fromStdString(t.root().string());
+  const QJsonObject recovered = tool({"recover", QString::fromStdString(temp.string()), "tagliato", "--root", root});
+  EXPECT_EQ(recovered["blocks"].toInt(), blocks);
+  EXPECT_EQ(recovered["subject"].toString(), "Niccolò");
+  const QJsonObject analysed = tool({"analyze", root + "/DATAFILE/tagliato.EGS"});
+  EXPECT_EQ(analysed["block_total"].toInt(), blocks);
+  EXPECT_FALSE(analysed["read_error"].toBool());
+  EXPECT_EQ(analysed["header"].toObject()["subject"].toString(), "Niccolò");
 }
 
 // Writes beyond a size fail as on a full disk.

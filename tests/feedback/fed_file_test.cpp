@@ -1,5 +1,7 @@
 #include "feedback/fed_file.h"
 
+#include "common/dates.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -174,18 +176,61 @@ TEST(FedFile, OlderPagesHalveTheirSpectrumLines) {
 }
 
 TEST(FedFile, UnknownVersionsAndDamagedPagesStopTheCount) {
-  const std::string good = FedPageText(Page(5));
-  const std::pair<std::string, int> cases[] = {
-      {good + "\"X\",\"EEG-V6\",\"1/1/2000\"\r\n" + good, 1},           // unknown version
-      {good + good.substr(0, good.size() / 2), 1},                        // cut in the middle
-      {good + "\"X\",\"EEG-V7\",\"d\"\r\n\"Alpha Rhythm\",abc,1\r\n", 1},  // a text for a number
+  const std::string good = FedPageText(Page(5, "Alpha Rhythm", {{2, "Note: "}}));  // 7 lines: one note
+  std::string badNote = good;
+  badNote.replace(badNote.rfind(" 2 \""), 3, " x \"");
+  std::string bigSynchrony = good;
+  size_t line6 = 0;
+  for (int line = 1; line < 6; ++line) line6 = bigSynchrony.find("\r\n", line6) + 2;
+  bigSynchrony.replace(line6, bigSynchrony.find(',', line6) - line6, "1e300");
+  struct Case { const char* what; std::string text; size_t line; };
+  const Case cases[] = {
+      {"unknown version", good + "\"X\",\"EEG-V6\",\"1/1/2000\"\r\n" + good, 8},
+      {"cut in the middle", good + good.substr(0, good.size() / 2), 11},  // inside the second spectrum
+      {"a text for a number", good + "\"X\",\"EEG-V7\",\"d\"\r\n\"Alpha Rhythm\",abc,1\r\n", 9},
+      {"a note without its block number", good + badNote, 14},
+      {"a synchrony beyond FixedDecimal", good + bigSynchrony, 13},
   };
-  for (const auto& [text, pages] : cases) {
-    const FedPageCount count = CountFedPages(text);
-    EXPECT_EQ(count.pages, pages);
-    EXPECT_TRUE(count.damaged);
-    EXPECT_FALSE(count.error.empty());
+  for (const Case& c : cases) {
+    const FedPageCount count = CountFedPages(c.text);
+    EXPECT_EQ(count.pages, 1) << c.what;
+    EXPECT_EQ(count.blocks, std::vector<int>{5}) << c.what;
+    EXPECT_TRUE(count.damaged) << c.what;
+    EXPECT_EQ(count.errorLine, c.line) << c.what << ": " << count.error;
+    EXPECT_EQ(FedDamageText(count), "Letta 1 pagina: il file e' danneggiato alla riga " + std::to_string(c.line) + ".");
   }
+}
+
+TEST(FedFile, TheDamageMessageCountsThePagesRead) {
+  FedPageCount count;
+  count.pages = 3;
+  count.errorLine = 40;
+  EXPECT_EQ(FedDamageText(count), "Lette 3 pagine: il file e' danneggiato alla riga 40.");
+}
+
+TEST(FedFile, AccentedSubjectAndNotesRoundTripInTheFilesCodePage) {
+  FedPage page = Page(3, "Alpha Rhythm", {{2, "occhi chiusi, perché"}});
+  page.subject = "Niccol\xF2";  // as the window stores "Niccolò"
+  page.notes[0].text = "perch\xE9 \x80";
+  const std::string text = FedPageText(page);
+  EXPECT_EQ(text.rfind("\"Niccol\xF2\",\"EEG-V7\"", 0), 0u) << "one byte per character";
+  FedPage back;
+  ASSERT_TRUE(LoadFedPage(text, 1, back));
+  EXPECT_EQ(back.subject, "Niccol\xF2");
+  EXPECT_EQ(back.notes[0].text, "perch\xE9 \x80");
+}
+
+TEST(FedFile, ANewPageIsDatedTodayAndExistingNamesKeepTheirOwnCase) {
+  EXPECT_EQ(NewFeedbackPage().date, TodayDate());
+  EXPECT_EQ(NewFeedbackPage().version, kFedVersion);
+  const auto folder = std::filesystem::temp_directory_path() / "velqor_fed_path_test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "ABC.FED") << "x";
+  EXPECT_EQ(FeedbackRecordingPath(folder, "abc"), folder / "ABC.FED");
+  EXPECT_EQ(FeedbackRecordingPath(folder, "Abc.fed"), folder / "Abc.fed.FED") << "no such file in any case";
+  EXPECT_EQ(FeedbackRecordingPath(folder, "nuovo"), folder / "nuovo.FED");
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

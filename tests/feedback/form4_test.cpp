@@ -16,6 +16,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "common/dates.h"
 #include "common/file_io.h"
 #include "common/number_text.h"
 #include "device/installation_record.h"
@@ -291,6 +292,51 @@ TEST_F(Form4Test, SessionDrivesTheSoundRecordsAndReadsBack) {
   form->EndxbutClick();
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(sound.log, (Log{{sound.log.empty() ? "" : sound.log[0].file, "Close"}}));
+}
+
+TEST_F(Form4Test, ASessionAfterReadingAFileIsDatedTodayAndAppendedToTheExistingName) {
+  // An old page on file; reading it makes its date the window's.
+  FedPage old = NewFeedbackPage();
+  old.subject = "Niccol\xF2";  // "Niccolò" as the files hold it
+  old.date = "01/01/2000";
+  old.protocolName = "Alpha Rhythm";
+  old.feedbackValues.assign(3, 1.0f);
+  old.synchronyValues.assign(3, FixedDecimal());
+  old.notes = {{2, "Note: "}};
+  ASSERT_TRUE(AppendToFile(DataFile("ABC.FED"), FedPageText(old)));
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  t.dialogs().QueueOpenFileAnswer(QString::fromStdString(DataFile("ABC.FED").string()));
+  form->OpenfilClick();
+  ASSERT_EQ(form->SessionDate(), "01/01/2000");
+  EXPECT_EQ(form->Text3->text(), "Niccolò");
+
+  form->Text2->setText("abc");
+  t.dialogs().ClearLog();
+  t.dialogs().QueueMessageAnswer(MsgResult::Ok);  // the name exists: the pages go into that file
+  form->Startp1Click();
+  ASSERT_TRUE(form->flags().Running);
+  form->RegistxClick();
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCounter() >= 2; }, 30));
+  form->Stopxx1Click();
+  ASSERT_TRUE(RunUntil([&] { return form->flags().StopRequested && !form->Timer1.isActive(); }, 30));
+
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(t.root() / "DATAFILE")) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"ABC.FED"}) << "no second file beside ABC.FED";
+  std::string content;
+  ASSERT_TRUE(ReadWholeFile(DataFile("ABC.FED"), content));
+  ASSERT_EQ(CountFedPages(content).pages, 2);
+  FedPage page;
+  ASSERT_TRUE(LoadFedPage(content, 2, page));
+  EXPECT_EQ(page.date, TodayDate());
+  EXPECT_EQ(page.subject, "Niccol\xF2") << "one byte per character, as the files have always held it";
+
+  t.dialogs().QueueOpenFileAnswer(QString::fromStdString(DataFile("ABC.FED").string()));
+  form->OpenfilClick();
+  form->PavantiClick();
+  EXPECT_EQ(form->CurrentPage(), 2);
+  EXPECT_EQ(form->SessionDate(), QString::fromStdString(TodayDate()));
 }
 
 TEST_F(Form4Test, AFullRecordedPageHoldsSixHundredBlocksAndTheNextPageBegins) {

@@ -1,4 +1,5 @@
 #include "longrec/cyb_file.h"
+#include "longrec/run_time.h"
 
 #include <gtest/gtest.h>
 
@@ -79,8 +80,10 @@ TEST(CybFile, NotesArePerPageAndOnlyWhereTheTextIsNotOneBlank) {
   std::string crowded = CybHeaderText("A", "B");
   for (int k = 1; k <= 101; ++k) crowded += CybRecordText(*s, 1, "n");
   const CybPageLoad load = LoadFilePage(crowded, 1, *page);
-  EXPECT_FALSE(load.loaded) << "a 101st note on one page is a read error";
-  EXPECT_TRUE(load.readError);
+  ASSERT_TRUE(load.loaded) << "a page with more notes than its list holds is still drawn";
+  EXPECT_FALSE(load.readError);
+  EXPECT_EQ(page->records, 101);
+  EXPECT_EQ(page->notes.size(), 100u);
 }
 
 TEST(CybFile, VersionsAndDamage) {
@@ -94,20 +97,79 @@ TEST(CybFile, VersionsAndDamage) {
     EXPECT_EQ(LoadFilePage(text, 1, *page).loaded, c.result == CybHeaderResult::Ok);
   }
   EXPECT_EQ(CountFilePages("").header, CybHeaderResult::Unreadable);
+}
 
-  // Cut inside the third record: two records count, the page holding the cut cannot be drawn.
-  const std::string full = Recording(3);
-  const std::string cut = full.substr(0, full.size() - 200);
-  const CybPageCount count = CountFilePages(cut);
-  EXPECT_EQ(count.records, 2);
-  EXPECT_TRUE(count.readError);
+// The line of the file where record k (1-based) begins, after one header line.
+size_t RecordLine(int k) { return 2 + 4 * static_cast<size_t>(k - 1); }
+
+std::string WithTextInRecord(std::string text, int k) {
+  size_t at = 0;
+  for (size_t line = 1; line < RecordLine(k) + 2; ++line) at = text.find('\n', at) + 1;  // its trend line
+  text[at] = 'x';
+  return text;
+}
+
+TEST(CybFile, SegmentsAreReadOnAndDamageEndsTheReadingAfterTheWholeRecords) {
+  const std::string three = Recording(3);
+  std::string laterVersion = Recording(2);
+  laterVersion.replace(1, 9, "Version=4");
+  struct Case {
+    const char* what;
+    std::string text;
+    int records, segments;
+    bool readError;
+    size_t errorLine;
+  };
+  const Case cases[] = {
+      {"two Reg ON in one run", Recording(2) + Recording(2), 4, 2, false, 0},
+      {"segments across a page", Recording(200) + Recording(150), 350, 2, false, 0},
+      {"a header and nothing after it", Recording(2) + CybHeaderText("ROSSI", "15/12/2026"), 2, 2, false, 0},
+      {"cut inside record 3", three.substr(0, three.size() - 200), 2, 1, true, RecordLine(3)},
+      {"a text for a number in record 2", WithTextInRecord(three, 2), 1, 1, true, RecordLine(2) + 2},
+      {"a later version's header after 2 records", Recording(2) + laterVersion, 2, 1, true, RecordLine(3)},
+      // Line 10 is the second header; the last record's note line, line 22, is missing.
+      {"cut in the second segment", Recording(2) + three.substr(0, three.size() - 6), 4, 2, true, 22},
+  };
+  for (const Case& c : cases) {
+    const CybPageCount count = CountFilePages(c.text);
+    ASSERT_EQ(count.header, CybHeaderResult::Ok) << c.what;
+    EXPECT_EQ(count.records, c.records) << c.what;
+    EXPECT_EQ(count.segments, c.segments) << c.what;
+    EXPECT_EQ(count.readError, c.readError) << c.what;
+    EXPECT_EQ(count.errorLine, c.errorLine) << c.what;
+    // The last page holds its whole records, damaged or not, and is drawn.
+    auto page = std::make_unique<CybPage>();
+    const CybPageLoad load = LoadFilePage(c.text, count.pages, *page);
+    ASSERT_TRUE(load.loaded) << c.what;
+    EXPECT_EQ(load.readError, c.readError) << c.what;
+    EXPECT_EQ(page->records, count.RecordsOfPage(count.pages)) << c.what;
+    EXPECT_EQ(page->records, c.records - (count.pages - 1) * 300) << c.what;
+  }
+  // The records of the second segment follow those of the first.
   auto page = std::make_unique<CybPage>();
-  EXPECT_FALSE(LoadFilePage(cut, 1, *page).loaded);
+  ASSERT_TRUE(LoadFilePage(Recording(200) + Recording(150), 2, *page).loaded);
+  EXPECT_EQ(page->spectra[1][1][1], 101.0f) << "record 301 is the 101st of the second segment";
+  EXPECT_EQ(page->trend[50][1], Raw(150 * 1000));
+  EXPECT_EQ(CybDamageText(2, 10), "Letti 2 record: il file e' danneggiato alla riga 10.");
+}
 
-  // A second header (a second Reg ON) stops the reading there.
-  const std::string twice = Recording(2) + Recording(2);
-  EXPECT_EQ(CountFilePages(twice).records, 2);
-  EXPECT_TRUE(CountFilePages(twice).readError);
+TEST(CybFile, ElapsedTimeDoesNotWrapInThreeDays) {
+  struct Case { int64_t ticks, minutes; int seconds; };
+  for (const Case& c : {Case{32767, 1092, 14}, Case{32768, 1092, 16}, Case{65535, 2184, 30}, Case{65536, 2184, 32},
+                        Case{129600, 4320, 0}, Case{129601, 4320, 2}}) {
+    const RunTime t = ElapsedTime(c.ticks);
+    EXPECT_EQ(t.minutes, c.minutes) << c.ticks;
+    EXPECT_EQ(t.seconds, c.seconds) << c.ticks;
+  }
+  // Driven tick by tick past 2^15 and 2^16 as the window counts: the time only grows.
+  int64_t ticks = 0, lastSeconds = -1;
+  for (; ticks <= 72 * 1800; ++ticks) {
+    const RunTime t = ElapsedTime(ticks);
+    const int64_t seconds = t.minutes * 60 + t.seconds;
+    ASSERT_EQ(seconds, lastSeconds + 2 - (ticks == 0 ? 1 : 0)) << ticks;
+    lastSeconds = seconds;
+  }
+  EXPECT_GT(ElapsedTime(ticks).minutes, 0) << "Reg OFF stays allowed after 72 hours";
 }
 
 TEST(CybFile, NameExistsLetterCaseAside) {
@@ -118,6 +180,8 @@ TEST(CybFile, NameExistsLetterCaseAside) {
   EXPECT_TRUE(LongRecordingNameExists(folder, "REPORT"));
   EXPECT_FALSE(LongRecordingNameExists(folder, "REPORT2"));
   EXPECT_FALSE(LongRecordingNameExists(folder, "report.cyb")) << "the typed name gets the extension";
+  EXPECT_EQ(LongRecordingPath(folder, "REPORT"), folder / "report.cyb") << "appended under the file's own name";
+  EXPECT_EQ(LongRecordingPath(folder, "nuovo"), folder / "nuovo.CYB");
   std::filesystem::remove_all(folder);
 }
 

@@ -534,6 +534,35 @@ TEST_F(Form9Test, AFileIsReadPageByPageWithNotesAndIntervals) {
   EXPECT_FALSE(form->flags().PrintRequested);
 }
 
+TEST_F(Form9Test, ASecondRegOnAndACutRecordAreReadOnAndShown) {
+  auto form = Load();
+  // Reg ON, Reg OFF, Reg ON in one run, then a power failure inside the last record.
+  const std::string first = Recording450();
+  const std::string text = first + first.substr(0, first.size() - 100);
+  const fs::path path = DataFile("spezzato.CYB");
+  ASSERT_TRUE(AppendToFile(path, text));
+  t.dialogs().QueueOpenFileAnswer(QString::fromStdString(path.string()));
+  form->OpenFileClick();
+  const std::string damage = CybDamageText(899, 1 + 450 * 4 + 1 + 449 * 4 + 2);
+  EXPECT_EQ(t.dialogs().MessageTexts(), QStringList{QString::fromStdString(damage)});
+  EXPECT_EQ(form->Label6->text(), "Pagina 1  di  3");
+  EXPECT_TRUE(form->PageLoaded());
+  form->NextPClick();
+  form->NextPClick();
+  EXPECT_EQ(form->Label6->text(), "Pagina n.  3 di 3");
+  EXPECT_TRUE(form->PageLoaded()) << "the page holding the damage shows its whole records";
+  EXPECT_EQ(form->PageRecords(), 899 - 600);
+  EXPECT_EQ(form->Label5->text(), " 29.9 minuti");
+  QDir().mkpath(VELQOR_ARTIFACTS);
+  form->grab().save(QString(VELQOR_ARTIFACTS) + "/form9-page-cut-by-damage.png");
+
+  // The file gone: the label keeps naming the page that is drawn.
+  fs::remove(path);
+  form->BackPClick();
+  EXPECT_EQ(form->Label6->text(), "Pagina n.  3 di 3");
+  EXPECT_EQ(form->CurrentPage(), 3);
+}
+
 TEST_F(Form9Test, AFileOfALaterVersionIsRefusedByBothReaders) {
   auto form = Load();
   const fs::path path = DataFile("nuovo.CYB");

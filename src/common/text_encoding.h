@@ -1,0 +1,15 @@
+#pragma once
+// The suite's files hold texts (subjects, notes) one byte per character in Windows-1252,
+// as the instrument's recordings always have; the windows and the tool's JSON use
+// Unicode. These turn one into the other.
+#include <string>
+#include <string_view>
+
+namespace velqor {
+
+// Unicode (UTF-8) to Windows-1252; a character the code page lacks becomes "?".
+std::string Cp1252FromUtf8(std::string_view utf8);
+// Windows-1252 to UTF-8; the five bytes the code page leaves undefined keep their C1 code point.
+std::string Utf8FromCp1252(std::string_view cp1252);
+
+}  // namespace velqor
