@@ -11,5 +11,7 @@ namespace velqor {
 std::string Cp1252FromUtf8(std::string_view utf8);
 // Windows-1252 to UTF-8; the five bytes the code page leaves undefined keep their C1 code point.
 std::string Utf8FromCp1252(std::string_view cp1252);
+// The code point of one Windows-1252 byte (an undefined byte keeps its C1 code point).
+char32_t CodePointFromCp1252(unsigned char byte);
 
 }  // namespace velqor

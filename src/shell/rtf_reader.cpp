@@ -5,16 +5,17 @@
 #include <cstdlib>
 #include <utility>
 
+#include "common/text_encoding.h"
+
 namespace velqor {
 namespace {
 
-// Characters 0x80 to 0x9F of the Western Windows code page; the rest is Latin-1.
-const char32_t kWindows1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-char32_t FromWindows1252(unsigned char c) { return c >= 0x80 && c < 0xA0 ? kWindows1252High[c - 0x80] : c; }
+// A manual's character in the Western Windows code page; its five undefined bytes show
+// as the replacement character.
+char32_t FromWindows1252(unsigned char c) {
+  const char32_t cp = CodePointFromCp1252(c);
+  return cp >= 0x80 && cp < 0xA0 ? 0xFFFD : cp;
+}
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;  // a lone surrogate half
