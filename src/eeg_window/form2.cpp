@@ -17,6 +17,7 @@
 #include "common/rounding.h"
 #include "common/palette.h"
 #include "analysis/artefacts.h"
+#include "analysis/guarded_step.h"
 #include "analysis/bands.h"
 #include "analysis/background_curve.h"
 #include "analysis/block_spectrum.h"
@@ -463,17 +464,6 @@ void Form2::HScroll2Change(int value) {
 }  // namespace velqor
 
 namespace velqor {
-namespace {
-// A step of the block tick runs with its errors ignored, so one failing step cannot
-// stop the run.
-template <typename Step>
-void Guarded(Step&& step) {
-  try {
-    step();
-  } catch (const std::exception&) {
-  }
-}
-}  // namespace
 
 void Form2::RunBlockPipeline() {
   Guarded([&] { DrawRawTraces(); });

@@ -8,14 +8,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <exception>
 
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "device/device_link.h"
-#include "device/installation_record.h"
+#include "device/setup_files.h"
 #include "feedback/feedback_sound.h"
 #include "feedback/form5.h"
+#include "analysis/guarded_step.h"
 #include "platform/dialogs.h"
 #include "platform/root_folder.h"
 #include "platform/sound_device.h"
@@ -26,16 +26,6 @@
 #include "ui/window_registry.h"
 
 namespace velqor {
-namespace {
-// A step of the tick runs with its errors ignored: one failing step abandons only itself.
-template <typename Step>
-void Guarded(Step&& step) {
-  try {
-    step();
-  } catch (const std::exception&) {
-  }
-}
-}  // namespace
 
 Form4::~Form4() {
   CloseSettingsDialog();
@@ -82,11 +72,9 @@ void Form4::FormLoad() {
   Option6->setChecked(true);
   protocol_->ManualThreshold = 1;
 
-  const RecordReading record = ReadInstallationRecord(services_.root.InstallationRecord());
-  if (record.itemsRead >= 2) portNumber_ = record.record.port;
-  SpectralFactors factors = UnitSpectralFactors();
-  LoadSpectralFactors(services_.root.FactorsFile(), factors);
-  factors_ = DeriveFeedbackFactors(factors);
+  const SetupFiles setup = LoadSetupFiles(services_, this);
+  portNumber_ = setup.port;
+  factors_ = DeriveFeedbackFactors(setup.factors);
   link_ = std::make_unique<DeviceLink>(services_, LinkWindow::Feedback, this);
   link_->SetDrawings({pictures_[3], nullptr});
   link_->SetPortNumber(portNumber_);
@@ -119,7 +107,7 @@ Form4::Busy::~Busy() {
 }
 
 void Form4::CloseIfPending() {
-  if (closePending_ && busy_ == 0) {
+  if (closePending_ && busy_ == 0 && !acquiring_) {
     closePending_ = false;
     close();
   }
@@ -128,6 +116,12 @@ void Form4::CloseIfPending() {
 void Form4::Startp1Click() {
   Busy busy(this);
   if (flags_.Running) return;
+  if (acquiring_) {
+    // Stopped, but the block in progress has not ended yet: the new session starts
+    // once it has, so that this Start neither is lost nor cancels the Stop.
+    startPending_ = true;
+    return;
+  }
   pageNumber_ = 1;
   shownPath_.clear();
   flags_.StopRequested = 0;
@@ -155,17 +149,29 @@ void Form4::Startp1Click() {
     Text3->setFocus();
     return;
   }
+  // The run records under the names of its Start, whatever the boxes show later.
+  runName_ = services_.recordingName = typed;
+  runSubject_ = services_.subjectName = Text3->text().toLatin1().toStdString();
+  SetNamesEditable(false);
   for (QRadioButton* o : {Option1, Option2, Option3, Option4}) o->setEnabled(false);
   ApplyDefaults();
   flags_.Running = 1;
   OpenLink();
-  if (!link_->LinkOk()) {
+  if (!link_->LinkOk() || flags_.StopRequested) {
+    // No link, or Stop pressed while the link was being set up: nothing runs.
     flags_.Running = 0;
     for (QRadioButton* o : {Option1, Option2, Option3, Option4}) o->setEnabled(true);
+    SetNamesEditable(true);
     return;
   }
+  acquiring_ = true;
   ResetFeedbackRepair(*analysis_);
   StartFeedbackPage();
+}
+
+void Form4::SetNamesEditable(bool editable) {
+  Text2->setReadOnly(!editable);
+  Text3->setReadOnly(!editable);
 }
 
 bool Form4::CheckRecordingFileExists() {
@@ -226,12 +232,17 @@ void Form4::Timer1Tick() {
   }
   ++pageNumber_;
   blockCounter_ = kFeedbackPageBlocks;
-  if (flags_.RecordingOn) WriteFeedbackPage();
-  if (pageNumber_ == 4) {
-    StopFeedbackAcquisition();
-  } else {
-    StartFeedbackPage();
+  // A page measured before Registra is not recorded, even when it ends before the restart.
+  const bool pageRecorded = flags_.RecordingOn && !flags_.RestartRequested;
+  if (pageRecorded) WriteFeedbackPage();
+  // A Stop (or Uscita) pressed after the page's last block ends the session here; the
+  // page just written is not written again.
+  if (pageNumber_ == 4 || flags_.StopRequested || flags_.ExitRequested) {
+    StopFeedbackAcquisition(pageRecorded);
+    return;
   }
+  if (flags_.PrintRequested) PrintWindow();
+  StartFeedbackPage();
 }
 
 void Form4::ShowTimeLine() {
@@ -243,14 +254,16 @@ void Form4::ShowTimeLine() {
                          QString::fromStdString(BoxText(pageNumber_)));
 }
 
-void Form4::StopFeedbackAcquisition() {
+void Form4::StopFeedbackAcquisition(bool pageWritten) {
   Timer1.stop();
   link_->SendStopCommand();
-  if (flags_.StopRequested || flags_.ExitRequested) {
+  const bool stopping = flags_.StopRequested || flags_.ExitRequested;
+  if (stopping) {
     StopSound();
     pictures_[1]->Clear();
     pictures_[1]->PrintAt(0, 0, " Stop signals...");
-    if (flags_.RecordingOn) WriteFeedbackPage();
+    // With Registra pending in the same block the recorded page has not begun yet.
+    if (flags_.RecordingOn && !flags_.RestartRequested && !pageWritten) WriteFeedbackPage();
     SetButtonColor(Registx, registxColor_);
     flags_.Running = 0;
   }
@@ -263,11 +276,25 @@ void Form4::StopFeedbackAcquisition() {
     StopSound();
     for (QRadioButton* o : {Option1, Option2, Option3, Option4}) o->setEnabled(true);
   }
+  if (stopping || pageNumber_ == 4) {
+    // The Stop wins over a Registra of the same block: the acquisition ends here.
+    flags_.RestartRequested = 0;
+    EndAcquisition();
+  }
   if (flags_.ExitRequested) {
     close();
     return;
   }
   if (flags_.RestartRequested) StartFeedbackPage();
+}
+
+void Form4::EndAcquisition() {
+  acquiring_ = false;
+  SetNamesEditable(true);
+  if (startPending_) {
+    startPending_ = false;
+    QTimer::singleShot(0, this, &Form4::Startp1Click);
+  }
 }
 
 void Form4::Stopxx1Click() {
@@ -293,7 +320,9 @@ void Form4::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (busy_ > 0) {
+  if (busy_ > 0 || acquiring_) {
+    // Stopped, but the block in progress has not ended (and its page not been
+    // written): the window closes once it has.
     closePending_ = true;
     services_.time->Wake();
     event->ignore();

@@ -49,6 +49,8 @@ class Form4 : public FormWindow {
             PrintRequested = 0;
   };
   const Flags& flags() const { return flags_; }
+  // Blocks are being requested: from Start until the block that ends the acquisition.
+  bool Acquiring() const { return acquiring_; }
   int16_t BlockCounter() const { return blockCounter_; }
   int PageNumber() const { return pageNumber_; }
   int16_t SoundPlaying() const { return soundPlaying_; }
@@ -80,7 +82,8 @@ class Form4 : public FormWindow {
 
   // Operations of the window.
   void StartFeedbackPage();
-  void StopFeedbackAcquisition();
+  // pageWritten: the page end has just written the page the Stop would write.
+  void StopFeedbackAcquisition(bool pageWritten = false);
   bool CheckRecordingFileExists();
   void WriteFeedbackPage();
   void CountFeedbackPages();
@@ -146,6 +149,9 @@ class Form4 : public FormWindow {
     Form4* f;
   };
   void CloseIfPending();
+  // The acquisition has ended (Stop or the session's end): the names can change again.
+  void EndAcquisition();
+  void SetNamesEditable(bool editable);
 
   Services& services() { return services_; }
   FeedbackSettings& settings_;
@@ -172,6 +178,10 @@ class Form4 : public FormWindow {
   std::function<double()> random_;
   int busy_ = 0;
   bool closePending_ = false;
+  bool acquiring_ = false;     // blocks are requested: from Start until the Stop's block has ended
+  bool startPending_ = false;  // Start pressed while the Stop's block was ending
+  bool printing_ = false;
+  std::string runName_, runSubject_;  // taken at Start (a plain file name, checked there)
   DrawingSurface* pictures_[12] = {};
 };
 

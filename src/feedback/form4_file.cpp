@@ -39,10 +39,9 @@ void Form4::RegistxClick() {
 }
 
 void Form4::WriteFeedbackPage() {
-  services_.recordingName = Text2->text().toLatin1().toStdString();
-  services_.subjectName = Text3->text().toLatin1().toStdString();
+  // Every page of a run goes to the file and subject named at its Start.
   FedPage page;
-  page.subject = services_.subjectName;
+  page.subject = runSubject_;
   page.date = sessionDate_.toStdString();
   page.protocolName = protocol_->ProtocolName;
   page.f1 = settings_.LowerFrequency;
@@ -55,11 +54,7 @@ void Form4::WriteFeedbackPage() {
   page.synchronyValues.assign(analysis_->SynchronyValues.begin(), analysis_->SynchronyValues.begin() + n + 1);
   AddDefaultNoteIfNone(notes_);
   page.notes = notes_;
-  if (!IsPlainFileName(services_.recordingName)) {
-    services_.dialogs->Message(this, "Nome di file non valido!\rScrivere solo un nome, senza cartelle.");
-    return;
-  }
-  const auto path = services_.root.DataFile(FeedbackRecordingFileName(services_.recordingName));
+  const auto path = services_.root.DataFile(FeedbackRecordingFileName(runName_));
   const FileResult written = AppendToFile(path, FedPageText(page));
   if (!written) {
     // The pages already in the file stay as they were; only this page is lost.
@@ -107,6 +102,7 @@ void Form4::OpenfilClick() {
     services_.dialogs->Message(this, kStopFirst);
     return;
   }
+  if (acquiring_) return;  // the Stop's block is still ending and writing its page
   shownPath_.clear();
   shownTitle_.clear();
   noteIndex_ = 0;
@@ -133,6 +129,7 @@ void Form4::PavantiClick() {
     services_.dialogs->Message(this, kStopFirst);
     return;
   }
+  if (acquiring_) return;  // the Stop's block is still ending and writing its page
   if (shownPath_.isEmpty()) return;  // no file shown: nothing to step through
   ++currentPage_;
   if (currentPage_ > pageCount_) {
@@ -152,6 +149,7 @@ void Form4::PdietroClick() {
     services_.dialogs->Message(this, kStopFirst);
     return;
   }
+  if (acquiring_) return;  // the Stop's block is still ending and writing its page
   if (shownPath_.isEmpty() || currentPage_ <= 1) return;
   --currentPage_;
   if (!ReadPages(currentPage_)) return;
@@ -193,10 +191,17 @@ void Form4::PrintexClick() {
 }
 
 void Form4::PrintWindow() {
+  if (printing_) return;  // one box, one page
   Busy busy(this);
+  printing_ = true;
+  // No tick while the box is up and the page prints: a tick would find the request
+  // still pending and ask again. A tick that was due runs once the print is done.
+  const bool tickDue = Timer1.isActive();
+  Timer1.stop();
   PrintWindowImage(services_, this);
   flags_.PrintRequested = 0;
-  if (flags_.Running && !Timer1.isActive()) services_.time->StartTimer(Timer1, 990);
+  printing_ = false;
+  if (tickDue) services_.time->StartTimer(Timer1, 990);
 }
 
 void Form4::Command1Click() {

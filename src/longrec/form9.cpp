@@ -8,11 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <exception>
 
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "device/device_link.h"
+#include "analysis/guarded_step.h"
 #include "device/setup_files.h"
 #include "platform/dialogs.h"
 #include "platform/root_folder.h"
@@ -22,16 +22,6 @@
 #include "ui/window_registry.h"
 
 namespace velqor {
-namespace {
-// A step of the tick runs with its errors ignored: one failing step abandons only itself.
-template <typename Step>
-void Guarded(Step&& step) {
-  try {
-    step();
-  } catch (const std::exception&) {
-  }
-}
-}  // namespace
 
 Form9::~Form9() = default;
 
@@ -127,6 +117,7 @@ void Form9::Startx1Click() {
   if (!LinkOk()) return;
 
   for (CybNote& n : notes_) n = CybNote{};
+  SetNamesEditable(false);
   flags_.Acquiring = true;
   flags_.Reading = flags_.StopRequested = flags_.Recording = flags_.PageRestartRequested = flags_.ReadError = false;
   tickCount_ = pageTick_ = 0;
@@ -205,8 +196,14 @@ void Form9::StopAcquisition() {
     pictures_[1]->Clear();
     Label6->setText("Stopped..");
     flags_.Recording = flags_.Acquiring = flags_.Reading = false;
+    SetNamesEditable(true);
   }
   if (flags_.PageRestartRequested) RestartPage();
+}
+
+void Form9::SetNamesEditable(bool editable) {
+  Text1->setReadOnly(!editable);
+  Text2->setReadOnly(!editable);
 }
 
 void Form9::Azzera1Click() {

@@ -142,9 +142,9 @@ class Form9 : public FormWindow {
   void DrawIntervalStrip();
   void ShowPageNumber();
   void NumerixAction();
-  // The name typed in Text1 as a file of the data folder; false (and a message) when
-  // it is not a plain file name.
-  bool TypedFilePath(std::filesystem::path& path);
+  // The run's .CYB file in the data folder, named at Start.
+  std::filesystem::path RecordingPath() const;
+  void SetNamesEditable(bool editable);
   void StopRecordingAfterWriteError(const QString& what, const std::string& error);
   bool ReadOpenedFile(std::string& content);
   // The link to the instrument.
@@ -184,7 +184,7 @@ class Form9 : public FormWindow {
   bool pageLoaded_ = false;
   std::string pendingNote_ = kNoNote;
   QString date_;
-  QString fileName_, subject_;
+  QString fileName_, subject_;  // taken at Start: the run's file (a plain name) and subject
   QString openedPath_, openedTitle_;
   QString dataFolder_;
   QString headingWord_ = " media";

@@ -14,22 +14,16 @@
 
 namespace velqor {
 
-bool Form9::TypedFilePath(std::filesystem::path& path) {
-  const std::string name = Text1->text().toLatin1().toStdString();
-  if (!IsPlainFileName(name)) {
-    services_.dialogs->Message(this, "Nome di file non valido!\rScrivere solo un nome, senza cartelle.");
-    return false;
-  }
-  path = services_.root.DataFile(LongRecordingFileName(name));
-  return true;
+std::filesystem::path Form9::RecordingPath() const {
+  return services_.root.DataFile(fileName_.toLatin1().toStdString());
 }
 
 void Form9::PRecONClick() {
   Busy busy(this);
   if (!flags_.Acquiring || flags_.Recording) return;
-  std::filesystem::path path;
-  if (!TypedFilePath(path)) return;
-  const FileResult r = AppendToFile(path, CybHeaderText(Text2->text().toLatin1().toStdString(),
+  // The file and the subject are those of the run's Start, whatever the boxes show now.
+  const std::filesystem::path path = RecordingPath();
+  const FileResult r = AppendToFile(path, CybHeaderText(subject_.toLatin1().toStdString(),
                                                         date_.toLatin1().toStdString()));
   if (!r) {
     services_.dialogs->Message(this,
@@ -70,12 +64,7 @@ void Form9::StopRecordingAfterWriteError(const QString& what, const std::string&
 
 void Form9::AppendTrendRecord() {
   if (!flags_.Recording) return;
-  std::filesystem::path path;
-  if (!TypedFilePath(path)) {
-    flags_.Recording = false;
-    SetButtonColor(PRecON, startColor_);
-    return;
-  }
+  const std::filesystem::path path = RecordingPath();
   const std::string record = CybRecordText(*stores_, pageTick_, pendingNote_);
   pendingNote_ = kNoNote;
   const FileResult r = AppendToFile(path, record);

@@ -56,6 +56,9 @@ class Form4Test : public ::testing::Test {
     record.port = 3;
     record.serialTest = "Serial Test = YES";
     ASSERT_TRUE(WriteInstallationRecord(t.services().root.InstallationRecord(), record));
+    std::string ones;
+    for (int i = 0; i < 64; ++i) ones += "1\r\n";
+    t.WriteRootFile("Factors.val", ones);
     fs::create_directories(t.root() / "SOUNDS");
     for (const char* name : {"MELODY1.WAV", "MELODY2.WAV", "PIANOS.WAV", "FLUTES.WAV"})
       t.WriteRootFile(std::string("SOUNDS/") + name, "RIFF");
@@ -90,6 +93,36 @@ class Form4Test : public ::testing::Test {
   }
 
   fs::path DataFile(const std::string& name) const { return t.root() / "DATAFILE" / name; }
+
+  // Types the names and presses Start against the simulated instrument.
+  void Start(Form4& form, const QString& name = "seduta", const QString& subject = "Mario") {
+    form.Text2->setText(name);
+    form.Text3->setText(subject);
+    form.Startp1Click();
+  }
+  // The acquisition has ended and no block is due.
+  bool WaitIdle(Form4& form) {
+    return RunUntil([&] { return !form.Acquiring() && !form.Timer1.isActive(); }, 30);
+  }
+  // No block is processed for a while.
+  void ExpectNoMoreBlocks(Form4& form) {
+    const size_t seen = blocks.size();
+    QTest::qWait(100);
+    EXPECT_EQ(blocks.size(), seen);
+    EXPECT_FALSE(form.Timer1.isActive());
+  }
+  std::vector<FedPage> Pages(const std::string& file) {
+    std::string content;
+    std::vector<FedPage> pages;
+    if (!ReadWholeFile(DataFile(file), content)) return pages;
+    const int n = CountFedPages(content).pages;
+    for (int k = 1; k <= n; ++k) {
+      FedPage page;
+      EXPECT_TRUE(LoadFedPage(content, k, page));
+      pages.push_back(page);
+    }
+    return pages;
+  }
   std::string Sounds(const std::string& name) const { return (t.root() / "SOUNDS" / name).string(); }
 
   testing::LinkTestServices t{0.01};
@@ -319,6 +352,149 @@ TEST_F(Form4Test, AFullRecordedPageHoldsSixHundredBlocksAndTheNextPageBegins) {
   ASSERT_TRUE(RunUntil([&] { return !form->Timer1.isActive(); }, 30));
   ASSERT_TRUE(ReadWholeFile(DataFile("pagina.FED"), content));
   EXPECT_EQ(CountFedPages(content).pages, 2) << "the Stop appends the partial page";
+}
+
+TEST_F(Form4Test, MissingRecordAndFactorsAreReportedAtLoad) {
+  fs::remove(t.services().root.InstallationRecord());
+  fs::remove(t.root() / "Factors.val");
+  auto form = Load();
+  const QStringList texts = t.dialogs().MessageTexts();
+  ASSERT_EQ(texts.size(), 2);
+  EXPECT_TRUE(texts[0].contains("INSTAL8S.VAL"));
+  EXPECT_TRUE(texts[1].contains("Factors.val"));
+}
+
+TEST_F(Form4Test, StampaDuringARunShowsOneBoxAndPrintsOnePage) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  Start(*form);
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCounter() >= 2; }, 30));
+  int boxes = 0, blocksWhileShown = -1;
+  t.dialogs().onShow = [&](const ShownBox& box) {
+    if (!box.text.startsWith("Accendere la stampante.") || ++boxes > 1) return;
+    // A slow answer: several block intervals pass while the box is up.
+    const size_t before = blocks.size();
+    QTest::qWait(static_cast<int>(5 * 990 * t.time().Scale()) + 50);
+    blocksWhileShown = static_cast<int>(blocks.size() - before);
+  };
+  t.dialogs().QueueMessageAnswer(MsgResult::Ok);
+  form->PrintexClick();
+  ASSERT_TRUE(RunUntil([&] { return boxes >= 1 && !form->flags().PrintRequested; }, 30));
+  const int after = form->BlockCounter();
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCounter() >= after + 3; }, 30)) << "the run goes on after the print";
+  t.dialogs().onShow = nullptr;
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(blocksWhileShown, 0);
+  EXPECT_EQ(QDir(QString::fromStdString(DataFile("").string())).entryList({"Stampa-*.pdf"}).size(), 1);
+  form->Stopxx1Click();
+  EXPECT_TRUE(WaitIdle(*form));
+}
+
+TEST_F(Form4Test, ANameTypedDuringARunDoesNotMoveTheRecording) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  Start(*form, "seduta", "Mario");
+  ASSERT_TRUE(form->flags().Running);
+  EXPECT_TRUE(form->Text2->isReadOnly());
+  EXPECT_TRUE(form->Text3->isReadOnly());
+  QTest::keyClicks(form->Text2, "altro");
+  EXPECT_EQ(form->Text2->text(), "seduta") << "the name box takes no typing while acquiring";
+  form->RegistxClick();
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCounter() == 1; }, 30));
+  form->Text2->setText("altro");
+  form->Text3->setText("Luigi");
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCounter() >= 3; }, 30));
+  form->Stopxx1Click();
+  ASSERT_TRUE(WaitIdle(*form));
+  EXPECT_FALSE(form->Text2->isReadOnly());
+  EXPECT_FALSE(form->Text3->isReadOnly());
+  EXPECT_FALSE(fs::exists(DataFile("altro.FED")));
+  const std::vector<FedPage> pages = Pages("seduta.FED");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].subject, "Mario");
+  EXPECT_GE(pages[0].Blocks(), 3);
+}
+
+// Every order of Start, Stop and Registra ends as the window's state table says.
+TEST_F(Form4Test, StopPressedWhileTheLinkIsSetUpStartsNothing) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  QTimer::singleShot(0, form.get(), [&] { form->Stopxx1Click(); });  // served by the link's wait
+  Start(*form);
+  EXPECT_FALSE(form->flags().Running);
+  EXPECT_FALSE(form->Acquiring());
+  EXPECT_TRUE(form->Option1->isEnabled());
+  EXPECT_FALSE(form->Text2->isReadOnly());
+  ExpectNoMoreBlocks(*form);
+  EXPECT_TRUE(blocks.empty());
+}
+
+TEST_F(Form4Test, StopThenStartInOneBlockEndsTheRunThenStartsANewSession) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  Start(*form);
+  form->RegistxClick();
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCounter() >= 3; }, 30));
+  const int stops = sim->Stops();  // Registra's restart sent one
+  onBlock = [&](Form4& f) {
+    if (!f.flags().Running) return;
+    onBlock = nullptr;
+    f.Stopxx1Click();
+    f.Startp1Click();  // the block has not ended yet
+  };
+  ASSERT_TRUE(RunUntil([&] { return sim->Stops() > stops && Pages("seduta.FED").size() == 1; }, 30))
+      << "the Stop is not lost: the run stops and writes its partial page";
+  ASSERT_TRUE(RunUntil([&] { return form->flags().Running && form->Acquiring() && form->BlockCounter() >= 2; }, 30))
+      << "the Start is not lost either";
+  EXPECT_EQ(form->PageNumber(), 1);
+  form->Stopxx1Click();
+  ASSERT_TRUE(WaitIdle(*form));
+  EXPECT_TRUE(RunUntil([&] { return sim->Stops() >= stops + 2; }, 30));
+  EXPECT_EQ(Pages("seduta.FED").size(), 2u) << "recording stays on for the new session";
+  ExpectNoMoreBlocks(*form);
+}
+
+TEST_F(Form4Test, RegistraAndStopInOneBlockStopWithoutRecording) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  Start(*form);
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCounter() >= 3; }, 30));
+  onBlock = [&](Form4& f) {
+    onBlock = nullptr;
+    f.RegistxClick();
+    f.Stopxx1Click();
+  };
+  ASSERT_TRUE(WaitIdle(*form));
+  EXPECT_FALSE(form->flags().Running);
+  EXPECT_TRUE(form->flags().RecordingOn) << "nothing clears it while the window stays loaded";
+  EXPECT_EQ(form->Registx->property("backColor").value<QColor>(), Pal(7));
+  EXPECT_TRUE(form->Picture(1)->PrintedAt(" Stop signals...", 0, 0));
+  EXPECT_FALSE(fs::exists(DataFile("seduta.FED"))) << "the page measured before Registra is not recorded";
+  EXPECT_TRUE(RunUntil([&] { return sim->Stops() >= 1; }, 30));
+  ExpectNoMoreBlocks(*form);
+  EXPECT_FALSE(form->flags().RestartRequested) << "no restart";
+}
+
+TEST_F(Form4Test, AStopAfterThePagesLastBlockEndsTheSessionWithThePageWrittenOnce) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  Start(*form, "ultimo", "Anna");
+  form->RegistxClick();
+  onBlock = [&](Form4& f) {
+    if (f.BlockCounter() != kFeedbackPageBlocks) return;
+    onBlock = nullptr;
+    // After the 600th block's tick, before the page ends.
+    QTimer::singleShot(0, &f, [&f] { f.Stopxx1Click(); });
+  };
+  ASSERT_TRUE(RunUntil([&] { return form->flags().StopRequested && !form->Acquiring(); }, 700));
+  ASSERT_TRUE(WaitIdle(*form));
+  EXPECT_FALSE(form->flags().Running);
+  const std::vector<FedPage> pages = Pages("ultimo.FED");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].Blocks(), kFeedbackPageBlocks);
+  EXPECT_EQ(blocks.back().block, kFeedbackPageBlocks);
+  EXPECT_TRUE(RunUntil([&] { return sim->Stops() >= 2; }, 30)) << "Registra's restart, then the Stop";
+  ExpectNoMoreBlocks(*form);
 }
 
 }  // namespace
