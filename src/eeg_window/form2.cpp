@@ -17,7 +17,7 @@
 #include "common/rounding.h"
 #include "common/palette.h"
 #include "analysis/artefacts.h"
-#include "analysis/guarded_step.h"
+#include "analysis/read_in.h"
 #include "analysis/bands.h"
 #include "analysis/background_curve.h"
 #include "analysis/block_spectrum.h"
@@ -466,29 +466,31 @@ void Form2::HScroll2Change(int value) {
 namespace velqor {
 
 void Form2::RunBlockPipeline() {
-  Guarded([&] { DrawRawTraces(); });
-  Guarded([&] {
-    if (flags_.Recording) ConditionForRecording(block_);
-    AppendBlock();
-  });
-  Guarded([&] { ComputeBlockSpectrum(block_, factors_, blockCount_, *stores_); });
-  QCoreApplication::processEvents();
-  Guarded([&] {
-    if (Check3->isChecked()) FilterMains(block_, *stores_);
-  });
-  Guarded([&] {
-    if (Check2->isChecked()) RepairArtefacts(block_, stores_->LastGoodBlock);
-  });
-  Guarded([&] { DrawProcessedTraces(); });
-  Guarded([&] {
-    ComputeSynchrony(block_, blockCount_, *stores_);
-    if (!FileOpen()) DrawSynchronyChart();
-    DrawNoteMarkers();
-  });
-  Guarded([&] { ComputeCoherence(blockCount_, *stores_); });
-  QCoreApplication::processEvents();
-  Guarded([&] { DrawCoherenceChart(); });
-  Guarded([&] { DrawBlockPanels(true); });
+  BlockSteps steps;
+  steps.mainsFilter = Check3->isChecked();
+  steps.repair = Check2->isChecked();
+  AnalyseBlock(block_, factors_, blockCount_, steps, *stores_, [this](AnalysisStage stage) { ShowBlockStage(stage); });
+}
+
+void Form2::ShowBlockStage(AnalysisStage stage) {
+  switch (stage) {
+    case AnalysisStage::Received:
+      DrawRawTraces();
+      if (flags_.Recording) ConditionForRecording(block_);
+      AppendBlock();
+      break;
+    case AnalysisStage::Spectrum: QCoreApplication::processEvents(); break;
+    case AnalysisStage::Repaired: DrawProcessedTraces(); break;
+    case AnalysisStage::Synchrony:
+      if (!FileOpen()) DrawSynchronyChart();
+      DrawNoteMarkers();
+      break;
+    case AnalysisStage::Coherence:
+      QCoreApplication::processEvents();
+      DrawCoherenceChart();
+      DrawBlockPanels(true);
+      break;
+  }
 }
 
 }  // namespace velqor

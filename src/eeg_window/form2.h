@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/analysis_stores.h"
+#include "analysis/read_in.h"
 #include "analysis/sample_block.h"
 #include "common/number_text.h"
 #include "common/spectral_factors.h"
@@ -124,6 +125,8 @@ class Form2 : public FormWindow {
   void OnBlockRead();
   void RejectBlock();
   void RunBlockPipeline();
+  // The drawing and the recording at each stage of the block's analysis.
+  void ShowBlockStage(AnalysisStage stage);
   void AppendBlock();
   void WriteRecording();
   void StartRecording();

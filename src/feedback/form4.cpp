@@ -15,7 +15,7 @@
 #include "device/setup_files.h"
 #include "feedback/feedback_sound.h"
 #include "feedback/form5.h"
-#include "analysis/guarded_step.h"
+#include "analysis/feedback_step.h"
 #include "platform/dialogs.h"
 #include "platform/root_folder.h"
 #include "platform/sound_device.h"
@@ -199,28 +199,15 @@ void Form4::Timer1Tick() {
   ++blockCounter_;
   if (blockCounter_ <= kFeedbackPageBlocks) {
     const int t = blockCounter_;
-    FeedbackBlockState& s = *analysis_;
     // A time-out answered with OK reads nothing: the previous working block is analysed again.
     const auto outcome = ReadBlock();
     if (outcome == ReadResult::Ended) return;  // the program is ending
-    if (outcome == ReadResult::Read) Guarded([&] { PrepareFeedbackBlock(block_, t, s); });
+    PrepareFeedbackStep(outcome == ReadResult::Read ? &block_ : nullptr, t, *analysis_);
     services_.time->Wait(0.05);
     link_->SendBlockRequest();
     services_.time->StartTimer(Timer1, 990);
-    Guarded([&] { DrawSignalTraces(PaletteQColor(10), true); });
-    if (Check1->isChecked()) Guarded([&] { RepairArtefacts(s); });
-    Guarded([&] { DrawSignalTraces(PaletteQColor(1), false); });
-    Guarded([&] { ComputeFeedbackSpectrum(factors_, t, s); });
-    Guarded([&] { ComputeHemisphereCorrelation(t, s); });
-    Guarded([&] { DrawCorrelationChart(); });
-    Guarded([&] { DrawSpectrumPanels(); });
-    Guarded([&] { ComputeBandMaxima(s); });
-    Guarded([&] { ShowBandMaxima(s.BandMaxima); });
-    Guarded([&] { ComputeFeedbackValue(t, s, settings_, *protocol_); });
-    Guarded([&] { DrawFeedbackChart(); });
-    DecideFeedbackSound(t, settings_, *protocol_);
-    DriveSound();
-    Guarded([&] { UpdateAutomaticThreshold(settings_, *protocol_); });
+    RunFeedbackBlock(t, Check1->isChecked(), factors_, settings_, *protocol_, *analysis_,
+                     [this](FeedbackStage stage) { ShowBlockStage(stage); });
     ShowTimeLine();
     emit BlockProcessed();
     if (flags_.RestartRequested || flags_.StopRequested || flags_.ExitRequested) {
@@ -243,6 +230,20 @@ void Form4::Timer1Tick() {
   }
   if (flags_.PrintRequested) PrintWindow();
   StartFeedbackPage();
+}
+
+void Form4::ShowBlockStage(FeedbackStage stage) {
+  switch (stage) {
+    case FeedbackStage::Received: DrawSignalTraces(PaletteQColor(10), true); break;
+    case FeedbackStage::Cleaned: DrawSignalTraces(PaletteQColor(1), false); break;
+    case FeedbackStage::Correlated:
+      DrawCorrelationChart();
+      DrawSpectrumPanels();
+      break;
+    case FeedbackStage::Maxima: ShowBandMaxima(analysis_->BandMaxima); break;
+    case FeedbackStage::Valued: DrawFeedbackChart(); break;
+    case FeedbackStage::Decided: DriveSound(); break;
+  }
 }
 
 void Form4::ShowTimeLine() {

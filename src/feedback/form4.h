@@ -13,8 +13,7 @@
 #include <random>
 #include <string>
 
-#include "analysis/feedback_block.h"
-#include "analysis/feedback_protocol.h"
+#include "analysis/feedback_step.h"
 #include "analysis/sample_block.h"
 #include "common/spectral_factors.h"
 #include "feedback/fed_file.h"
@@ -63,6 +62,8 @@ class Form4 : public FormWindow {
   int16_t PageCount() const { return pageCount_; }
   const QString& ShownFile() const { return shownPath_; }
   DrawingSurface* Picture(int n) const { return pictures_[n]; }
+  // The block read at the last tick, as the instrument sent it.
+  const SampleBlock& ReceivedBlock() const { return block_; }
   Form5* SettingsDialog() const { return form5_; }
   // r uniform in [0, 1) for the one-second variants; tests hand in their own.
   void SetRandom(std::function<double()> random) { random_ = std::move(random); }
@@ -129,6 +130,8 @@ class Form4 : public FormWindow {
  private:
   void CreateControls();
   void ApplyDefaults();
+  // The drawing and the sound at each stage of the block's analysis.
+  void ShowBlockStage(FeedbackStage stage);
   void ShowTimeLine();
   void ShowThresholdLine(const FedPage* page);
   void ShowBandLabel();

@@ -13,6 +13,7 @@
 #include "common/number_text.h"
 #include "device/device_link.h"
 #include "analysis/guarded_step.h"
+#include "analysis/long_recording_tick.h"
 #include "device/setup_files.h"
 #include "platform/dialogs.h"
 #include "platform/root_folder.h"
@@ -161,18 +162,8 @@ void Form9::Timer1Tick() {
   Guarded([&] { ShowTime(); });
   if (!ReadBlock()) return;  // the program is ending
   const double start = services_.time->Now();
-  Guarded([&] { RemoveOffsetAndArtefacts(block_, Check7->isChecked(), goodSamples_); });
-  Guarded([&] { DrawTraces(); });
-  Guarded([&] { ComputeBlockSpectrum(block_, factors_, pageTick_, *stores_); });
-  Guarded([&] { FilterMains(block_, *stores_); });
-  Guarded([&] { ComputeSynchrony(block_, pageTick_, *stores_); });
-  Guarded([&] { DrawBlockSpectra(); });
-  Guarded([&] {
-    ComputeBandValues(pageTick_, *stores_);
-    ComputeDisplayedValues();
-  });
-  Guarded([&] { PrintBandNumbers(); });
-  Guarded([&] { DrawTrendPage(); });
+  RunLongRecordingTick(block_, Check7->isChecked(), factors_, pageTick_, goodSamples_, *stores_,
+                       [this](LongRecordingStage stage, const LongRecordingTickResult& r) { ShowTickStage(stage, r); });
   Guarded([&] { AppendTrendRecord(); });
   lastProcessingMs_ = (services_.time->Now() - start) * 1000.0 * services_.time->Scale();
   emit TickProcessed();
@@ -186,6 +177,18 @@ void Form9::Timer1Tick() {
   ShortPause();
   SendRequest();
   services_.time->StartTimer(Timer1, 2000);
+}
+
+void Form9::ShowTickStage(LongRecordingStage stage, const LongRecordingTickResult& result) {
+  switch (stage) {
+    case LongRecordingStage::Cleaned: DrawTraces(); break;
+    case LongRecordingStage::Spectra: DrawBlockSpectra(result); break;
+    case LongRecordingStage::Bands:
+      ComputeDisplayedValues();
+      PrintBandNumbers();
+      DrawTrendPage();
+      break;
+  }
 }
 
 void Form9::StopAcquisition() {

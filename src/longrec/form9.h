@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "analysis/long_recording_block.h"
+#include "analysis/long_recording_tick.h"
 #include "analysis/sample_block.h"
 #include "common/number_text.h"
 #include "common/spectral_factors.h"
@@ -89,7 +89,8 @@ class Form9 : public FormWindow {
   void DrawWindowAxes();
   void DrawAmplitudeScales();
   void DrawTraces();
-  void DrawBlockSpectra();
+  // The tick's spectra and the mains verdicts of the tick's analysis.
+  void DrawBlockSpectra(const LongRecordingTickResult& tick);
   void DrawAverageSpectra();
   void DrawSpectrumBars(const FixedDecimal* c1, const FixedDecimal* c2);
   void PrintBandNumbers();
@@ -138,6 +139,8 @@ class Form9 : public FormWindow {
   void ShortPause();
   void PrintWindow();
   void ShowTime();
+  // The drawing at each stage of the tick's analysis.
+  void ShowTickStage(LongRecordingStage stage, const LongRecordingTickResult& result);
   void ComputeDisplayedValues();
   void DrawIntervalStrip();
   void ShowPageNumber();

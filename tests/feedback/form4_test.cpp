@@ -6,9 +6,13 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -495,6 +499,67 @@ TEST_F(Form4Test, AStopAfterThePagesLastBlockEndsTheSessionWithThePageWrittenOnc
   EXPECT_EQ(blocks.back().block, kFeedbackPageBlocks);
   EXPECT_TRUE(RunUntil([&] { return sim->Stops() >= 2; }, 30)) << "Registra's restart, then the Stop";
   ExpectNoMoreBlocks(*form);
+}
+
+TEST_F(Form4Test, TheToolFindsTheWindowsValuesOnTheSameBlocks) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  struct Seen {
+    SampleBlock received;
+    float value = 0, threshold = 0;
+    int16_t wanted = 0;
+    FixedDecimal synchrony;
+    std::array<std::array<FixedDecimal, 65>, 3> spectrum{};
+    size_t boxes = 0;  // a read that timed out reads no block and shows a box
+  };
+  std::vector<Seen> seen;
+  onBlock = [&](Form4& f) {
+    Seen s;
+    s.received = f.ReceivedBlock();
+    s.value = f.Protocol().FeedbackValues[f.BlockCounter()];
+    s.threshold = f.Settings().Threshold;
+    s.wanted = f.Protocol().SoundWanted;
+    s.synchrony = f.Analysis().SynchronyValues[f.BlockCounter()];
+    s.spectrum = f.Analysis().BlockSpectrum;
+    s.boxes = t.dialogs().Shown().size();
+    seen.push_back(s);
+  };
+  Start(*form);
+  ASSERT_TRUE(RunUntil([&] { return seen.size() >= 12; }, 60));
+  form->Stopxx1Click();
+  ASSERT_TRUE(WaitIdle(*form));
+  size_t fresh = 0;  // blocks up to the first time-out, if any
+  while (fresh < seen.size() && seen[fresh].boxes == seen[0].boxes) ++fresh;
+  ASSERT_GE(fresh, 4u);
+
+  std::string lines;
+  for (size_t b = 0; b < fresh; ++b)
+    for (int c = 1; c <= 2; ++c) {
+      for (int i = 1; i <= kFeedbackSamples; ++i)
+        lines += (i > 1 ? "," : "") + std::to_string(static_cast<int>(seen[b].received(i, c)));
+      lines += "\r\n";
+    }
+  t.WriteRootFile("blocks.txt", lines);
+  QProcess tool;
+  tool.start(VELQOR_TOOL_PROGRAM, {"feedback", "--factors", QString::fromStdString((t.root() / "Factors.val").string()),
+                                   QString::fromStdString((t.root() / "blocks.txt").string())});
+  ASSERT_TRUE(tool.waitForFinished(20000));
+  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  const QJsonArray json = QJsonDocument::fromJson(tool.readAllStandardOutput()).object()["blocks"].toArray();
+  ASSERT_EQ(json.size(), static_cast<int>(fresh));
+  auto fixed = [](const QJsonValue& v) { return FixedDecimal::FromRaw(std::llround(v.toDouble() * 10000)); };
+  for (size_t b = 0; b < fresh; ++b) {
+    const QJsonObject jb = json[static_cast<int>(b)].toObject();
+    EXPECT_EQ(static_cast<float>(jb["value"].toDouble()), seen[b].value) << "block " << b + 1;
+    EXPECT_EQ(static_cast<float>(jb["threshold"].toDouble()), seen[b].threshold) << "block " << b + 1;
+    EXPECT_EQ(jb["sound_wanted"].toInt(), seen[b].wanted) << "block " << b + 1;
+    EXPECT_EQ(fixed(jb["synchrony"]), seen[b].synchrony) << "block " << b + 1;
+    const QJsonArray spectrum = jb["spectrum"].toArray();
+    for (int c = 1; c <= 2; ++c)
+      for (int k = 1; k <= 64; ++k)
+        ASSERT_EQ(fixed(spectrum[c - 1].toArray()[k - 1]), seen[b].spectrum[c][k])
+            << "block " << b + 1 << " channel " << c << " line " << k;
+  }
 }
 
 }  // namespace
