@@ -12,7 +12,6 @@
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "device/device_link.h"
-#include "device/setup_files.h"
 #include "feedback/feedback_sound.h"
 #include "feedback/form5.h"
 #include "analysis/feedback_step.h"
@@ -38,7 +37,8 @@ Form4::Form4(Services& services, FeedbackSettings& settings, SoundDevice* sound,
       sound_(sound),
       protocol_(std::make_unique<FeedbackProtocolState>()),
       analysis_(std::make_unique<FeedbackBlockState>()),
-      page_(std::make_unique<FedPage>()) {
+      page_(std::make_unique<FedPage>()),
+      core_(services, this) {
   setWindowTitle("Velquor  - EEG Biofeedback");
   SetBackgroundColor(QColor(0xC0, 0xC0, 0xC0));
   if (!sound_) {
@@ -72,12 +72,9 @@ void Form4::FormLoad() {
   Option6->setChecked(true);
   protocol_->ManualThreshold = 1;
 
-  const SetupFiles setup = LoadSetupFiles(services_, this);
-  portNumber_ = setup.port;
-  factors_ = DeriveFeedbackFactors(setup.factors);
-  link_ = std::make_unique<DeviceLink>(services_, LinkWindow::Feedback, this);
-  link_->SetDrawings({pictures_[3], nullptr});
-  link_->SetPortNumber(portNumber_);
+  factors_ = DeriveFeedbackFactors(core_.LoadSetup().factors);
+  core_.CreateLink(LinkWindow::Feedback, {pictures_[3], nullptr});
+  core_.SetStillEnding([this] { return acquiring_; });
 
   DrawFeedbackLayout();
   DrawAmplitudeScales();
@@ -102,19 +99,8 @@ void Form4::ApplyDefaults() {
   for (const char* line : DefaultsOf(chosen).lines) box.Print(line);
 }
 
-Form4::Busy::~Busy() {
-  if (--f->busy_ == 0) f->CloseIfPending();
-}
-
-void Form4::CloseIfPending() {
-  if (closePending_ && busy_ == 0 && !acquiring_) {
-    closePending_ = false;
-    close();
-  }
-}
-
 void Form4::Startp1Click() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   if (flags_.Running) return;
   if (acquiring_) {
     // Stopped, but the block in progress has not ended yet: the new session starts
@@ -126,42 +112,26 @@ void Form4::Startp1Click() {
   shownPath_.clear();
   flags_.StopRequested = 0;
   blockCounter_ = 0;
-  if (Text2->text().isEmpty()) {
-    services_.dialogs->Message(this, "Scrivere il nome del file!");
-    Text2->setFocus();
-    return;
-  }
-  const std::string typed = Text2->text().toLatin1().toStdString();
-  if (!IsPlainFileName(typed)) {
-    // A typed name names a file of the data folder, never a path elsewhere.
-    services_.dialogs->Message(this, "Nome di file non valido!\rScrivere solo un nome, senza cartelle.");
-    Text2->setFocus();
-    return;
-  }
+  if (!core_.Filled(Text2, "Scrivere il nome del file!") || !core_.PlainName(Text2)) return;
   if (CheckRecordingFileExists() &&
       services_.dialogs->Message(this,
                                  QString("Questo nome di file esiste gia'. Se non viene cambiato ") + QChar('\r') +
                                      "i nuovi dati saranno aggiunti in questo file.",
                                  MsgButtons::OkCancel) == MsgResult::Cancel)
     return;
-  if (Text3->text().isEmpty()) {
-    services_.dialogs->Message(this, "Scrivere nome del soggetto!");
-    Text3->setFocus();
-    return;
-  }
+  if (!core_.Filled(Text3, "Scrivere nome del soggetto!")) return;
   // The run records under the names of its Start, whatever the boxes show later.
-  runName_ = services_.recordingName = typed;
-  runSubject_ = services_.subjectName = Text3->text().toLatin1().toStdString();
-  SetNamesEditable(false);
+  core_.TakeRunNames(Text2, Text3);
+  services_.recordingName = core_.RunName();
+  services_.subjectName = core_.RunSubject();
   for (QRadioButton* o : {Option1, Option2, Option3, Option4}) o->setEnabled(false);
   ApplyDefaults();
   flags_.Running = 1;
-  OpenLink();
-  if (!link_->LinkOk() || flags_.StopRequested) {
+  if (!core_.OpenLink() || flags_.StopRequested) {
     // No link, or Stop pressed while the link was being set up: nothing runs.
     flags_.Running = 0;
     for (QRadioButton* o : {Option1, Option2, Option3, Option4}) o->setEnabled(true);
-    SetNamesEditable(true);
+    core_.ReleaseNames();
     return;
   }
   acquiring_ = true;
@@ -169,17 +139,12 @@ void Form4::Startp1Click() {
   StartFeedbackPage();
 }
 
-void Form4::SetNamesEditable(bool editable) {
-  Text2->setReadOnly(!editable);
-  Text3->setReadOnly(!editable);
-}
-
 bool Form4::CheckRecordingFileExists() {
   return FeedbackRecordingNameExists(services_.root.DataFolder(), Text2->text().toLatin1().toStdString());
 }
 
 void Form4::StartFeedbackPage() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   blockCounter_ = 0;
   notes_.clear();
   protocol_->ThresholdSum = FixedDecimal();
@@ -189,25 +154,27 @@ void Form4::StartFeedbackPage() {
   StartFeedbackPageAnalysis(*analysis_);
   services_.time->Wait(0.5);
   DrawFeedbackLayout();
-  link_->SendBlockRequest();
+  core_.SendRequest();
   services_.time->StartTimer(Timer1, 990);
 }
 
 void Form4::Timer1Tick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   Timer1.stop();
   ++blockCounter_;
   if (blockCounter_ <= kFeedbackPageBlocks) {
     const int t = blockCounter_;
     // A time-out answered with OK reads nothing: the previous working block is analysed again.
-    const auto outcome = ReadBlock();
-    if (outcome == ReadResult::Ended) return;  // the program is ending
-    PrepareFeedbackStep(outcome == ReadResult::Read ? &block_ : nullptr, t, *analysis_);
+    bool read = false;
+    if (!ReadBlock(read)) return;  // the program is ending
+    PrepareFeedbackStep(read ? &block_ : nullptr, t, *analysis_);
     services_.time->Wait(0.05);
-    link_->SendBlockRequest();
+    core_.SendRequest();
     services_.time->StartTimer(Timer1, 990);
-    RunFeedbackBlock(t, Check1->isChecked(), factors_, settings_, *protocol_, *analysis_,
-                     [this](FeedbackStage stage) { ShowBlockStage(stage); });
+    core_.Reported([&] {
+      RunFeedbackBlock(t, Check1->isChecked(), factors_, settings_, *protocol_, *analysis_,
+                       [this](FeedbackStage stage) { ShowBlockStage(stage); });
+    });
     ShowTimeLine();
     emit BlockProcessed();
     if (flags_.RestartRequested || flags_.StopRequested || flags_.ExitRequested) {
@@ -257,7 +224,7 @@ void Form4::ShowTimeLine() {
 
 void Form4::StopFeedbackAcquisition(bool pageWritten) {
   Timer1.stop();
-  link_->SendStopCommand();
+  core_.SendStop();
   const bool stopping = flags_.StopRequested || flags_.ExitRequested;
   if (stopping) {
     StopSound();
@@ -291,7 +258,7 @@ void Form4::StopFeedbackAcquisition(bool pageWritten) {
 
 void Form4::EndAcquisition() {
   acquiring_ = false;
-  SetNamesEditable(true);
+  core_.ReleaseNames();
   if (startPending_) {
     startPending_ = false;
     QTimer::singleShot(0, this, &Form4::Startp1Click);
@@ -321,16 +288,14 @@ void Form4::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (busy_ > 0 || acquiring_) {
+  if (core_.DeferClose()) {
     // Stopped, but the block in progress has not ended (and its page not been
     // written): the window closes once it has.
-    closePending_ = true;
-    services_.time->Wake();
     event->ignore();
     return;
   }
   Timer1.stop();
-  if (link_) link_->CloseDevicePort();
+  core_.CloseLink();
   sound_->Command("Close");
   CloseSettingsDialog();
   event->accept();
@@ -347,21 +312,10 @@ void Form4::StopSound() { StopFeedbackSound(*sound_); }
 
 void Form4::MMControl1Done(int code) { FeedbackSoundDone(code, settings_); }
 
-void Form4::OpenLink() {
-  link_->ClearLinkOk();
-  link_->SetPortNumber(portNumber_);
-  link_->OpenDevicePort();
-}
-
-Form4::ReadResult Form4::ReadBlock() {
-  switch (link_->ReadSampleBlock([this](int i, int c, float v) { block_(i, c) = v; })) {
-    case DeviceLink::ReadOutcome::Read:
-      return ReadResult::Read;
-    case DeviceLink::ReadOutcome::RequestedAgain:
-      return ReadResult::Nothing;
-    default:
-      return ReadResult::Ended;
-  }
+bool Form4::ReadBlock(bool& read) {
+  const DeviceLink::ReadOutcome outcome = core_.ReadBlock(block_);
+  read = outcome == DeviceLink::ReadOutcome::Read;
+  return outcome != DeviceLink::ReadOutcome::ProgramEnded;
 }
 
 }  // namespace velqor

@@ -14,6 +14,8 @@
 #include <string>
 
 #include "analysis/feedback_step.h"
+#include "acquisition/acquisition_core.h"
+#include "acquisition/page_cursor.h"
 #include "analysis/sample_block.h"
 #include "common/spectral_factors.h"
 #include "feedback/fed_file.h"
@@ -30,7 +32,6 @@ class QScrollBar;
 
 namespace velqor {
 
-class DeviceLink;
 class SoundDevice;
 
 class Form4 : public FormWindow {
@@ -58,8 +59,8 @@ class Form4 : public FormWindow {
   FeedbackSettings& Settings() { return settings_; }
   const std::vector<FedNote>& Notes() const { return notes_; }
   const QString& SessionDate() const { return sessionDate_; }
-  int16_t CurrentPage() const { return currentPage_; }
-  int16_t PageCount() const { return pageCount_; }
+  int16_t CurrentPage() const { return static_cast<int16_t>(pages_.Current()); }
+  int16_t PageCount() const { return static_cast<int16_t>(pages_.Count()); }
   const QString& ShownFile() const { return shownPath_; }
   DrawingSurface* Picture(int n) const { return pictures_[n]; }
   // The block read at the last tick, as the instrument sent it.
@@ -142,19 +143,10 @@ class Form4 : public FormWindow {
   void CloseSettingsDialog();
   void DriveSound();
   void StopSound();
-  // The window's link to the instrument.
-  void OpenLink();
-  enum class ReadResult { Read, Nothing, Ended };
-  ReadResult ReadBlock();
-  struct Busy {
-    explicit Busy(Form4* form) : f(form) { ++f->busy_; }
-    ~Busy();
-    Form4* f;
-  };
-  void CloseIfPending();
+  // The window's link to the instrument: false when the program was asked to end.
+  bool ReadBlock(bool& read);
   // The acquisition has ended (Stop or the session's end): the names can change again.
   void EndAcquisition();
-  void SetNamesEditable(bool editable);
 
   Services& services() { return services_; }
   FeedbackSettings& settings_;
@@ -163,7 +155,6 @@ class Form4 : public FormWindow {
   std::unique_ptr<FeedbackProtocolState> protocol_;
   std::unique_ptr<FeedbackBlockState> analysis_;
   std::unique_ptr<FedPage> page_;  // the page read from a file
-  std::unique_ptr<DeviceLink> link_;
   FeedbackFactors factors_{};
   SampleBlock block_;
   Flags flags_;
@@ -171,20 +162,18 @@ class Form4 : public FormWindow {
   int pageNumber_ = 1;
   int16_t soundPlaying_ = 0;
   int16_t eegScale_ = 80;
-  int16_t currentPage_ = 0, pageCount_ = 0, noteIndex_ = 0;
+  PageCursor pages_;
+  int16_t noteIndex_ = 0;
   std::vector<FedNote> notes_;
   QString sessionDate_, shownPath_, shownTitle_;
-  int portNumber_ = 1;
   QColor registxColor_;
   QPointer<Form5> form5_;
   std::mt19937 generator_{std::random_device{}()};
   std::function<double()> random_;
-  int busy_ = 0;
-  bool closePending_ = false;
   bool acquiring_ = false;     // blocks are requested: from Start until the Stop's block has ended
   bool startPending_ = false;  // Start pressed while the Stop's block was ending
   bool printing_ = false;
-  std::string runName_, runSubject_;  // taken at Start (a plain file name, checked there)
+  AcquisitionCore core_;
   DrawingSurface* pictures_[12] = {};
 };
 

@@ -41,7 +41,7 @@ void Form4::RegistxClick() {
 void Form4::WriteFeedbackPage() {
   // Every page of a run goes to the file and subject named at its Start.
   FedPage page;
-  page.subject = runSubject_;
+  page.subject = core_.RunSubject();
   page.date = sessionDate_.toStdString();
   page.protocolName = protocol_->ProtocolName;
   page.f1 = settings_.LowerFrequency;
@@ -54,7 +54,7 @@ void Form4::WriteFeedbackPage() {
   page.synchronyValues.assign(analysis_->SynchronyValues.begin(), analysis_->SynchronyValues.begin() + n + 1);
   AddDefaultNoteIfNone(notes_);
   page.notes = notes_;
-  const auto path = services_.root.DataFile(FeedbackRecordingFileName(runName_));
+  const auto path = services_.root.DataFile(FeedbackRecordingFileName(core_.RunName()));
   const FileResult written = AppendToFile(path, FedPageText(page));
   if (!written) {
     // The pages already in the file stay as they were; only this page is lost.
@@ -81,23 +81,24 @@ bool Form4::ReadPages(int upTo) {
 }
 
 void Form4::CountFeedbackPages() {
-  pageCount_ = currentPage_ = 0;
+  pages_.Open(0);
   std::string content;
   if (!ReadWholeFile(shownPath_.toStdString(), content)) return;
   const FedPageCount count = CountFedPages(content);
-  pageCount_ = static_cast<int16_t>(count.pages);
+  pages_.Open(count.pages);
   if (count.damaged)
     services_.dialogs->Message(this, "File danneggiato dopo la pagina" + Joined(count.pages) + ":\r" +
                                          QString::fromStdString(count.error));
-  if (pageCount_ > 0 && ReadPages(1)) currentPage_ = 1;
+  if (count.pages > 0 && ReadPages(1)) pages_.ShowFirst();
 }
 
 void Form4::ShowPageLabel(const QString& between) {
-  Label3->setText("Page=" + Joined(currentPage_) + between + Joined(pageCount_));
+  Label3->setText("Page=" + QString::fromStdString(pages_.CurrentText()) + between +
+                  QString::fromStdString(pages_.CountText()));
 }
 
 void Form4::OpenfilClick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   if (flags_.Running) {
     services_.dialogs->Message(this, kStopFirst);
     return;
@@ -112,7 +113,7 @@ void Form4::OpenfilClick() {
   shownPath_ = path;
   shownTitle_ = QString::fromStdString(std::filesystem::path(path.toStdString()).filename().string());
   CountFeedbackPages();
-  if (currentPage_ == 0) {
+  if (pages_.Current() == 0) {
     shownPath_.clear();
     return;
   }
@@ -124,35 +125,32 @@ void Form4::OpenfilClick() {
 }
 
 void Form4::PavantiClick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   if (flags_.Running) {
     services_.dialogs->Message(this, kStopFirst);
     return;
   }
   if (acquiring_) return;  // the Stop's block is still ending and writing its page
   if (shownPath_.isEmpty()) return;  // no file shown: nothing to step through
-  ++currentPage_;
-  if (currentPage_ > pageCount_) {
-    currentPage_ = pageCount_;
+  if (!pages_.Next()) {
     services_.dialogs->Message(this, "Non ci sono altre pagine!");
     return;
   }
-  if (!ReadPages(currentPage_)) return;
+  if (!ReadPages(pages_.Current())) return;
   DrawReplayPage();
   ShowReplaySummary();
   ShowPageLabel(" of ");
 }
 
 void Form4::PdietroClick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   if (flags_.Running) {
     services_.dialogs->Message(this, kStopFirst);
     return;
   }
   if (acquiring_) return;  // the Stop's block is still ending and writing its page
-  if (shownPath_.isEmpty() || currentPage_ <= 1) return;
-  --currentPage_;
-  if (!ReadPages(currentPage_)) return;
+  if (shownPath_.isEmpty() || !pages_.Back()) return;
+  if (!ReadPages(pages_.Current())) return;
   DrawReplayPage();
   ShowReplaySummary();
   ShowPageLabel("of ");
@@ -192,7 +190,7 @@ void Form4::PrintexClick() {
 
 void Form4::PrintWindow() {
   if (printing_) return;  // one box, one page
-  Busy busy(this);
+  const auto busy = core_.Busy();
   printing_ = true;
   // No tick while the box is up and the page prints: a tick would find the request
   // still pending and ask again. A tick that was due runs once the print is done.

@@ -15,15 +15,15 @@
 namespace velqor {
 
 std::filesystem::path Form9::RecordingPath() const {
-  return services_.root.DataFile(fileName_.toLatin1().toStdString());
+  return services_.root.DataFile(LongRecordingFileName(core_.RunName()));
 }
 
 void Form9::PRecONClick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   if (!flags_.Acquiring || flags_.Recording) return;
   // The file and the subject are those of the run's Start, whatever the boxes show now.
   const std::filesystem::path path = RecordingPath();
-  const FileResult r = AppendToFile(path, CybHeaderText(subject_.toLatin1().toStdString(),
+  const FileResult r = AppendToFile(path, CybHeaderText(core_.RunSubject(),
                                                         date_.toLatin1().toStdString()));
   if (!r) {
     services_.dialogs->Message(this,
@@ -82,7 +82,7 @@ bool Form9::ReadOpenedFile(std::string& content) {
 }
 
 void Form9::OpenFileClick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   if (flags_.Acquiring || flags_.Recording) {
     services_.dialogs->Message(this, "Chiudere la registrazione dati!\rPremere il tasto Stop ");
     return;
@@ -99,7 +99,7 @@ void Form9::OpenFileClick() {
   openedTitle_ = info.fileName();
   flags_.Reading = true;
   CountFilePages();
-  currentPage_ = 1;
+  pages_.ShowFirst();
   LoadFilePage(1);
   NumerixAction();
 }
@@ -126,7 +126,7 @@ void Form9::CountFilePages() {
     return;
   }
   flags_.ReadError = count.readError;
-  pageCount_ = static_cast<int16_t>(count.pages);
+  pages_.Open(count.pages);
   Label6->setText("Pagina 1  di " + QString::fromStdString(CaptionText(count.pages)));
 }
 
@@ -167,22 +167,21 @@ void Form9::LoadFilePage(int n) {
 }
 
 void Form9::ShowPageNumber() {
-  Label6->setText("Pagina n. " + QString::fromStdString(CaptionText(int{currentPage_})) + " di" +
-                  QString::fromStdString(CaptionText(int{pageCount_})));
+  Label6->setText("Pagina n. " + QString::fromStdString(pages_.CurrentText()) + " di" +
+                  QString::fromStdString(pages_.CountText()));
 }
 
 void Form9::NextPClick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   if (!flags_.Reading) {
     services_.dialogs->Message(this, "Prima apri un file!");
     return;
   }
   if (openedPath_.isEmpty()) return;
   noteCursor_ = 0;
-  if (pageCount_ >= currentPage_ + 1) {
-    ++currentPage_;
+  if (pages_.Next()) {
     ShowPageNumber();
-    LoadFilePage(currentPage_);
+    LoadFilePage(pages_.Current());
     NumerixAction();
     DrawTrendPage();
   } else {
@@ -191,16 +190,16 @@ void Form9::NextPClick() {
 }
 
 void Form9::BackPClick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   if (!flags_.Reading) {
     services_.dialogs->Message(this, "Prima apri un file!");
     return;
   }
   if (openedPath_.isEmpty()) return;
   noteCursor_ = 0;
-  if (currentPage_ > 1) --currentPage_;
+  pages_.Back();
   ShowPageNumber();
-  LoadFilePage(currentPage_);
+  LoadFilePage(pages_.Current());
   NumerixAction();
   DrawTrendPage();
 }
