@@ -37,7 +37,7 @@ void BM_AnalysisBlock(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     block = blocks[static_cast<size_t>(n)];
-    AnalyseRecordedBlock(block, factors, n + 1, BlockSteps{}, *stores);
+    AnalyseBlock(block, factors, n + 1, BlockSteps{}, *stores);
     benchmark::DoNotOptimize(stores->SynchronyValues[n + 1]);
     n = (n + 1) % 240;
   }

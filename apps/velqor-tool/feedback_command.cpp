@@ -2,9 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "analysis/feedback_block.h"
-#include "analysis/feedback_protocol.h"
-#include "analysis/guarded_step.h"
+#include "analysis/feedback_step.h"
 #include "blocks_file.h"
 #include "commands.h"
 #include "json_writer.h"
@@ -37,14 +35,8 @@ int RunFeedback(const FeedbackOptions& o, const SpectralFactors& factors, std::s
   int t = 0;
   for (const SampleBlock& block : blocks) {
     ++t;
-    Guarded([&] { PrepareFeedbackBlock(block, t, s); });
-    if (o.repair) Guarded([&] { RepairArtefacts(s); });
-    Guarded([&] { ComputeFeedbackSpectrum(feedbackFactors, t, s); });
-    Guarded([&] { ComputeHemisphereCorrelation(t, s); });
-    Guarded([&] { ComputeBandMaxima(s); });
-    Guarded([&] { ComputeFeedbackValue(t, s, settings, protocol); });
-    DecideFeedbackSound(t, settings, protocol);
-    Guarded([&] { UpdateAutomaticThreshold(settings, protocol); });
+    PrepareFeedbackStep(&block, t, s);
+    RunFeedbackBlock(t, o.repair, feedbackFactors, settings, protocol, s);
 
     j.BeginObject();
     j.Key("spectrum").Channels(s.BlockSpectrum, 1, 64);

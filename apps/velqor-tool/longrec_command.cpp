@@ -2,8 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "analysis/guarded_step.h"
-#include "analysis/long_recording_block.h"
+#include "analysis/long_recording_tick.h"
 #include "blocks_file.h"
 #include "commands.h"
 #include "json_writer.h"
@@ -27,20 +26,14 @@ int RunLongRecording(const LongRecordingOptions& o, const SpectralFactors& facto
     const int pageTick = tick % kPageTicks + 1;
     ++tick;
     if (pageTick == 1) ClearPageData(s);
-    Guarded([&] { RemoveOffsetAndArtefacts(block, o.removeArtefacts, *good); });
-    Guarded([&] { ComputeBlockSpectrum(block, factors, pageTick, s); });
-    Guarded([&] { FilterMains(block, s); });
-    Guarded([&] { ComputeSynchrony(block, pageTick, s); });
-    std::string mains[3];
-    for (int c = 1; c <= 2; ++c) Guarded([&] { mains[c] = CheckMainsLevel(c, s); });
-    Guarded([&] { ComputeBandValues(pageTick, s); });
+    const LongRecordingTickResult r = RunLongRecordingTick(block, o.removeArtefacts, factors, pageTick, *good, s);
 
     j.BeginObject();
     j.Key("page_tick").Whole(pageTick);
     j.Key("spectrum").Channels(s.TickSpectrum, 1, 128);
     j.Key("page_mean").Channels(s.PageMeanSpectrum, 1, 64);
     j.Key("synchrony").Float(s.CurrentSynchrony);
-    j.Key("mains").BeginArray().Text(mains[1]).Text(mains[2]).EndArray();
+    j.Key("mains").BeginArray().Text(r.mains[1]).Text(r.mains[2]).EndArray();
     j.Key("bands").BeginObject();
     j.Key("mean").Channels(s.BandMean, 0, 4);
     j.Key("peak").Channels(s.BandPeak, 0, 4);

@@ -8,13 +8,21 @@
 
 namespace velqor {
 
-void AnalyseRecordedBlock(SampleBlock& block, const SpectralFactors& factors, int blockCount,
-                          const BlockSteps& steps, AnalysisStores& s) {
+void AnalyseBlock(SampleBlock& block, const SpectralFactors& factors, int blockCount, const BlockSteps& steps,
+                  AnalysisStores& s, const AnalysisHook& hook) {
+  auto at = [&](AnalysisStage stage) {
+    if (hook) Guarded([&] { hook(stage); });
+  };
+  at(AnalysisStage::Received);
   Guarded([&] { ComputeBlockSpectrum(block, factors, blockCount, s); });
+  at(AnalysisStage::Spectrum);
   if (steps.mainsFilter) Guarded([&] { FilterMains(block, s); });
   if (steps.repair) Guarded([&] { RepairArtefacts(block, s.LastGoodBlock); });
+  at(AnalysisStage::Repaired);
   Guarded([&] { ComputeSynchrony(block, blockCount, s); });
+  at(AnalysisStage::Synchrony);
   Guarded([&] { ComputeCoherence(blockCount, s); });
+  at(AnalysisStage::Coherence);
 }
 
 }  // namespace velqor

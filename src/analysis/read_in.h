@@ -1,6 +1,8 @@
 #pragma once
 // The analysis pass over a recording as the analysis window runs it when a file is
 // opened: each block is analysed as it is read, then the whole record's results.
+#include <functional>
+
 #include "analysis/analysis_stores.h"
 #include "analysis/sample_block.h"
 #include "common/spectral_factors.h"
@@ -14,10 +16,20 @@ struct BlockSteps {
   bool repair = true;       // automatic artefact repair ticked
 };
 
-// One recorded block after BlockCount has been advanced: spectrum, mains filter,
-// repair, synchrony, coherence.
-void AnalyseRecordedBlock(SampleBlock& block, const SpectralFactors& factors, int blockCount,
-                          const BlockSteps& steps, AnalysisStores& s);
+// Where the block stands when the hook is called.
+enum class AnalysisStage {
+  Received,   // nothing done yet: the raw traces, the recording
+  Spectrum,   // spectrum done
+  Repaired,   // mains filter and repair done: the processed traces
+  Synchrony,  // synchrony done: its chart, the note markers
+  Coherence,  // coherence done: its chart, the panels
+};
+using AnalysisHook = std::function<void(AnalysisStage)>;
+
+// One block after BlockCount has been advanced, as the analysis window runs it live
+// and on a recording read in: spectrum, mains filter, repair, synchrony, coherence.
+void AnalyseBlock(SampleBlock& block, const SpectralFactors& factors, int blockCount, const BlockSteps& steps,
+                  AnalysisStores& s, const AnalysisHook& hook = nullptr);
 
 struct ReadInResult {
   int blockTotal = 0;
@@ -39,7 +51,7 @@ ReadInResult ReadInPass(Reader& reader, SampleBlock& block, const SpectralFactor
       break;
     }
     ++r.blockTotal;
-    AnalyseRecordedBlock(block, factors, r.blockTotal, steps, s);
+    AnalyseBlock(block, factors, r.blockTotal, steps, s);
     onBlock(r.blockTotal, block);
   }
   return r;

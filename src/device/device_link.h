@@ -1,6 +1,7 @@
 #pragma once
-// A window's link to the instrument: its own serial connection and the protocol
-// operations, configured by the window's row of the variant table.
+// A window's link to the instrument as the user meets it: the protocol of
+// InstrumentLink, configured by the window's row of the variant table, presented with
+// the variant's waiting texts, boxes and retries.
 //
 //   DeviceLink link(services, LinkWindow::Analysis, this);
 //   link.SetDrawings({Picture1, Picture3});
@@ -11,15 +12,12 @@
 //   link.ReadSampleBlock([this](int i, int ch, float v) { SampleBlock[i][ch] = v; });
 //   link.SendStopCommand();
 //   link.CloseDevicePort();
-//
-// Every wait runs a nested event loop (TimeScale) woken by the port's arriving
-// bytes: the window stays responsive and the process idles.
 #include <QByteArray>
 #include <QString>
 #include <functional>
 #include <memory>
 
-#include "device/link_variant.h"
+#include "device/instrument_link.h"
 
 class QWidget;
 
@@ -27,16 +25,11 @@ namespace velqor {
 
 struct Services;
 class DrawingSurface;
-class SerialPort;
-
 // The window's picture boxes the link draws in; either may be null.
 struct LinkDrawings {
   DrawingSurface* traces = nullptr;  // the waiting text, then the zero line (analysis: Picture1; feedback: Picture3)
   DrawingSurface* prompt = nullptr;  // "Premere Start per cominciare.." (analysis: Picture3)
 };
-
-// Receives sample i (from 1) of channel ch (1 or 2): the byte value as a float.
-using SampleStore = std::function<void(int sample, int channel, float value)>;
 
 class DeviceLink {
  public:
@@ -52,20 +45,20 @@ class DeviceLink {
   DeviceLink(const DeviceLink&) = delete;
   DeviceLink& operator=(const DeviceLink&) = delete;
 
-  const LinkVariant& Variant() const { return variant_; }
-  void SetPortNumber(int number) { portNumber_ = number; }
-  int PortNumber() const { return portNumber_; }
+  const LinkVariant& Variant() const { return protocol_.Variant(); }
+  void SetPortNumber(int number) { protocol_.SetPortNumber(number); }
+  int PortNumber() const { return protocol_.PortNumber(); }
   void SetDrawings(const LinkDrawings& drawings) { drawings_ = drawings; }
   // Runs at the end of every ReadSampleBlock that stored a block (the analysis
   // window's amplitude test).
   void SetAfterRead(std::function<void()> hook) { afterRead_ = std::move(hook); }
   // Waits end early once this holds (the port test's stop flag; call
   // TimeScale::Wake() after setting it).
-  void SetStopRequested(std::function<bool()> stop) { stop_ = std::move(stop); }
+  void SetStopRequested(std::function<bool()> stop) { protocol_.SetStopRequested(std::move(stop)); }
 
   bool LinkOk() const { return linkOk_; }
   void ClearLinkOk() { linkOk_ = false; }
-  bool IsOpen() const;
+  bool IsOpen() const { return protocol_.IsOpen(); }
 
   // Opens the port, runs the link test and sets the link flag; failures are handled
   // inside (boxes, retry, program end) as the window's variant says.
@@ -79,42 +72,28 @@ class DeviceLink {
   // At unload: RTS and DTR off where the variant says so, then close.
   void CloseDevicePort();
 
-  // The steps the port test runs one by one.
-  // Opens the port with the line settings, the read length set before opening and
-  // the given input buffer (0: the port's default); false on any opening error.
-  bool OpenPort(int inputBufferSize);
-  // Waits, switches RTS then DTR on, waits again.
-  void SettleLines();
-  // Flushes, writes "TEST" and returns the 2-byte reply or the variant's reply on time-out.
-  QString RunLinkTest();
-  // Reads pairs byte by byte (channel 1 first), waiting without limit for each byte;
-  // the stop condition is tested before each sample. Returns the pairs read.
-  int ReadPairsByteByByte(int pairs, const SampleStore& store);
-  void ClosePort();
-  // Waits `seconds` (suite time), ending early on the stop condition.
-  void Wait(double seconds);
+  // The steps the port test runs one by one (see InstrumentLink).
+  bool OpenPort(int inputBufferSize) { return protocol_.OpenPort(inputBufferSize); }
+  void SettleLines() { protocol_.SettleLines(); }
+  QString RunLinkTest() { return protocol_.RunLinkTest(); }
+  int ReadPairsByteByByte(int pairs, const SampleStore& store) { return protocol_.ReadPairsByteByByte(pairs, store); }
+  void ClosePort() { protocol_.ClosePort(); }
+  void Wait(double seconds) { protocol_.Wait(seconds); }
 
   // The bytes read by the last ReadSampleBlock.
-  const QByteArray& LastAnswer() const { return lastAnswer_; }
-  SerialPort* Port() { return port_.get(); }
+  const QByteArray& LastAnswer() const { return protocol_.LastAnswer(); }
+  SerialPort* Port() { return protocol_.Port(); }
 
  private:
-  bool Stopping() const { return stop_ && stop_(); }
-  bool WaitForBytes(int count, double seconds);
   void DrawWaitingText();
   void DrawAfterLink();
 
   Services& services_;
-  const LinkVariant& variant_;
+  InstrumentLink protocol_;
   QWidget* boxParent_;
-  std::unique_ptr<SerialPort> port_;
-  int portNumber_ = 1;
-  int readLength_ = 0;
   bool linkOk_ = false;
   LinkDrawings drawings_;
   std::function<void()> afterRead_;
-  std::function<bool()> stop_;
-  QByteArray lastAnswer_;
 };
 
 }  // namespace velqor

@@ -16,56 +16,119 @@ namespace {
 using W = LinkVariant::WaitingText;
 using A = LinkVariant::AfterTimeoutOk;
 
-const LinkVariant kAnalysis{
-    LinkWindow::Analysis,
-    W::AtTopLeftOfTraces, "Aspetta 4 secondi..",
-    1, 1600, 1.0, 3.0, false, 2.0, "NO!",
-    true, "Error!", true,
-    "Errore! Non c'e' comunicazione!", "Error!", false,
-    128, 65, 514, 256, 4.0,
-    "Error!", kTimeoutText, MsgIcon::None, false, A::RequestAndReadAgain,
-    true};
+LinkVariant AnalysisRow() {
+  LinkVariant v;
+  v.window = LinkWindow::Analysis;
+  v.waitingTextPlace = W::AtTopLeftOfTraces;
+  v.waitingText = "Aspetta 4 secondi..";
+  v.readLengthBeforeOpen = 1;
+  v.inputBufferSize = 1600;
+  v.settleBeforeLines = 1.0;
+  v.settleAfterLines = 3.0;
+  v.discardBeforeLinkTest = false;
+  v.linkReplyTimeout = 2.0;
+  v.linkReplyOnTimeout = "NO!";
+  v.linkFailureBox = true;
+  v.linkFailureTitle = "Error!";
+  v.drawAfterLink = true;
+  v.openErrorText = "Errore! Non c'e' comunicazione!";
+  v.openErrorTitle = "Error!";
+  v.openErrorEndsProgram = false;
+  v.rateByte = 128;
+  v.lengthCode = 65;
+  v.awaitedBytes = 514;
+  v.pairsUsed = 256;
+  v.readTimeout = 4.0;
+  v.timeoutTitle = "Error!";
+  v.timeoutText = kTimeoutText;
+  v.timeoutIcon = MsgIcon::None;
+  v.beepAfterTimeoutBox = false;
+  v.afterTimeoutOk = A::RequestAndReadAgain;
+  v.linesOffAtClose = true;
+  return v;
+}
 
-const LinkVariant kLongRecording{
-    LinkWindow::LongRecording,
-    W::AtTopLeftOfTraces, "Aspetta 4 secondi..",
-    1, 1600, 1.0, 3.0, false, 2.0, "NO!",
-    true, "Errore!", true,
-    "Errore! Non c'e' comunicazione!", "Error!", false,
-    128, 65, 514, 256, 4.0,
-    "Errore!", kTimeoutText, MsgIcon::None, false, A::RequestAndReadAgain,
-    false};
+// The analysis window's link with its own titles, no drawing after the link test and
+// the lines left as they are at the close.
+LinkVariant LongRecordingRow() {
+  LinkVariant v = AnalysisRow();
+  v.window = LinkWindow::LongRecording;
+  v.linkFailureTitle = "Errore!";
+  v.drawAfterLink = false;
+  v.timeoutTitle = "Errore!";
+  v.linesOffAtClose = false;
+  return v;
+}
 
-const LinkVariant kFeedback{
-    LinkWindow::Feedback,
-    W::AtPrintPosition, " Aspettare 4 secondi...",
-    0, 4000, 1.0, 3.0, false, 2.0, "NO!",
-    true, "Errore!", false,
-    "Errore! Manca la comunicazione!", "Errore!", true,
-    128, 32, 256, 128, 6.0,
-    "Error!", kFeedbackTimeoutText, MsgIcon::Exclamation, true, A::RequestOnly,
-    true};
+LinkVariant FeedbackRow() {
+  LinkVariant v;
+  v.window = LinkWindow::Feedback;
+  v.waitingTextPlace = W::AtPrintPosition;
+  v.waitingText = " Aspettare 4 secondi...";
+  v.readLengthBeforeOpen = 0;
+  v.inputBufferSize = 4000;
+  v.settleBeforeLines = 1.0;
+  v.settleAfterLines = 3.0;
+  v.discardBeforeLinkTest = false;
+  v.linkReplyTimeout = 2.0;
+  v.linkReplyOnTimeout = "NO!";
+  v.linkFailureBox = true;
+  v.linkFailureTitle = "Errore!";
+  v.drawAfterLink = false;
+  v.openErrorText = "Errore! Manca la comunicazione!";
+  v.openErrorTitle = "Errore!";
+  v.openErrorEndsProgram = true;
+  v.rateByte = 128;
+  v.lengthCode = 32;
+  v.awaitedBytes = 256;
+  v.pairsUsed = 128;
+  v.readTimeout = 6.0;
+  v.timeoutTitle = "Error!";
+  v.timeoutText = kFeedbackTimeoutText;
+  v.timeoutIcon = MsgIcon::Exclamation;
+  v.beepAfterTimeoutBox = true;
+  v.afterTimeoutOk = A::RequestOnly;
+  v.linesOffAtClose = true;
+  return v;
+}
 
-const LinkVariant kPortTest{
-    LinkWindow::PortTest,
-    W::None, "",
-    2, 0, 1.0, 4.0, true, 3.0, "NO",
-    false, "", false,
-    "", "", false,
-    120, 150, 1200, 600, -1.0,
-    "", "", MsgIcon::None, false, A::RequestOnly,
-    false};
+LinkVariant PortTestRow() {
+  LinkVariant v;
+  v.window = LinkWindow::PortTest;
+  v.waitingTextPlace = W::None;  // the port test prints its own
+  v.readLengthBeforeOpen = 2;
+  v.inputBufferSize = 0;
+  v.settleBeforeLines = 1.0;
+  v.settleAfterLines = 4.0;
+  v.discardBeforeLinkTest = true;
+  v.linkReplyTimeout = 3.0;
+  v.linkReplyOnTimeout = "NO";
+  v.linkFailureBox = false;
+  v.drawAfterLink = false;
+  v.openErrorEndsProgram = false;
+  v.rateByte = 120;
+  v.lengthCode = 150;
+  v.awaitedBytes = 1200;
+  v.pairsUsed = 600;
+  v.readTimeout = -1.0;
+  v.beepAfterTimeoutBox = false;
+  v.afterTimeoutOk = A::RequestOnly;
+  v.linesOffAtClose = false;
+  return v;
+}
 
 }  // namespace
 
 const LinkVariant& VariantFor(LinkWindow window) {
+  static const LinkVariant analysis = AnalysisRow(), longRecording = LongRecordingRow(), feedback = FeedbackRow(),
+                           portTest = PortTestRow();
   switch (window) {
-    case LinkWindow::Analysis: return kAnalysis;
-    case LinkWindow::LongRecording: return kLongRecording;
-    case LinkWindow::Feedback: return kFeedback;
+    case LinkWindow::Analysis: return analysis;
+    case LinkWindow::LongRecording: return longRecording;
+    case LinkWindow::Feedback: return feedback;
     case LinkWindow::PortTest: break;
   }
-  return kPortTest;
+  return portTest;
 }
 
 }  // namespace velqor

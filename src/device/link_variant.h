@@ -10,7 +10,7 @@ namespace velqor {
 enum class LinkWindow { Analysis, LongRecording, Feedback, PortTest };
 
 struct LinkVariant {
-  LinkWindow window;
+  LinkWindow window = LinkWindow::PortTest;
 
   // Where the waiting text goes while the port opens.
   enum class WaitingText {
@@ -18,39 +18,39 @@ struct LinkVariant {
     AtPrintPosition,    // at the current print position of the prompt box
     None,               // the window prints its own (port test)
   };
-  WaitingText waitingTextPlace;
+  WaitingText waitingTextPlace = WaitingText::None;
   QString waitingText;
 
-  int readLengthBeforeOpen;   // 0: not set
-  int inputBufferSize;        // 0: the port's default
-  double settleBeforeLines;   // seconds between opening and switching RTS, DTR on
-  double settleAfterLines;    // seconds after switching them on
-  bool discardBeforeLinkTest; // read and throw away what is waiting before the test frame
-  double linkReplyTimeout;    // seconds
+  int readLengthBeforeOpen = 0;     // 0: not set
+  int inputBufferSize = 0;          // 0: the port's default
+  double settleBeforeLines = 0;     // seconds between opening and switching RTS, DTR on
+  double settleAfterLines = 0;      // seconds after switching them on
+  bool discardBeforeLinkTest = false;  // read and throw away what is waiting before the test frame
+  double linkReplyTimeout = 0;      // seconds
   QString linkReplyOnTimeout; // the reply taken when the instrument stays silent
 
-  bool linkFailureBox;        // false: the caller decides (port test)
+  bool linkFailureBox = false;      // false: the caller decides (port test)
   QString linkFailureTitle;
-  bool drawAfterLink;         // zero line in the trace box and the start prompt
+  bool drawAfterLink = false;       // zero line in the trace box and the start prompt
 
   QString openErrorText;      // empty: no box (port test)
   QString openErrorTitle;
-  bool openErrorEndsProgram;
+  bool openErrorEndsProgram = false;
 
-  uint8_t rateByte;
-  uint8_t lengthCode;
-  int awaitedBytes;           // bytes waiting before the block is read
-  int pairsUsed;              // sample pairs stored from the answer
-  double readTimeout;         // seconds; negative: no limit
+  uint8_t rateByte = 0;
+  uint8_t lengthCode = 0;
+  int awaitedBytes = 0;             // bytes waiting before the block is read
+  int pairsUsed = 0;                // sample pairs stored from the answer
+  double readTimeout = -1;          // seconds; negative: no limit
 
   QString timeoutTitle;
   QString timeoutText;
-  MsgIcon timeoutIcon;
-  bool beepAfterTimeoutBox;
+  MsgIcon timeoutIcon = MsgIcon::None;
+  bool beepAfterTimeoutBox = false;
   enum class AfterTimeoutOk { RequestAndReadAgain, RequestOnly };
-  AfterTimeoutOk afterTimeoutOk;
+  AfterTimeoutOk afterTimeoutOk = AfterTimeoutOk::RequestOnly;
 
-  bool linesOffAtClose;       // RTS off, DTR off before closing
+  bool linesOffAtClose = false;     // RTS off, DTR off before closing
 };
 
 const LinkVariant& VariantFor(LinkWindow window);

@@ -17,6 +17,7 @@
 #include "common/rounding.h"
 #include "common/palette.h"
 #include "analysis/artefacts.h"
+#include "analysis/read_in.h"
 #include "analysis/bands.h"
 #include "analysis/background_curve.h"
 #include "analysis/block_spectrum.h"
@@ -25,7 +26,6 @@
 #include "eeg_window/egs_recording.h"
 #include "platform/root_folder.h"
 #include "device/device_link.h"
-#include "device/setup_files.h"
 #include "platform/dialogs.h"
 #include "platform/system_helpers.h"
 #include "platform/time_scale.h"
@@ -40,7 +40,7 @@ const QColor kLightYellow(0xFF, 0xFF, 0xC0), kLightGreen(0xC0, 0xFF, 0xC0), kLig
 Form2::~Form2() = default;
 
 Form2::Form2(Services& services, QWidget* owner)
-    : FormWindow(services, "Form2", owner), stores_(std::make_unique<AnalysisStores>()) {
+    : FormWindow(services, "Form2", owner), stores_(std::make_unique<AnalysisStores>()), core_(services, this) {
   setWindowTitle("Velquor - EEG Analysis 2 channels -  version Nov.2021");
   SetBackgroundColor(QColor(0xC0, 0xC0, 0xC0));
   factors_ = UnitSpectralFactors();
@@ -207,32 +207,23 @@ void Form2::FormLoad() {
   blockCount_ = 0;
   show();
 
-  const SetupFiles setup = LoadSetupFiles(services_, this);
-  portNumber_ = setup.port;
-  factors_ = setup.factors;
-  CreateLink();
+  factors_ = core_.LoadSetup().factors;
+  // The amplitude test runs on every block as soon as it has been read.
+  core_.CreateLink(LinkWindow::Analysis, {pictures_[1], pictures_[3]}, [this] { OnBlockRead(); });
   DrawLayout();
   DrawAmplitudeAxes();
   RaiseProcessPriority();
   Text2->setFocus();
 }
 
-Form2::Busy::~Busy() {
-  if (--f->busy_ == 0) f->CloseIfPending();
-}
-
 void Form2::Starts1Click() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   if (flags_.Acquiring) return;
   if (flags_.ResultsReady && !flags_.Stopped) {
     services_.dialogs->Message(this, "Premere prima Stop!");
     return;
   }
-  if (Text2->text().isEmpty()) {
-    services_.dialogs->Message(this, "Scrivere nome del file!");
-    Text2->setFocus();
-    return;
-  }
+  if (!core_.Filled(Text2, "Scrivere nome del file!")) return;
   Text1->clear();
   openedFile_.clear();
   openedTitle_.clear();
@@ -240,25 +231,15 @@ void Form2::Starts1Click() {
       flags_.Recording = false;
   Timer1.stop();
   Timer2.stop();
-  const std::string typed = Text2->text().toLatin1().toStdString();
-  if (!IsPlainFileName(typed)) {
-    // A typed name names a file of the data folder, never a path elsewhere.
-    services_.dialogs->Message(this, "Nome di file non valido!\rScrivere solo un nome, senza cartelle.");
-    Text2->setFocus();
-    return;
-  }
-  if (RecordingExists(services_.root.DataFolder(), typed)) {
+  if (!core_.PlainName(Text2)) return;
+  if (RecordingExists(services_.root.DataFolder(), Text2->text().toLatin1().toStdString())) {
     services_.dialogs->Message(this, "Questo nome di file esiste gia'!Cambiare nome!");
     return;
   }
-  if (Text3->text().isEmpty()) {
-    services_.dialogs->Message(this, "Scrivere nome del soggetto!");
-    Text3->setFocus();
-    return;
-  }
+  if (!core_.Filled(Text3, "Scrivere nome del soggetto!")) return;
   Label8->clear();
   DrawLayout();
-  OpenLink();
+  core_.OpenLink();
   StartAcquisition();
 }
 
@@ -273,12 +254,12 @@ void Form2::StartAcquisition() {
   blockStart_ = 0;
   pacingDelay_ = 1;
   replayStart_ = blockTotal_ = intervalFirst_ = intervalLast_ = 0;
-  SendRequest();
+  core_.SendRequest();
   services_.time->StartTimer(Timer1, 2000);
 }
 
 void Form2::Timer1Tick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   Timer1.stop();
   if (blockCount_ >= 241) {
     Timer1.stop();
@@ -311,7 +292,7 @@ void Form2::Timer1Tick() {
 }
 
 void Form2::Timer2Tick() {
-  SendRequest();
+  core_.SendRequest();
   services_.time->StartTimer(Timer1, 2000);
   Timer2.stop();
 }
@@ -332,14 +313,14 @@ void Form2::RejectBlock() {
   pictures_[1]->Point(1, 1, Pal(15));
   pictures_[1]->Print("Artefatto!");
   services_.time->Wait(0.05);
-  SendRequest();
+  core_.SendRequest();
   services_.time->StartTimer(Timer1, 2000);
 }
 
 void Form2::EndRun() {
   Timer1.stop();
   Timer2.stop();
-  SendStop();
+  core_.SendStop();
   if (flags_.Stopped) {
     if (flags_.Recording) WriteRecording();
     pictures_[1]->Clear();
@@ -387,13 +368,14 @@ void Form2::Endx1Click() {
   }
 }
 
+bool Form2::ReadBlock() { return core_.ReadBlock(block_) == DeviceLink::ReadOutcome::Read; }
+
 void Form2::closeEvent(QCloseEvent* event) {
-  if (busy_ > 0 && (flags_.Stopped || !flags_.Acquiring)) {
+  if (core_.IsBusy() && (flags_.Stopped || !flags_.Acquiring)) {
     // A handler is still waiting inside this window: stop what runs and close when it returns.
     flags_.Stopped = true;
     flags_.Replaying = false;
-    closePending_ = true;
-    services_.time->Wake();
+    core_.DeferClose();
     event->ignore();
     return;
   }
@@ -404,13 +386,13 @@ void Form2::closeEvent(QCloseEvent* event) {
   }
   Timer1.stop();
   Timer2.stop();
-  CloseLink();
+  core_.CloseLink();
   event->accept();
   if (services_.windows) services_.windows->Show("Form1");
 }
 
 void Form2::ArtefactClick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   if (Check2->isChecked()) {
     services_.dialogs->Message(this, "Funzione attiva solo se si esclude\rla rimozione automatica artefatti");
     return;
@@ -463,42 +445,35 @@ void Form2::HScroll2Change(int value) {
 }  // namespace velqor
 
 namespace velqor {
-namespace {
-// A step of the block tick runs with its errors ignored, so one failing step cannot
-// stop the run.
-template <typename Step>
-void Guarded(Step&& step) {
-  try {
-    step();
-  } catch (const std::exception&) {
-  }
-}
-}  // namespace
 
 void Form2::RunBlockPipeline() {
-  Guarded([&] { DrawRawTraces(); });
-  Guarded([&] {
-    if (flags_.Recording) ConditionForRecording(block_);
-    AppendBlock();
+  BlockSteps steps;
+  steps.mainsFilter = Check3->isChecked();
+  steps.repair = Check2->isChecked();
+  core_.Reported([&] {
+    AnalyseBlock(block_, factors_, blockCount_, steps, *stores_, [this](AnalysisStage stage) { ShowBlockStage(stage); });
   });
-  Guarded([&] { ComputeBlockSpectrum(block_, factors_, blockCount_, *stores_); });
-  QCoreApplication::processEvents();
-  Guarded([&] {
-    if (Check3->isChecked()) FilterMains(block_, *stores_);
-  });
-  Guarded([&] {
-    if (Check2->isChecked()) RepairArtefacts(block_, stores_->LastGoodBlock);
-  });
-  Guarded([&] { DrawProcessedTraces(); });
-  Guarded([&] {
-    ComputeSynchrony(block_, blockCount_, *stores_);
-    if (!FileOpen()) DrawSynchronyChart();
-    DrawNoteMarkers();
-  });
-  Guarded([&] { ComputeCoherence(blockCount_, *stores_); });
-  QCoreApplication::processEvents();
-  Guarded([&] { DrawCoherenceChart(); });
-  Guarded([&] { DrawBlockPanels(true); });
+}
+
+void Form2::ShowBlockStage(AnalysisStage stage) {
+  switch (stage) {
+    case AnalysisStage::Received:
+      DrawRawTraces();
+      if (flags_.Recording) ConditionForRecording(block_);
+      AppendBlock();
+      break;
+    case AnalysisStage::Spectrum: QCoreApplication::processEvents(); break;
+    case AnalysisStage::Repaired: DrawProcessedTraces(); break;
+    case AnalysisStage::Synchrony:
+      if (!FileOpen()) DrawSynchronyChart();
+      DrawNoteMarkers();
+      break;
+    case AnalysisStage::Coherence:
+      QCoreApplication::processEvents();
+      DrawCoherenceChart();
+      DrawBlockPanels(true);
+      break;
+  }
 }
 
 }  // namespace velqor

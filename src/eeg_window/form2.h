@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/acquisition_core.h"
 #include "analysis/analysis_stores.h"
+#include "analysis/read_in.h"
 #include "analysis/sample_block.h"
 #include "common/number_text.h"
 #include "common/spectral_factors.h"
@@ -29,7 +31,6 @@ class QSlider;
 
 namespace velqor {
 
-class DeviceLink;
 
 class Form2 : public FormWindow {
   Q_OBJECT
@@ -49,13 +50,13 @@ class Form2 : public FormWindow {
   const std::vector<RecordingNote>& Notes() const { return notes_; }
   QWidget* Form3Window() const { return form3_; }
   QWidget* Form10Window() const { return form10_; }
-  bool LinkOk() const;
+  bool LinkOk() const { return core_.LinkOk(); }
   int16_t BlockCount() const { return blockCount_; }
   int16_t BlockTotal() const { return blockTotal_; }
   int16_t IntervalFirst() const { return intervalFirst_; }
   int16_t IntervalLast() const { return intervalLast_; }
   int16_t ArtefactThreshold() const { return artefactThreshold_; }
-  int PortNumber() const { return portNumber_; }
+  int PortNumber() const { return core_.PortNumber(); }
   AnalysisStores& Stores() { return *stores_; }
   const SampleBlock& CurrentBlock() const { return block_; }
   DrawingSurface* Picture(int n) const { return pictures_[n]; }
@@ -124,6 +125,8 @@ class Form2 : public FormWindow {
   void OnBlockRead();
   void RejectBlock();
   void RunBlockPipeline();
+  // The drawing and the recording at each stage of the block's analysis.
+  void ShowBlockStage(AnalysisStage stage);
   void AppendBlock();
   void WriteRecording();
   void StartRecording();
@@ -144,26 +147,12 @@ class Form2 : public FormWindow {
   void DrawNoteMarkers();
   void SetMainsLabel();
   void ShowIntervalResults();
-  // The link to the instrument.
-  void CreateLink();
-  void OpenLink();
-  bool ReadBlock();  // false when the program was asked to end
-  void SendRequest();
-  void SendStop();
-  void CloseLink();
+  // The next block from the instrument; false when the program was asked to end.
+  bool ReadBlock();
   void OpenRecording();
   void ReplayRecording();
   void ShowCommentary();
   bool ReadOpenedFile(std::string& content);
-  // Every handler that may wait (and so serve events, a close among them) holds a
-  // Busy: a close asked for meanwhile happens once the outermost one has returned,
-  // never under a handler still running.
-  struct Busy {
-    explicit Busy(Form2* form) : f(form) { ++f->busy_; }
-    ~Busy();
-    Form2* f;
-  };
-  void CloseIfPending();
   bool FileOpen() const { return !openedFile_.isEmpty(); }
   std::filesystem::path TempPath() const;
 
@@ -180,7 +169,6 @@ class Form2 : public FormWindow {
   int16_t artefactThreshold_ = 130;
   int eegScale_ = 80;
   int displaySpeed_ = 6;
-  int portNumber_ = 1;
   QString runDate_;
   QString openedFile_;
   double blockStart_ = 0;
@@ -194,14 +182,12 @@ class Form2 : public FormWindow {
   QString openedTitle_;
   int pressX_ = 0, releaseX_ = 0;
   bool inLoop_ = false;        // a read-in or a replay runs inside the window
-  int busy_ = 0;               // handlers running that may wait
-  bool closePending_ = false;  // closed while busy
   QPointer<QWidget> form10_, form3_;
 
   std::unique_ptr<AnalysisStores> stores_;
   SampleBlock block_;
   SpectralFactors factors_;
-  std::unique_ptr<DeviceLink> link_;
+  AcquisitionCore core_;
   DrawingSurface* pictures_[10] = {};
   char decimalSeparator_ = '.';
 };

@@ -41,7 +41,7 @@ void Form2::Text1Enter() {
 }
 
 void Form2::StampaClick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   if (flags_.Acquiring) {
     services_.dialogs->Message(this, "Stampa solo file registrati!");
     return;

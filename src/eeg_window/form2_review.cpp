@@ -26,12 +26,12 @@
 namespace velqor {
 
 void Form2::OpenxClick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   OpenRecording();
 }
 
 void Form2::DisplayClick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   ReplayRecording();
 }
 
@@ -41,13 +41,6 @@ bool Form2::ReadOpenedFile(std::string& content) {
     services_.dialogs->Message(this, "Impossibile leggere il file!\r" + QString::fromLocal8Bit(r.error.c_str()),
                                MsgButtons::Ok, MsgIcon::Exclamation);
   return static_cast<bool>(r);
-}
-
-void Form2::CloseIfPending() {
-  if (closePending_ && busy_ == 0) {
-    closePending_ = false;
-    close();
-  }
 }
 
 void Form2::OpenRecording() {

@@ -8,14 +8,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <exception>
 
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "device/device_link.h"
-#include "device/installation_record.h"
 #include "feedback/feedback_sound.h"
 #include "feedback/form5.h"
+#include "analysis/feedback_step.h"
 #include "platform/dialogs.h"
 #include "platform/root_folder.h"
 #include "platform/sound_device.h"
@@ -26,16 +25,6 @@
 #include "ui/window_registry.h"
 
 namespace velqor {
-namespace {
-// A step of the tick runs with its errors ignored: one failing step abandons only itself.
-template <typename Step>
-void Guarded(Step&& step) {
-  try {
-    step();
-  } catch (const std::exception&) {
-  }
-}
-}  // namespace
 
 Form4::~Form4() {
   CloseSettingsDialog();
@@ -48,7 +37,8 @@ Form4::Form4(Services& services, FeedbackSettings& settings, SoundDevice* sound,
       sound_(sound),
       protocol_(std::make_unique<FeedbackProtocolState>()),
       analysis_(std::make_unique<FeedbackBlockState>()),
-      page_(std::make_unique<FedPage>()) {
+      page_(std::make_unique<FedPage>()),
+      core_(services, this) {
   setWindowTitle("Velquor  - EEG Biofeedback");
   SetBackgroundColor(QColor(0xC0, 0xC0, 0xC0));
   if (!sound_) {
@@ -82,14 +72,9 @@ void Form4::FormLoad() {
   Option6->setChecked(true);
   protocol_->ManualThreshold = 1;
 
-  const RecordReading record = ReadInstallationRecord(services_.root.InstallationRecord());
-  if (record.itemsRead >= 2) portNumber_ = record.record.port;
-  SpectralFactors factors = UnitSpectralFactors();
-  LoadSpectralFactors(services_.root.FactorsFile(), factors);
-  factors_ = DeriveFeedbackFactors(factors);
-  link_ = std::make_unique<DeviceLink>(services_, LinkWindow::Feedback, this);
-  link_->SetDrawings({pictures_[3], nullptr});
-  link_->SetPortNumber(portNumber_);
+  factors_ = DeriveFeedbackFactors(core_.LoadSetup().factors);
+  core_.CreateLink(LinkWindow::Feedback, {pictures_[3], nullptr});
+  core_.SetStillEnding([this] { return acquiring_; });
 
   DrawFeedbackLayout();
   DrawAmplitudeScales();
@@ -114,56 +99,42 @@ void Form4::ApplyDefaults() {
   for (const char* line : DefaultsOf(chosen).lines) box.Print(line);
 }
 
-Form4::Busy::~Busy() {
-  if (--f->busy_ == 0) f->CloseIfPending();
-}
-
-void Form4::CloseIfPending() {
-  if (closePending_ && busy_ == 0) {
-    closePending_ = false;
-    close();
-  }
-}
-
 void Form4::Startp1Click() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   if (flags_.Running) return;
+  if (acquiring_) {
+    // Stopped, but the block in progress has not ended yet: the new session starts
+    // once it has, so that this Start neither is lost nor cancels the Stop.
+    startPending_ = true;
+    return;
+  }
   pageNumber_ = 1;
   shownPath_.clear();
   flags_.StopRequested = 0;
   blockCounter_ = 0;
-  if (Text2->text().isEmpty()) {
-    services_.dialogs->Message(this, "Scrivere il nome del file!");
-    Text2->setFocus();
-    return;
-  }
-  const std::string typed = Text2->text().toLatin1().toStdString();
-  if (!IsPlainFileName(typed)) {
-    // A typed name names a file of the data folder, never a path elsewhere.
-    services_.dialogs->Message(this, "Nome di file non valido!\rScrivere solo un nome, senza cartelle.");
-    Text2->setFocus();
-    return;
-  }
+  if (!core_.Filled(Text2, "Scrivere il nome del file!") || !core_.PlainName(Text2)) return;
   if (CheckRecordingFileExists() &&
       services_.dialogs->Message(this,
                                  QString("Questo nome di file esiste gia'. Se non viene cambiato ") + QChar('\r') +
                                      "i nuovi dati saranno aggiunti in questo file.",
                                  MsgButtons::OkCancel) == MsgResult::Cancel)
     return;
-  if (Text3->text().isEmpty()) {
-    services_.dialogs->Message(this, "Scrivere nome del soggetto!");
-    Text3->setFocus();
-    return;
-  }
+  if (!core_.Filled(Text3, "Scrivere nome del soggetto!")) return;
+  // The run records under the names of its Start, whatever the boxes show later.
+  core_.TakeRunNames(Text2, Text3);
+  services_.recordingName = core_.RunName();
+  services_.subjectName = core_.RunSubject();
   for (QRadioButton* o : {Option1, Option2, Option3, Option4}) o->setEnabled(false);
   ApplyDefaults();
   flags_.Running = 1;
-  OpenLink();
-  if (!link_->LinkOk()) {
+  if (!core_.OpenLink() || flags_.StopRequested) {
+    // No link, or Stop pressed while the link was being set up: nothing runs.
     flags_.Running = 0;
     for (QRadioButton* o : {Option1, Option2, Option3, Option4}) o->setEnabled(true);
+    core_.ReleaseNames();
     return;
   }
+  acquiring_ = true;
   ResetFeedbackRepair(*analysis_);
   StartFeedbackPage();
 }
@@ -173,7 +144,7 @@ bool Form4::CheckRecordingFileExists() {
 }
 
 void Form4::StartFeedbackPage() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   blockCounter_ = 0;
   notes_.clear();
   protocol_->ThresholdSum = FixedDecimal();
@@ -183,38 +154,27 @@ void Form4::StartFeedbackPage() {
   StartFeedbackPageAnalysis(*analysis_);
   services_.time->Wait(0.5);
   DrawFeedbackLayout();
-  link_->SendBlockRequest();
+  core_.SendRequest();
   services_.time->StartTimer(Timer1, 990);
 }
 
 void Form4::Timer1Tick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   Timer1.stop();
   ++blockCounter_;
   if (blockCounter_ <= kFeedbackPageBlocks) {
     const int t = blockCounter_;
-    FeedbackBlockState& s = *analysis_;
     // A time-out answered with OK reads nothing: the previous working block is analysed again.
-    const auto outcome = ReadBlock();
-    if (outcome == ReadResult::Ended) return;  // the program is ending
-    if (outcome == ReadResult::Read) Guarded([&] { PrepareFeedbackBlock(block_, t, s); });
+    bool read = false;
+    if (!ReadBlock(read)) return;  // the program is ending
+    PrepareFeedbackStep(read ? &block_ : nullptr, t, *analysis_);
     services_.time->Wait(0.05);
-    link_->SendBlockRequest();
+    core_.SendRequest();
     services_.time->StartTimer(Timer1, 990);
-    Guarded([&] { DrawSignalTraces(PaletteQColor(10), true); });
-    if (Check1->isChecked()) Guarded([&] { RepairArtefacts(s); });
-    Guarded([&] { DrawSignalTraces(PaletteQColor(1), false); });
-    Guarded([&] { ComputeFeedbackSpectrum(factors_, t, s); });
-    Guarded([&] { ComputeHemisphereCorrelation(t, s); });
-    Guarded([&] { DrawCorrelationChart(); });
-    Guarded([&] { DrawSpectrumPanels(); });
-    Guarded([&] { ComputeBandMaxima(s); });
-    Guarded([&] { ShowBandMaxima(s.BandMaxima); });
-    Guarded([&] { ComputeFeedbackValue(t, s, settings_, *protocol_); });
-    Guarded([&] { DrawFeedbackChart(); });
-    DecideFeedbackSound(t, settings_, *protocol_);
-    DriveSound();
-    Guarded([&] { UpdateAutomaticThreshold(settings_, *protocol_); });
+    core_.Reported([&] {
+      RunFeedbackBlock(t, Check1->isChecked(), factors_, settings_, *protocol_, *analysis_,
+                       [this](FeedbackStage stage) { ShowBlockStage(stage); });
+    });
     ShowTimeLine();
     emit BlockProcessed();
     if (flags_.RestartRequested || flags_.StopRequested || flags_.ExitRequested) {
@@ -226,11 +186,30 @@ void Form4::Timer1Tick() {
   }
   ++pageNumber_;
   blockCounter_ = kFeedbackPageBlocks;
-  if (flags_.RecordingOn) WriteFeedbackPage();
-  if (pageNumber_ == 4) {
-    StopFeedbackAcquisition();
-  } else {
-    StartFeedbackPage();
+  // A page measured before Registra is not recorded, even when it ends before the restart.
+  const bool pageRecorded = flags_.RecordingOn && !flags_.RestartRequested;
+  if (pageRecorded) WriteFeedbackPage();
+  // A Stop (or Uscita) pressed after the page's last block ends the session here; the
+  // page just written is not written again.
+  if (pageNumber_ == 4 || flags_.StopRequested || flags_.ExitRequested) {
+    StopFeedbackAcquisition(pageRecorded);
+    return;
+  }
+  if (flags_.PrintRequested) PrintWindow();
+  StartFeedbackPage();
+}
+
+void Form4::ShowBlockStage(FeedbackStage stage) {
+  switch (stage) {
+    case FeedbackStage::Received: DrawSignalTraces(PaletteQColor(10), true); break;
+    case FeedbackStage::Cleaned: DrawSignalTraces(PaletteQColor(1), false); break;
+    case FeedbackStage::Correlated:
+      DrawCorrelationChart();
+      DrawSpectrumPanels();
+      break;
+    case FeedbackStage::Maxima: ShowBandMaxima(analysis_->BandMaxima); break;
+    case FeedbackStage::Valued: DrawFeedbackChart(); break;
+    case FeedbackStage::Decided: DriveSound(); break;
   }
 }
 
@@ -243,14 +222,16 @@ void Form4::ShowTimeLine() {
                          QString::fromStdString(BoxText(pageNumber_)));
 }
 
-void Form4::StopFeedbackAcquisition() {
+void Form4::StopFeedbackAcquisition(bool pageWritten) {
   Timer1.stop();
-  link_->SendStopCommand();
-  if (flags_.StopRequested || flags_.ExitRequested) {
+  core_.SendStop();
+  const bool stopping = flags_.StopRequested || flags_.ExitRequested;
+  if (stopping) {
     StopSound();
     pictures_[1]->Clear();
     pictures_[1]->PrintAt(0, 0, " Stop signals...");
-    if (flags_.RecordingOn) WriteFeedbackPage();
+    // With Registra pending in the same block the recorded page has not begun yet.
+    if (flags_.RecordingOn && !flags_.RestartRequested && !pageWritten) WriteFeedbackPage();
     SetButtonColor(Registx, registxColor_);
     flags_.Running = 0;
   }
@@ -263,11 +244,25 @@ void Form4::StopFeedbackAcquisition() {
     StopSound();
     for (QRadioButton* o : {Option1, Option2, Option3, Option4}) o->setEnabled(true);
   }
+  if (stopping || pageNumber_ == 4) {
+    // The Stop wins over a Registra of the same block: the acquisition ends here.
+    flags_.RestartRequested = 0;
+    EndAcquisition();
+  }
   if (flags_.ExitRequested) {
     close();
     return;
   }
   if (flags_.RestartRequested) StartFeedbackPage();
+}
+
+void Form4::EndAcquisition() {
+  acquiring_ = false;
+  core_.ReleaseNames();
+  if (startPending_) {
+    startPending_ = false;
+    QTimer::singleShot(0, this, &Form4::Startp1Click);
+  }
 }
 
 void Form4::Stopxx1Click() {
@@ -293,14 +288,14 @@ void Form4::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (busy_ > 0) {
-    closePending_ = true;
-    services_.time->Wake();
+  if (core_.DeferClose()) {
+    // Stopped, but the block in progress has not ended (and its page not been
+    // written): the window closes once it has.
     event->ignore();
     return;
   }
   Timer1.stop();
-  if (link_) link_->CloseDevicePort();
+  core_.CloseLink();
   sound_->Command("Close");
   CloseSettingsDialog();
   event->accept();
@@ -317,21 +312,10 @@ void Form4::StopSound() { StopFeedbackSound(*sound_); }
 
 void Form4::MMControl1Done(int code) { FeedbackSoundDone(code, settings_); }
 
-void Form4::OpenLink() {
-  link_->ClearLinkOk();
-  link_->SetPortNumber(portNumber_);
-  link_->OpenDevicePort();
-}
-
-Form4::ReadResult Form4::ReadBlock() {
-  switch (link_->ReadSampleBlock([this](int i, int c, float v) { block_(i, c) = v; })) {
-    case DeviceLink::ReadOutcome::Read:
-      return ReadResult::Read;
-    case DeviceLink::ReadOutcome::RequestedAgain:
-      return ReadResult::Nothing;
-    default:
-      return ReadResult::Ended;
-  }
+bool Form4::ReadBlock(bool& read) {
+  const DeviceLink::ReadOutcome outcome = core_.ReadBlock(block_);
+  read = outcome == DeviceLink::ReadOutcome::Read;
+  return outcome != DeviceLink::ReadOutcome::ProgramEnded;
 }
 
 }  // namespace velqor

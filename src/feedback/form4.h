@@ -13,8 +13,9 @@
 #include <random>
 #include <string>
 
-#include "analysis/feedback_block.h"
-#include "analysis/feedback_protocol.h"
+#include "analysis/feedback_step.h"
+#include "acquisition/acquisition_core.h"
+#include "acquisition/page_cursor.h"
 #include "analysis/sample_block.h"
 #include "common/spectral_factors.h"
 #include "feedback/fed_file.h"
@@ -31,7 +32,6 @@ class QScrollBar;
 
 namespace velqor {
 
-class DeviceLink;
 class SoundDevice;
 
 class Form4 : public FormWindow {
@@ -49,6 +49,8 @@ class Form4 : public FormWindow {
             PrintRequested = 0;
   };
   const Flags& flags() const { return flags_; }
+  // Blocks are being requested: from Start until the block that ends the acquisition.
+  bool Acquiring() const { return acquiring_; }
   int16_t BlockCounter() const { return blockCounter_; }
   int PageNumber() const { return pageNumber_; }
   int16_t SoundPlaying() const { return soundPlaying_; }
@@ -57,10 +59,12 @@ class Form4 : public FormWindow {
   FeedbackSettings& Settings() { return settings_; }
   const std::vector<FedNote>& Notes() const { return notes_; }
   const QString& SessionDate() const { return sessionDate_; }
-  int16_t CurrentPage() const { return currentPage_; }
-  int16_t PageCount() const { return pageCount_; }
+  int16_t CurrentPage() const { return static_cast<int16_t>(pages_.Current()); }
+  int16_t PageCount() const { return static_cast<int16_t>(pages_.Count()); }
   const QString& ShownFile() const { return shownPath_; }
   DrawingSurface* Picture(int n) const { return pictures_[n]; }
+  // The block read at the last tick, as the instrument sent it.
+  const SampleBlock& ReceivedBlock() const { return block_; }
   Form5* SettingsDialog() const { return form5_; }
   // r uniform in [0, 1) for the one-second variants; tests hand in their own.
   void SetRandom(std::function<double()> random) { random_ = std::move(random); }
@@ -80,7 +84,8 @@ class Form4 : public FormWindow {
 
   // Operations of the window.
   void StartFeedbackPage();
-  void StopFeedbackAcquisition();
+  // pageWritten: the page end has just written the page the Stop would write.
+  void StopFeedbackAcquisition(bool pageWritten = false);
   bool CheckRecordingFileExists();
   void WriteFeedbackPage();
   void CountFeedbackPages();
@@ -126,6 +131,8 @@ class Form4 : public FormWindow {
  private:
   void CreateControls();
   void ApplyDefaults();
+  // The drawing and the sound at each stage of the block's analysis.
+  void ShowBlockStage(FeedbackStage stage);
   void ShowTimeLine();
   void ShowThresholdLine(const FedPage* page);
   void ShowBandLabel();
@@ -136,16 +143,10 @@ class Form4 : public FormWindow {
   void CloseSettingsDialog();
   void DriveSound();
   void StopSound();
-  // The window's link to the instrument.
-  void OpenLink();
-  enum class ReadResult { Read, Nothing, Ended };
-  ReadResult ReadBlock();
-  struct Busy {
-    explicit Busy(Form4* form) : f(form) { ++f->busy_; }
-    ~Busy();
-    Form4* f;
-  };
-  void CloseIfPending();
+  // The window's link to the instrument: false when the program was asked to end.
+  bool ReadBlock(bool& read);
+  // The acquisition has ended (Stop or the session's end): the names can change again.
+  void EndAcquisition();
 
   Services& services() { return services_; }
   FeedbackSettings& settings_;
@@ -154,7 +155,6 @@ class Form4 : public FormWindow {
   std::unique_ptr<FeedbackProtocolState> protocol_;
   std::unique_ptr<FeedbackBlockState> analysis_;
   std::unique_ptr<FedPage> page_;  // the page read from a file
-  std::unique_ptr<DeviceLink> link_;
   FeedbackFactors factors_{};
   SampleBlock block_;
   Flags flags_;
@@ -162,16 +162,18 @@ class Form4 : public FormWindow {
   int pageNumber_ = 1;
   int16_t soundPlaying_ = 0;
   int16_t eegScale_ = 80;
-  int16_t currentPage_ = 0, pageCount_ = 0, noteIndex_ = 0;
+  PageCursor pages_;
+  int16_t noteIndex_ = 0;
   std::vector<FedNote> notes_;
   QString sessionDate_, shownPath_, shownTitle_;
-  int portNumber_ = 1;
   QColor registxColor_;
   QPointer<Form5> form5_;
   std::mt19937 generator_{std::random_device{}()};
   std::function<double()> random_;
-  int busy_ = 0;
-  bool closePending_ = false;
+  bool acquiring_ = false;     // blocks are requested: from Start until the Stop's block has ended
+  bool startPending_ = false;  // Start pressed while the Stop's block was ending
+  bool printing_ = false;
+  AcquisitionCore core_;
   DrawingSurface* pictures_[12] = {};
 };
 

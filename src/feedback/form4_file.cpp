@@ -40,11 +40,11 @@ void Form4::RegistxClick() {
 }
 
 void Form4::WriteFeedbackPage() {
-  services_.recordingName = Text2->text().toLatin1().toStdString();
-  services_.subjectName = FileText(Text3->text());
-  FedPage page = NewFeedbackPage();  // dated today, whatever file was read before the Start
+  // Every page of a run goes to the file and subject named at its Start, dated today
+  // whatever file was read before the Start.
+  FedPage page = NewFeedbackPage();
   sessionDate_ = ShownText(page.date);
-  page.subject = services_.subjectName;
+  page.subject = core_.RunSubject();
   page.protocolName = protocol_->ProtocolName;
   page.f1 = settings_.LowerFrequency;
   page.f2 = settings_.UpperFrequency;
@@ -56,11 +56,7 @@ void Form4::WriteFeedbackPage() {
   page.synchronyValues.assign(analysis_->SynchronyValues.begin(), analysis_->SynchronyValues.begin() + n + 1);
   AddDefaultNoteIfNone(notes_);
   page.notes = notes_;
-  if (!IsPlainFileName(services_.recordingName)) {
-    services_.dialogs->Message(this, "Nome di file non valido!\rScrivere solo un nome, senza cartelle.");
-    return;
-  }
-  const auto path = FeedbackRecordingPath(services_.root.DataFolder(), services_.recordingName);
+  const auto path = FeedbackRecordingPath(services_.root.DataFolder(), core_.RunName());
   const FileResult written = AppendToFile(path, FedPageText(page));
   if (!written) {
     // The pages already in the file stay as they were; only this page is lost.
@@ -87,26 +83,28 @@ bool Form4::ReadPages(int upTo) {
 }
 
 void Form4::CountFeedbackPages() {
-  pageCount_ = currentPage_ = 0;
+  pages_.Open(0);
   std::string content;
   if (!ReadWholeFile(shownPath_.toStdString(), content)) return;
   const FedPageCount count = CountFedPages(content);
-  pageCount_ = static_cast<int16_t>(count.pages);
+  pages_.Open(count.pages);
   if (count.damaged)
     services_.dialogs->Message(this, QString::fromStdString(FedDamageText(count)));
-  if (pageCount_ > 0 && ReadPages(1)) currentPage_ = 1;
+  if (count.pages > 0 && ReadPages(1)) pages_.ShowFirst();
 }
 
 void Form4::ShowPageLabel(const QString& between) {
-  Label3->setText("Page=" + Joined(currentPage_) + between + Joined(pageCount_));
+  Label3->setText("Page=" + QString::fromStdString(pages_.CurrentText()) + between +
+                  QString::fromStdString(pages_.CountText()));
 }
 
 void Form4::OpenfilClick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   if (flags_.Running) {
     services_.dialogs->Message(this, kStopFirst);
     return;
   }
+  if (acquiring_) return;  // the Stop's block is still ending and writing its page
   shownPath_.clear();
   shownTitle_.clear();
   noteIndex_ = 0;
@@ -116,7 +114,7 @@ void Form4::OpenfilClick() {
   shownPath_ = path;
   shownTitle_ = QString::fromStdString(std::filesystem::path(path.toStdString()).filename().string());
   CountFeedbackPages();
-  if (currentPage_ == 0) {
+  if (pages_.Current() == 0) {
     shownPath_.clear();
     return;
   }
@@ -128,33 +126,36 @@ void Form4::OpenfilClick() {
 }
 
 void Form4::PavantiClick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   if (flags_.Running) {
     services_.dialogs->Message(this, kStopFirst);
     return;
   }
+  if (acquiring_) return;  // the Stop's block is still ending and writing its page
   if (shownPath_.isEmpty()) return;  // no file shown: nothing to step through
-  ++currentPage_;
-  if (currentPage_ > pageCount_) {
-    currentPage_ = pageCount_;
+  const int page = pages_.NextPage();
+  if (page == 0) {
     services_.dialogs->Message(this, "Non ci sono altre pagine!");
     return;
   }
-  if (!ReadPages(currentPage_)) return;
+  if (!ReadPages(page)) return;
+  pages_.Show(page);
   DrawReplayPage();
   ShowReplaySummary();
   ShowPageLabel(" of ");
 }
 
 void Form4::PdietroClick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   if (flags_.Running) {
     services_.dialogs->Message(this, kStopFirst);
     return;
   }
-  if (shownPath_.isEmpty() || currentPage_ <= 1) return;
-  --currentPage_;
-  if (!ReadPages(currentPage_)) return;
+  if (acquiring_) return;  // the Stop's block is still ending and writing its page
+  const int page = pages_.PreviousPage();
+  if (shownPath_.isEmpty() || page == 0) return;
+  if (!ReadPages(page)) return;
+  pages_.Show(page);
   DrawReplayPage();
   ShowReplaySummary();
   ShowPageLabel("of ");
@@ -193,10 +194,17 @@ void Form4::PrintexClick() {
 }
 
 void Form4::PrintWindow() {
-  Busy busy(this);
+  if (printing_) return;  // one box, one page
+  const auto busy = core_.Busy();
+  printing_ = true;
+  // No tick while the box is up and the page prints: a tick would find the request
+  // still pending and ask again. A tick that was due runs once the print is done.
+  const bool tickDue = Timer1.isActive();
+  Timer1.stop();
   PrintWindowImage(services_, this);
   flags_.PrintRequested = 0;
-  if (flags_.Running && !Timer1.isActive()) services_.time->StartTimer(Timer1, 990);
+  printing_ = false;
+  if (tickDue) services_.time->StartTimer(Timer1, 990);
 }
 
 void Form4::Command1Click() {

@@ -9,12 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <exception>
 
 #include "common/dates.h"
 #include "common/number_text.h"
-#include "device/device_link.h"
-#include "device/setup_files.h"
+#include "analysis/guarded_step.h"
+#include "analysis/long_recording_tick.h"
 #include "platform/dialogs.h"
 #include "platform/root_folder.h"
 #include "platform/system_helpers.h"
@@ -23,23 +22,14 @@
 #include "ui/window_registry.h"
 
 namespace velqor {
-namespace {
-// A step of the tick runs with its errors ignored: one failing step abandons only itself.
-template <typename Step>
-void Guarded(Step&& step) {
-  try {
-    step();
-  } catch (const std::exception&) {
-  }
-}
-}  // namespace
 
 Form9::~Form9() = default;
 
 Form9::Form9(Services& services, QWidget* owner)
     : FormWindow(services, "Form9", owner),
       stores_(std::make_unique<LongRecordingStores>()),
-      page_(std::make_unique<CybPage>()) {
+      page_(std::make_unique<CybPage>()),
+      core_(services, this) {
   setWindowTitle("Quarvane Software - Velquor Long Recording");
   SetBackgroundColor(QColor(0xC0, 0xC0, 0xC0));
   factors_ = UnitSpectralFactors();
@@ -69,10 +59,8 @@ void Form9::FormLoad() {
   show();
   startColor_ = Startx1->property("backColor").value<QColor>();
 
-  const SetupFiles setup = LoadSetupFiles(services_, this);
-  portNumber_ = setup.port;
-  factors_ = setup.factors;
-  CreateLink();
+  factors_ = core_.LoadSetup().factors;
+  core_.CreateLink(LinkWindow::LongRecording, {pictures_[1], nullptr});
   DrawWindowAxes();
   DrawAmplitudeScales();
   RaiseProcessPriority();
@@ -80,44 +68,22 @@ void Form9::FormLoad() {
   Text1->setFocus();
 }
 
-Form9::Busy::~Busy() {
-  if (--f->busy_ == 0) f->CloseIfPending();
-}
-
-void Form9::CloseIfPending() {
-  if (closePending_ && busy_ == 0) {
-    closePending_ = false;
-    close();
-  }
-}
-
 void Form9::ShortPause() { services_.time->Wait(0.033); }
 
 void Form9::Startx1Click() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   if (flags_.Acquiring) return;
-  if (Text1->text().isEmpty()) {
-    services_.dialogs->Message(this, "Scrivere nome file!");
+  if (!core_.Filled(Text1, "Scrivere nome file!", false) || !core_.Filled(Text2, "Scrivere nome soggetto!", false))
     return;
-  }
-  if (Text2->text().isEmpty()) {
-    services_.dialogs->Message(this, "Scrivere nome soggetto!");
-    return;
-  }
   const QString typed = Text1->text();
   if (typed.size() > 4 && typed.endsWith(".CYB", Qt::CaseSensitive)) Text1->setText(typed.left(typed.size() - 4));
-  const std::string name = Text1->text().toLatin1().toStdString();
-  if (!IsPlainFileName(name)) {
-    // A typed name names a file of the data folder, never a path elsewhere.
-    services_.dialogs->Message(this, "Nome di file non valido!\rScrivere solo un nome, senza cartelle.");
-    return;
-  }
-  if (LongRecordingNameExists(services_.root.DataFolder(), name)) {
+  if (!core_.PlainName(Text1, false)) return;
+  if (LongRecordingNameExists(services_.root.DataFolder(), Text1->text().toLatin1().toStdString())) {
     services_.dialogs->Message(this, "Questo file esiste gia', cambiare nome del file.");
     return;
   }
-  fileName_ = Text1->text() + ".CYB";
-  subject_ = Text2->text();
+  // The run records under the names checked here, whatever the boxes show later.
+  core_.TakeRunNames(Text1, Text2);
   openedPath_.clear();
   openedTitle_.clear();
   minutes_ = 0;
@@ -125,8 +91,10 @@ void Form9::Startx1Click() {
   Label3->setText("Data: " + date_);
 
   DrawWindowAxes();
-  OpenLink();
-  if (!LinkOk()) return;
+  if (!core_.OpenLink()) {
+    core_.ReleaseNames();
+    return;
+  }
 
   for (CybNote& n : notes_) n = CybNote{};
   flags_.Acquiring = true;
@@ -137,7 +105,7 @@ void Form9::Startx1Click() {
 }
 
 void Form9::RestartPage() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   for (CybNote& n : notes_) n = CybNote{};
   noteCount_ = 0;
   flags_.Reading = false;
@@ -151,7 +119,7 @@ void Form9::RestartPage() {
   DrawWindowAxes();
   ClearPageData(*stores_);
   Label5->setText("Tempo ");
-  SendRequest();
+  core_.SendRequest();
   services_.time->StartTimer(Timer1, 2000);
 }
 
@@ -164,7 +132,7 @@ void Form9::ShowTime() {
 }
 
 void Form9::Timer1Tick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   Timer1.stop();
   if (!flags_.Acquiring) return;
   ++tickCount_;
@@ -173,19 +141,11 @@ void Form9::Timer1Tick() {
   Guarded([&] { ShowTime(); });
   if (!ReadBlock()) return;  // the program is ending
   const double start = services_.time->Now();
-  Guarded([&] { RemoveOffsetAndArtefacts(block_, Check7->isChecked(), goodSamples_); });
-  Guarded([&] { DrawTraces(); });
-  Guarded([&] { ComputeBlockSpectrum(block_, factors_, pageTick_, *stores_); });
-  Guarded([&] { FilterMains(block_, *stores_); });
-  Guarded([&] { ComputeSynchrony(block_, pageTick_, *stores_); });
-  Guarded([&] { DrawBlockSpectra(); });
-  Guarded([&] {
-    ComputeBandValues(pageTick_, *stores_);
-    ComputeDisplayedValues();
+  core_.Reported([&] {
+    RunLongRecordingTick(block_, Check7->isChecked(), factors_, pageTick_, goodSamples_, *stores_,
+                         [this](LongRecordingStage stage, const LongRecordingTickResult& r) { ShowTickStage(stage, r); });
+    Guarded([&] { AppendTrendRecord(); });
   });
-  Guarded([&] { PrintBandNumbers(); });
-  Guarded([&] { DrawTrendPage(); });
-  Guarded([&] { AppendTrendRecord(); });
   lastProcessingMs_ = (services_.time->Now() - start) * 1000.0 * services_.time->Scale();
   emit TickProcessed();
 
@@ -196,18 +156,31 @@ void Form9::Timer1Tick() {
   if (flags_.PrintRequested) PrintWindow();
   if (!flags_.Acquiring) return;  // closed or stopped while the print box was open
   ShortPause();
-  SendRequest();
+  core_.SendRequest();
   services_.time->StartTimer(Timer1, 2000);
+}
+
+void Form9::ShowTickStage(LongRecordingStage stage, const LongRecordingTickResult& result) {
+  switch (stage) {
+    case LongRecordingStage::Cleaned: DrawTraces(); break;
+    case LongRecordingStage::Spectra: DrawBlockSpectra(result); break;
+    case LongRecordingStage::Bands:
+      ComputeDisplayedValues();
+      PrintBandNumbers();
+      DrawTrendPage();
+      break;
+  }
 }
 
 void Form9::StopAcquisition() {
   Timer1.stop();
-  SendStop();
+  core_.SendStop();
   if (flags_.StopRequested) {
     SetButtonColor(PRecON, startColor_);
     pictures_[1]->Clear();
     Label6->setText("Stopped..");
     flags_.Recording = flags_.Acquiring = flags_.Reading = false;
+    core_.ReleaseNames();
   }
   if (flags_.PageRestartRequested) RestartPage();
 }
@@ -224,47 +197,21 @@ void Form9::UscitaClick() {
 }
 
 void Form9::closeEvent(QCloseEvent* event) {
-  if (busy_ > 0) {
+  if (core_.IsBusy()) {
     // A handler is still waiting inside this window: the run ends at the end of its
     // tick, and the window closes once that handler has returned.
     flags_.StopRequested = true;
-    closePending_ = true;
-    services_.time->Wake();
+    core_.DeferClose();
     event->ignore();
     return;
   }
   Timer1.stop();
   flags_.Acquiring = false;
-  CloseLink();
+  core_.CloseLink();
   event->accept();
   if (services_.windows) services_.windows->Show("Form1");
 }
 
-// The link to the instrument: the window's own connection, its waiting text in Picture1.
-void Form9::CreateLink() {
-  link_ = std::make_unique<DeviceLink>(services_, LinkWindow::LongRecording, this);
-  link_->SetDrawings({pictures_[1], nullptr});
-  link_->SetPortNumber(portNumber_);
-}
-
-bool Form9::LinkOk() const { return link_ && link_->LinkOk(); }
-
-void Form9::OpenLink() {
-  link_->ClearLinkOk();
-  link_->SetPortNumber(portNumber_);
-  link_->OpenDevicePort();
-}
-
-bool Form9::ReadBlock() {
-  const auto outcome = link_->ReadSampleBlock([this](int i, int c, float v) { block_(i, c) = v; });
-  return outcome == DeviceLink::ReadOutcome::Read;
-}
-
-void Form9::SendRequest() { link_->SendBlockRequest(); }
-void Form9::SendStop() { link_->SendStopCommand(); }
-
-void Form9::CloseLink() {
-  if (link_) link_->CloseDevicePort();
-}
+bool Form9::ReadBlock() { return core_.ReadBlock(block_) == DeviceLink::ReadOutcome::Read; }
 
 }  // namespace velqor

@@ -11,7 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "analysis/long_recording_block.h"
+#include "acquisition/acquisition_core.h"
+#include "acquisition/page_cursor.h"
+#include "analysis/long_recording_tick.h"
 #include "analysis/sample_block.h"
 #include "common/number_text.h"
 #include "common/spectral_factors.h"
@@ -29,7 +31,6 @@ class QScrollBar;
 
 namespace velqor {
 
-class DeviceLink;
 
 class Form9 : public FormWindow {
   Q_OBJECT
@@ -50,16 +51,16 @@ class Form9 : public FormWindow {
   int16_t PageTick() const { return pageTick_; }
   int32_t Minutes() const { return minutes_; }
   int16_t NumbersToggle() const { return numbersToggle_; }
-  int16_t CurrentPage() const { return currentPage_; }
-  int16_t PageCount() const { return pageCount_; }
+  int16_t CurrentPage() const { return static_cast<int16_t>(pages_.Current()); }
+  int16_t PageCount() const { return static_cast<int16_t>(pages_.Count()); }
   int PageRecords() const { return pageRecords_; }
   int16_t IntervalFirst() const { return intervalFirst_; }
   int16_t IntervalLast() const { return intervalLast_; }
   bool PageLoaded() const { return pageLoaded_; }
   const std::string& PendingNote() const { return pendingNote_; }
   const QString& RunDate() const { return date_; }
-  int PortNumber() const { return portNumber_; }
-  bool LinkOk() const;
+  int PortNumber() const { return core_.PortNumber(); }
+  bool LinkOk() const { return core_.LinkOk(); }
   LongRecordingStores& Stores() { return *stores_; }
   const SampleBlock& CurrentBlock() const { return block_; }
   const CybPage& LoadedPage() const { return *page_; }
@@ -89,7 +90,8 @@ class Form9 : public FormWindow {
   void DrawWindowAxes();
   void DrawAmplitudeScales();
   void DrawTraces();
-  void DrawBlockSpectra();
+  // The tick's spectra and the mains verdicts of the tick's analysis.
+  void DrawBlockSpectra(const LongRecordingTickResult& tick);
   void DrawAverageSpectra();
   void DrawSpectrumBars(const FixedDecimal* c1, const FixedDecimal* c2);
   void PrintBandNumbers();
@@ -138,30 +140,18 @@ class Form9 : public FormWindow {
   void ShortPause();
   void PrintWindow();
   void ShowTime();
+  // The drawing at each stage of the tick's analysis.
+  void ShowTickStage(LongRecordingStage stage, const LongRecordingTickResult& result);
   void ComputeDisplayedValues();
   void DrawIntervalStrip();
   void ShowPageNumber();
   void NumerixAction();
-  // The name typed in Text1 as a file of the data folder; false (and a message) when
-  // it is not a plain file name.
-  bool TypedFilePath(std::filesystem::path& path);
+  // The run's .CYB file in the data folder, named at Start.
+  std::filesystem::path RecordingPath() const;
   void StopRecordingAfterWriteError(const QString& what, const std::string& error);
   bool ReadOpenedFile(std::string& content);
-  // The link to the instrument.
-  void CreateLink();
-  void OpenLink();
-  bool ReadBlock();  // false when the program was asked to end
-  void SendRequest();
-  void SendStop();
-  void CloseLink();
-  // Every handler that may wait (and so serve events, a close among them) holds a
-  // Busy: a close asked for meanwhile happens once the outermost one has returned.
-  struct Busy {
-    explicit Busy(Form9* form) : f(form) { ++f->busy_; }
-    ~Busy();
-    Form9* f;
-  };
-  void CloseIfPending();
+  // The next block from the instrument; false when the program was asked to end.
+  bool ReadBlock();
 
   static QColor Pal(int n) { return PaletteQColor(n); }
   // Prints a text at (x, y) of a box: a point in `pointColour` moves the print position.
@@ -177,7 +167,7 @@ class Form9 : public FormWindow {
   int16_t pageTick_ = 0, seconds_ = 0;
   int16_t scale_ = 100;
   int16_t numbersToggle_ = 1;
-  int16_t currentPage_ = 1, pageCount_ = 0;
+  PageCursor pages_;
   int pageRecords_ = 0;
   int16_t intervalFirst_ = 0, intervalLast_ = 0;
   int16_t z1_ = 0, z2_ = 0;
@@ -186,15 +176,11 @@ class Form9 : public FormWindow {
   bool pageLoaded_ = false;
   std::string pendingNote_ = kNoNote;
   QString date_;
-  QString fileName_, subject_;
   QString openedPath_, openedTitle_;
   QString dataFolder_;
   QString headingWord_ = " media";
-  int portNumber_ = 1;
   QColor startColor_;
   double lastProcessingMs_ = 0;
-  int busy_ = 0;
-  bool closePending_ = false;
   char decimalSeparator_ = '.';
 
   std::unique_ptr<LongRecordingStores> stores_;
@@ -205,7 +191,7 @@ class Form9 : public FormWindow {
   GoodSampleLists goodSamples_;
   SampleBlock block_;
   SpectralFactors factors_;
-  std::unique_ptr<DeviceLink> link_;
+  AcquisitionCore core_;
   DrawingSurface* pictures_[10] = {};
 };
 

@@ -101,7 +101,7 @@ void Form9::DrawTraces() {
   }
 }
 
-void Form9::DrawBlockSpectra() {
+void Form9::DrawBlockSpectra(const LongRecordingTickResult& tick) {
   const LongRecordingStores& st = *stores_;
   const FixedDecimal g = ToFixed(195.0 / scale_);
   auto len = [&](FixedDecimal v) { return Times(g, v).ToDouble(); };
@@ -120,8 +120,8 @@ void Form9::DrawBlockSpectra() {
   DrawingSurface* p9 = pictures_[9];
   p9->Clear();
   PrintAt(p9, 70, 1, "Disturbo 50Hz", p9->ForeColor());
-  PrintAt(p9, 2, 20, QString::fromStdString(CheckMainsLevel(1, *stores_)), Pal(7));
-  PrintAt(p9, 140, 20, QString::fromStdString(CheckMainsLevel(2, *stores_)), Pal(7));
+  PrintAt(p9, 2, 20, QString::fromStdString(tick.mains[1]), Pal(7));
+  PrintAt(p9, 140, 20, QString::fromStdString(tick.mains[2]), Pal(7));
 
   const int s = HScroll1->value();
   const int t = static_cast<int>(Rounded(200.0 / s * 5));

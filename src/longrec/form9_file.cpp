@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "common/file_io.h"
 #include "longrec/form9.h"
@@ -15,22 +16,17 @@
 
 namespace velqor {
 
-bool Form9::TypedFilePath(std::filesystem::path& path) {
-  const std::string name = Text1->text().toLatin1().toStdString();
-  if (!IsPlainFileName(name)) {
-    services_.dialogs->Message(this, "Nome di file non valido!\rScrivere solo un nome, senza cartelle.");
-    return false;
-  }
-  path = LongRecordingPath(services_.root.DataFolder(), name);
-  return true;
+std::filesystem::path Form9::RecordingPath() const {
+  return LongRecordingPath(services_.root.DataFolder(), core_.RunName());
 }
 
 void Form9::PRecONClick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   if (!flags_.Acquiring || flags_.Recording) return;
-  std::filesystem::path path;
-  if (!TypedFilePath(path)) return;
-  const FileResult r = AppendToFile(path, CybHeaderText(FileText(Text2->text()), FileText(date_)));
+  // The file and the subject are those of the run's Start, whatever the boxes show now.
+  const std::filesystem::path path = RecordingPath();
+  const FileResult r = AppendToFile(path, CybHeaderText(core_.RunSubject(),
+                                                        FileText(date_)));
   if (!r) {
     services_.dialogs->Message(this,
                                "Impossibile scrivere il file " + QString::fromStdString(path.filename().string()) +
@@ -70,12 +66,7 @@ void Form9::StopRecordingAfterWriteError(const QString& what, const std::string&
 
 void Form9::AppendTrendRecord() {
   if (!flags_.Recording) return;
-  std::filesystem::path path;
-  if (!TypedFilePath(path)) {
-    flags_.Recording = false;
-    SetButtonColor(PRecON, startColor_);
-    return;
-  }
+  const std::filesystem::path path = RecordingPath();
   const std::string record = CybRecordText(*stores_, pageTick_, pendingNote_);
   pendingNote_ = kNoNote;
   const FileResult r = AppendToFile(path, record);
@@ -93,7 +84,7 @@ bool Form9::ReadOpenedFile(std::string& content) {
 }
 
 void Form9::OpenFileClick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   if (flags_.Acquiring || flags_.Recording) {
     services_.dialogs->Message(this, "Chiudere la registrazione dati!\rPremere il tasto Stop ");
     return;
@@ -110,7 +101,7 @@ void Form9::OpenFileClick() {
   openedTitle_ = info.fileName();
   flags_.Reading = true;
   CountFilePages();
-  currentPage_ = 1;
+  pages_.ShowFirst();
   LoadFilePage(1);
   NumerixAction();
 }
@@ -137,7 +128,7 @@ void Form9::CountFilePages() {
     return;
   }
   flags_.ReadError = count.readError;
-  pageCount_ = static_cast<int16_t>(count.pages);
+  pages_.Open(count.pages);
   Label6->setText("Pagina 1  di " + QString::fromStdString(CaptionText(count.pages)));
   if (count.readError)
     services_.dialogs->Message(this, QString::fromStdString(CybDamageText(count.records, count.errorLine)),
@@ -183,23 +174,23 @@ void Form9::LoadFilePage(int n) {
 }
 
 void Form9::ShowPageNumber() {
-  Label6->setText("Pagina n. " + QString::fromStdString(CaptionText(int{currentPage_})) + " di" +
-                  QString::fromStdString(CaptionText(int{pageCount_})));
+  Label6->setText("Pagina n. " + QString::fromStdString(pages_.CurrentText()) + " di" +
+                  QString::fromStdString(pages_.CountText()));
 }
 
 void Form9::NextPClick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   if (!flags_.Reading) {
     services_.dialogs->Message(this, "Prima apri un file!");
     return;
   }
   if (openedPath_.isEmpty()) return;
   noteCursor_ = 0;
-  if (pageCount_ >= currentPage_ + 1) {
+  if (const int page = pages_.NextPage(); page != 0) {
     // The label names a page only once that page is drawn.
-    LoadFilePage(currentPage_ + 1);
+    LoadFilePage(page);
     if (!pageLoaded_) return;
-    ++currentPage_;
+    pages_.Show(page);
     ShowPageNumber();
     NumerixAction();
     DrawTrendPage();
@@ -209,17 +200,17 @@ void Form9::NextPClick() {
 }
 
 void Form9::BackPClick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   if (!flags_.Reading) {
     services_.dialogs->Message(this, "Prima apri un file!");
     return;
   }
   if (openedPath_.isEmpty()) return;
   noteCursor_ = 0;
-  const int16_t page = currentPage_ > 1 ? currentPage_ - 1 : 1;
+  const int page = std::max(pages_.PreviousPage(), 1);
   LoadFilePage(page);
   if (!pageLoaded_) return;
-  currentPage_ = page;
+  pages_.Show(page);
   ShowPageNumber();
   NumerixAction();
   DrawTrendPage();

@@ -163,7 +163,7 @@ void Form9::NotexClick() {
 }
 
 void Form9::StampaClick() {
-  Busy busy(this);
+  const auto busy = core_.Busy();
   flags_.PrintRequested = true;
   // During a run, and before the first run has been stopped, the tick prints at its end.
   if (!flags_.Acquiring && (flags_.StopRequested || flags_.Reading)) PrintWindow();

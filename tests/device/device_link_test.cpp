@@ -292,5 +292,39 @@ TEST(DeviceLink, WorksWithTheSimulatorProgramWhichRemovesItsLinkOnTerminate) {
   EXPECT_TRUE(sim.Output().contains("request 65"));
 }
 
+// The protocol alone: each operation returns its outcome and shows nothing.
+TEST(InstrumentLink, OutcomesWithoutBoxes) {
+  struct Case { const char* fault; InstrumentLink::OpenOutcome open; };
+  const Case cases[] = {{"none", InstrumentLink::OpenOutcome::Linked},
+                        {"no-blocks", InstrumentLink::OpenOutcome::Linked},
+                        {"O?", InstrumentLink::OpenOutcome::NoLink}};
+  for (const Case& c : cases) {
+    LinkTestServices t;
+    auto sim = StartSim(t.root(), 2, c.fault, 0.01);
+    InstrumentLink link(t.services(), VariantFor(LinkWindow::Feedback));
+    link.SetPortNumber(2);
+    ASSERT_EQ(link.Open(), c.open) << c.fault;
+    if (c.open == InstrumentLink::OpenOutcome::Linked) {
+      link.SendRequest();
+      Block b;
+      const bool answers = std::string(c.fault) == "none";
+      ASSERT_EQ(link.ReadBlock(b.Store()),
+                answers ? InstrumentLink::BlockOutcome::Read : InstrumentLink::BlockOutcome::TimedOut)
+          << c.fault;
+      if (answers) ExpectBlockFrom(b, sim->LastAnswer(), 128);
+      link.SendStop();
+    }
+    link.Close();
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_TRUE(t.dialogs().Shown().empty()) << c.fault;
+    EXPECT_EQ(t.endRequests(), 0) << c.fault;
+  }
+  LinkTestServices t;
+  InstrumentLink link(t.services(), VariantFor(LinkWindow::Analysis));
+  link.SetPortNumber(9);  // nothing there
+  EXPECT_EQ(link.Open(), InstrumentLink::OpenOutcome::PortError);
+  EXPECT_TRUE(t.dialogs().Shown().empty());
+}
+
 }  // namespace
 }  // namespace velqor

@@ -130,13 +130,9 @@ TEST_F(Form2Test, EndInAFreshWindowAsksForStopAndStopLetsItClose) {
 }
 
 TEST_F(Form2Test, MissingRecordAndFactorsAreReportedAtLoad) {
-  fs::remove(t.services().root.InstallationRecord());
-  fs::remove(t.root() / "Factors.val");
+  t.RemoveSetupFiles();
   auto form = Load();
-  const QStringList texts = t.dialogs().MessageTexts();
-  ASSERT_EQ(texts.size(), 2);
-  EXPECT_TRUE(texts[0].contains("INSTAL8S.VAL"));
-  EXPECT_TRUE(texts[1].contains("Factors.val"));
+  EXPECT_TRUE(t.SetupFilesReported());
 }
 
 TEST_F(Form2Test, RunLeftAloneEndsAfterThe241stBlock) {

@@ -6,9 +6,13 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -57,6 +61,9 @@ class Form4Test : public ::testing::Test {
     record.port = 3;
     record.serialTest = "Serial Test = YES";
     ASSERT_TRUE(WriteInstallationRecord(t.services().root.InstallationRecord(), record));
+    std::string ones;
+    for (int i = 0; i < 64; ++i) ones += "1\r\n";
+    t.WriteRootFile("Factors.val", ones);
     fs::create_directories(t.root() / "SOUNDS");
     for (const char* name : {"MELODY1.WAV", "MELODY2.WAV", "PIANOS.WAV", "FLUTES.WAV"})
       t.WriteRootFile(std::string("SOUNDS/") + name, "RIFF");
@@ -91,6 +98,36 @@ class Form4Test : public ::testing::Test {
   }
 
   fs::path DataFile(const std::string& name) const { return t.root() / "DATAFILE" / name; }
+
+  // Types the names and presses Start against the simulated instrument.
+  void Start(Form4& form, const QString& name = "seduta", const QString& subject = "Mario") {
+    form.Text2->setText(name);
+    form.Text3->setText(subject);
+    form.Startp1Click();
+  }
+  // The acquisition has ended and no block is due.
+  bool WaitIdle(Form4& form) {
+    return RunUntil([&] { return !form.Acquiring() && !form.Timer1.isActive(); }, 30);
+  }
+  // No block is processed for a while.
+  void ExpectNoMoreBlocks(Form4& form) {
+    const size_t seen = blocks.size();
+    QTest::qWait(100);
+    EXPECT_EQ(blocks.size(), seen);
+    EXPECT_FALSE(form.Timer1.isActive());
+  }
+  std::vector<FedPage> Pages(const std::string& file) {
+    std::string content;
+    std::vector<FedPage> pages;
+    if (!ReadWholeFile(DataFile(file), content)) return pages;
+    const int n = CountFedPages(content).pages;
+    for (int k = 1; k <= n; ++k) {
+      FedPage page;
+      EXPECT_TRUE(LoadFedPage(content, k, page));
+      pages.push_back(page);
+    }
+    return pages;
+  }
   std::string Sounds(const std::string& name) const { return (t.root() / "SOUNDS" / name).string(); }
 
   testing::LinkTestServices t{0.01};
@@ -365,6 +402,206 @@ TEST_F(Form4Test, AFullRecordedPageHoldsSixHundredBlocksAndTheNextPageBegins) {
   ASSERT_TRUE(RunUntil([&] { return !form->Timer1.isActive(); }, 30));
   ASSERT_TRUE(ReadWholeFile(DataFile("pagina.FED"), content));
   EXPECT_EQ(CountFedPages(content).pages, 2) << "the Stop appends the partial page";
+}
+
+TEST_F(Form4Test, MissingRecordAndFactorsAreReportedAtLoad) {
+  t.RemoveSetupFiles();
+  auto form = Load();
+  EXPECT_TRUE(t.SetupFilesReported());
+}
+
+TEST_F(Form4Test, StampaDuringARunShowsOneBoxAndPrintsOnePage) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  Start(*form);
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCounter() >= 2; }, 30));
+  int boxes = 0, blocksWhileShown = -1;
+  t.dialogs().onShow = [&](const ShownBox& box) {
+    if (!box.text.startsWith("Accendere la stampante.") || ++boxes > 1) return;
+    // A slow answer: several block intervals pass while the box is up.
+    const size_t before = blocks.size();
+    QTest::qWait(static_cast<int>(5 * 990 * t.time().Scale()) + 50);
+    blocksWhileShown = static_cast<int>(blocks.size() - before);
+  };
+  t.dialogs().QueueMessageAnswer(MsgResult::Ok);
+  form->PrintexClick();
+  ASSERT_TRUE(RunUntil([&] { return boxes >= 1 && !form->flags().PrintRequested; }, 30));
+  const int after = form->BlockCounter();
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCounter() >= after + 3; }, 30)) << "the run goes on after the print";
+  t.dialogs().onShow = nullptr;
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(blocksWhileShown, 0);
+  EXPECT_EQ(QDir(QString::fromStdString(DataFile("").string())).entryList({"Stampa-*.pdf"}).size(), 1);
+  form->Stopxx1Click();
+  EXPECT_TRUE(WaitIdle(*form));
+}
+
+TEST_F(Form4Test, ANameTypedDuringARunDoesNotMoveTheRecording) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  Start(*form, "seduta", "Mario");
+  ASSERT_TRUE(form->flags().Running);
+  EXPECT_TRUE(form->Text2->isReadOnly());
+  EXPECT_TRUE(form->Text3->isReadOnly());
+  QTest::keyClicks(form->Text2, "altro");
+  EXPECT_EQ(form->Text2->text(), "seduta") << "the name box takes no typing while acquiring";
+  form->RegistxClick();
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCounter() == 1; }, 30));
+  form->Text2->setText("altro");
+  form->Text3->setText("Luigi");
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCounter() >= 3; }, 30));
+  form->Stopxx1Click();
+  ASSERT_TRUE(WaitIdle(*form));
+  EXPECT_FALSE(form->Text2->isReadOnly());
+  EXPECT_FALSE(form->Text3->isReadOnly());
+  EXPECT_FALSE(fs::exists(DataFile("altro.FED")));
+  const std::vector<FedPage> pages = Pages("seduta.FED");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].subject, "Mario");
+  EXPECT_GE(pages[0].Blocks(), 3);
+}
+
+// Every order of Start, Stop and Registra ends as the window's state table says.
+TEST_F(Form4Test, StopPressedWhileTheLinkIsSetUpStartsNothing) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  QTimer::singleShot(0, form.get(), [&] { form->Stopxx1Click(); });  // served by the link's wait
+  Start(*form);
+  EXPECT_FALSE(form->flags().Running);
+  EXPECT_FALSE(form->Acquiring());
+  EXPECT_TRUE(form->Option1->isEnabled());
+  EXPECT_FALSE(form->Text2->isReadOnly());
+  ExpectNoMoreBlocks(*form);
+  EXPECT_TRUE(blocks.empty());
+}
+
+TEST_F(Form4Test, StopThenStartInOneBlockEndsTheRunThenStartsANewSession) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  Start(*form);
+  form->RegistxClick();
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCounter() >= 3; }, 30));
+  const int stops = sim->Stops();  // Registra's restart sent one
+  onBlock = [&](Form4& f) {
+    if (!f.flags().Running) return;
+    onBlock = nullptr;
+    f.Stopxx1Click();
+    f.Startp1Click();  // the block has not ended yet
+  };
+  ASSERT_TRUE(RunUntil([&] { return sim->Stops() > stops && Pages("seduta.FED").size() == 1; }, 30))
+      << "the Stop is not lost: the run stops and writes its partial page";
+  ASSERT_TRUE(RunUntil([&] { return form->flags().Running && form->Acquiring() && form->BlockCounter() >= 2; }, 30))
+      << "the Start is not lost either";
+  EXPECT_EQ(form->PageNumber(), 1);
+  form->Stopxx1Click();
+  ASSERT_TRUE(WaitIdle(*form));
+  EXPECT_TRUE(RunUntil([&] { return sim->Stops() >= stops + 2; }, 30));
+  EXPECT_EQ(Pages("seduta.FED").size(), 2u) << "recording stays on for the new session";
+  ExpectNoMoreBlocks(*form);
+}
+
+TEST_F(Form4Test, RegistraAndStopInOneBlockStopWithoutRecording) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  Start(*form);
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCounter() >= 3; }, 30));
+  onBlock = [&](Form4& f) {
+    onBlock = nullptr;
+    f.RegistxClick();
+    f.Stopxx1Click();
+  };
+  ASSERT_TRUE(WaitIdle(*form));
+  EXPECT_FALSE(form->flags().Running);
+  EXPECT_TRUE(form->flags().RecordingOn) << "nothing clears it while the window stays loaded";
+  EXPECT_EQ(form->Registx->property("backColor").value<QColor>(), Pal(7));
+  EXPECT_TRUE(form->Picture(1)->PrintedAt(" Stop signals...", 0, 0));
+  EXPECT_FALSE(fs::exists(DataFile("seduta.FED"))) << "the page measured before Registra is not recorded";
+  EXPECT_TRUE(RunUntil([&] { return sim->Stops() >= 1; }, 30));
+  ExpectNoMoreBlocks(*form);
+  EXPECT_FALSE(form->flags().RestartRequested) << "no restart";
+}
+
+TEST_F(Form4Test, AStopAfterThePagesLastBlockEndsTheSessionWithThePageWrittenOnce) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  Start(*form, "ultimo", "Anna");
+  form->RegistxClick();
+  onBlock = [&](Form4& f) {
+    if (f.BlockCounter() != kFeedbackPageBlocks) return;
+    onBlock = nullptr;
+    // After the 600th block's tick, before the page ends.
+    QTimer::singleShot(0, &f, [&f] { f.Stopxx1Click(); });
+  };
+  ASSERT_TRUE(RunUntil([&] { return form->flags().StopRequested && !form->Acquiring(); }, 700));
+  ASSERT_TRUE(WaitIdle(*form));
+  EXPECT_FALSE(form->flags().Running);
+  const std::vector<FedPage> pages = Pages("ultimo.FED");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].Blocks(), kFeedbackPageBlocks);
+  EXPECT_EQ(blocks.back().block, kFeedbackPageBlocks);
+  EXPECT_TRUE(RunUntil([&] { return sim->Stops() >= 2; }, 30)) << "Registra's restart, then the Stop";
+  ExpectNoMoreBlocks(*form);
+}
+
+TEST_F(Form4Test, TheToolFindsTheWindowsValuesOnTheSameBlocks) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  struct Seen {
+    SampleBlock received;
+    float value = 0, threshold = 0;
+    int16_t wanted = 0;
+    FixedDecimal synchrony;
+    std::array<std::array<FixedDecimal, 65>, 3> spectrum{};
+    size_t boxes = 0;  // a read that timed out reads no block and shows a box
+  };
+  std::vector<Seen> seen;
+  onBlock = [&](Form4& f) {
+    Seen s;
+    s.received = f.ReceivedBlock();
+    s.value = f.Protocol().FeedbackValues[f.BlockCounter()];
+    s.threshold = f.Settings().Threshold;
+    s.wanted = f.Protocol().SoundWanted;
+    s.synchrony = f.Analysis().SynchronyValues[f.BlockCounter()];
+    s.spectrum = f.Analysis().BlockSpectrum;
+    s.boxes = t.dialogs().Shown().size();
+    seen.push_back(s);
+  };
+  Start(*form);
+  ASSERT_TRUE(RunUntil([&] { return seen.size() >= 12; }, 60));
+  form->Stopxx1Click();
+  ASSERT_TRUE(WaitIdle(*form));
+  size_t fresh = 0;  // blocks up to the first time-out, if any
+  while (fresh < seen.size() && seen[fresh].boxes == seen[0].boxes) ++fresh;
+  ASSERT_GE(fresh, 4u);
+
+  std::string lines;
+  for (size_t b = 0; b < fresh; ++b)
+    for (int c = 1; c <= 2; ++c) {
+      for (int i = 1; i <= kFeedbackSamples; ++i)
+        lines += (i > 1 ? "," : "") + std::to_string(static_cast<int>(seen[b].received(i, c)));
+      lines += "\r\n";
+    }
+  t.WriteRootFile("blocks.txt", lines);
+  QProcess tool;
+  tool.start(VELQOR_TOOL_PROGRAM, {"feedback", "--factors", QString::fromStdString((t.root() / "Factors.val").string()),
+                                   QString::fromStdString((t.root() / "blocks.txt").string())});
+  ASSERT_TRUE(tool.waitForFinished(20000));
+  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  const QJsonArray json = QJsonDocument::fromJson(tool.readAllStandardOutput()).object()["blocks"].toArray();
+  ASSERT_EQ(json.size(), static_cast<int>(fresh));
+  auto fixed = [](const QJsonValue& v) { return FixedDecimal::FromRaw(std::llround(v.toDouble() * 10000)); };
+  for (size_t b = 0; b < fresh; ++b) {
+    const QJsonObject jb = json[static_cast<int>(b)].toObject();
+    EXPECT_EQ(static_cast<float>(jb["value"].toDouble()), seen[b].value) << "block " << b + 1;
+    EXPECT_EQ(static_cast<float>(jb["threshold"].toDouble()), seen[b].threshold) << "block " << b + 1;
+    EXPECT_EQ(jb["sound_wanted"].toInt(), seen[b].wanted) << "block " << b + 1;
+    EXPECT_EQ(fixed(jb["synchrony"]), seen[b].synchrony) << "block " << b + 1;
+    const QJsonArray spectrum = jb["spectrum"].toArray();
+    for (int c = 1; c <= 2; ++c)
+      for (int k = 1; k <= 64; ++k)
+        ASSERT_EQ(fixed(spectrum[c - 1].toArray()[k - 1]), seen[b].spectrum[c][k])
+            << "block " << b + 1 << " channel " << c << " line " << k;
+  }
 }
 
 }  // namespace

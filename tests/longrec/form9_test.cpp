@@ -214,13 +214,9 @@ TEST_F(Form9Test, LoadShowsTheHelpAndTheScalesFollowTheScrollBar) {
 }
 
 TEST_F(Form9Test, MissingRecordAndFactorsAreReportedAtLoad) {
-  fs::remove(t.services().root.InstallationRecord());
-  fs::remove(t.root() / "Factors.val");
+  t.RemoveSetupFiles();
   auto form = Load();
-  const QStringList texts = t.dialogs().MessageTexts();
-  ASSERT_EQ(texts.size(), 2);
-  EXPECT_TRUE(texts[0].contains("INSTAL8S.VAL"));
-  EXPECT_TRUE(texts[1].contains("Factors.val"));
+  EXPECT_TRUE(t.SetupFilesReported());
   EXPECT_EQ(form->PortNumber(), 1);
 }
 
@@ -395,6 +391,34 @@ TEST_F(Form9Test, AFullPageIsRecordedAndTheNextTickBeginsANewPage) {
     }
   }
   EXPECT_EQ(noted, 1);
+}
+
+TEST_F(Form9Test, ANameTypedDuringARunDoesNotMoveTheRecording) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  Watch(*form);
+  Type(*form, "corsa", "Mario");
+  form->Startx1Click();
+  ASSERT_TRUE(form->flags().Acquiring);
+  EXPECT_TRUE(form->Text1->isReadOnly());
+  EXPECT_TRUE(form->Text2->isReadOnly());
+  QTest::keyClicks(form->Text1, "altro");
+  EXPECT_EQ(form->Text1->text(), "corsa") << "the name box takes no typing while acquiring";
+  form->Text1->setText("altro");  // before Reg ON: the file is still the one named at Start
+  form->Text2->setText("Luigi");
+  form->PRecONClick();
+  ASSERT_TRUE(RunUntil([&] { return Recorded() >= 2; }, 30));
+  form->Text1->setText("altro2");
+  ASSERT_TRUE(RunUntil([&] { return Recorded() >= 4; }, 30));
+  form->Stopx1Click();
+  ASSERT_TRUE(RunUntil([&] { return !form->flags().Acquiring; }, 30));
+  EXPECT_FALSE(form->Text1->isReadOnly());
+  EXPECT_FALSE(form->Text2->isReadOnly());
+  EXPECT_FALSE(fs::exists(DataFile("altro.CYB")));
+  EXPECT_FALSE(fs::exists(DataFile("altro2.CYB")));
+  const std::string text = ReadAll(DataFile("corsa.CYB"));
+  EXPECT_EQ(text.rfind(CybHeaderText("Mario", form->RunDate().toStdString()), 0), 0u);
+  EXPECT_EQ(CountFilePages(text).records, Recorded());
 }
 
 TEST_F(Form9Test, AFullDiskEndsTheRecordingAndKeepsWhatWasWritten) {

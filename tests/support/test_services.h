@@ -2,6 +2,8 @@
 // Services for window tests: a temporary root folder (removed afterwards), scripted
 // dialogs, a fast time scale, a recording launcher, a window registry, and an
 // end-of-program request that is recorded instead of ending the test.
+#include <gtest/gtest.h>
+
 #include <QTemporaryDir>
 #include <filesystem>
 #include <memory>
@@ -37,6 +39,11 @@ class TestServices {
 
   // Writes a file under the root, bytes as given.
   void WriteRootFile(const std::string& name, const std::string& content) const;
+  // Removes the installation record and the spectral factors file.
+  void RemoveSetupFiles() const;
+  // The boxes shown so far are a working window's two load messages about them,
+  // the installation record's first.
+  ::testing::AssertionResult SetupFilesReported();
 
  private:
   QTemporaryDir dir_;

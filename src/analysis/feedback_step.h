@@ -1,0 +1,33 @@
+#pragma once
+// The feedback window's block, in the window's order: the repair, the spectrum with
+// its running mean and mains level, the correlation of the hemispheres, the band
+// maxima, the feedback value, the sound decision and the automatic threshold. The
+// window runs it and draws at each stage; velqor-tool runs the same code.
+#include <functional>
+
+#include "analysis/feedback_block.h"
+#include "analysis/feedback_protocol.h"
+
+namespace velqor {
+
+// Where the block stands when the hook is called.
+enum class FeedbackStage {
+  Received,    // before the repair: the received traces
+  Cleaned,     // after the repair (or without it): the cleaned traces
+  Correlated,  // spectrum, mean, mains level and correlation done: charts and panels
+  Maxima,      // band maxima done
+  Valued,      // feedback value done: the feedback chart
+  Decided,     // sound decision done: the sound
+};
+using FeedbackHook = std::function<void(FeedbackStage)>;
+
+// The block just read, one tick late and smoothed; a read that timed out passes no
+// block and the previous working block is analysed again.
+void PrepareFeedbackStep(const SampleBlock* received, int blockCounter, FeedbackBlockState& s);
+
+// Block `blockCounter` of the page; `repair` is the window's "Elimina automatic.
+// artefatti" box.
+void RunFeedbackBlock(int blockCounter, bool repair, const FeedbackFactors& factors, FeedbackSettings& settings,
+                      FeedbackProtocolState& protocol, FeedbackBlockState& s, const FeedbackHook& hook = nullptr);
+
+}  // namespace velqor
