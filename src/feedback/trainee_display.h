@@ -1,0 +1,64 @@
+#pragma once
+// The trainee's own screen: the protocol's value against the threshold as a large bar,
+// one calm picture (a sun rising over hills) that grows while the value earns the
+// reward, and the session time; nothing else. Moves smoothly at about 30 frames a
+// second between the once-a-second blocks, and only while it is shown and a run is on.
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+class QScreen;
+
+namespace velqor {
+
+class TraineeDisplay : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TraineeDisplay(QWidget* owner = nullptr);
+
+  // What the next frame draws.
+  struct State {
+    float value = 0, threshold = 0;  // the latest block's
+    double shownValue = 0;           // the bar, easing towards value
+    bool rewarded = false;
+    double growth = 0;  // the picture, 0 (small, low, dim) to 1 (full)
+    int sessionSeconds = 0;
+  };
+  const State& state() const { return state_; }
+
+  // Shown as a normal window, or frameless over the whole of a screen.
+  void OpenOn(QScreen* fullScreen);
+  // Asked at every frame: the animation stops as soon as the run is off.
+  void SetRunningQuery(std::function<bool()> running) { running_ = std::move(running); }
+  // A block of the run.
+  void ShowBlock(float value, float threshold, bool rewarded, int sessionSeconds);
+  // Moves the bar and the picture on by this many seconds.
+  void Animate(double seconds);
+  bool Animating() const { return frameTimer_.isActive(); }
+
+  // The bar's full height in the value's units: the threshold sits at its middle.
+  double ScaleTop() const;
+  // Pixel geometry of the bar's area and of the picture's area.
+  QRect BarArea() const;
+  QRect PictureArea() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void StartFramesIfRunning();
+  void Frame();
+  void DrawBar(class QPainter& p) const;
+  void DrawPicture(class QPainter& p) const;
+
+  State state_;
+  std::function<bool()> running_;
+  QTimer frameTimer_;
+  QElapsedTimer sinceFrame_;
+};
+
+}  // namespace velqor
