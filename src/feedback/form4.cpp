@@ -16,6 +16,7 @@
 #include "device/installation_record.h"
 #include "feedback/feedback_sound.h"
 #include "feedback/form5.h"
+#include "liveout/live_out.h"
 #include "platform/dialogs.h"
 #include "platform/root_folder.h"
 #include "platform/sound_device.h"
@@ -214,6 +215,8 @@ void Form4::Timer1Tick() {
     Guarded([&] { DrawFeedbackChart(); });
     DecideFeedbackSound(t, settings_, *protocol_);
     DriveSound();
+    if (services_.liveOut)
+      services_.liveOut->SendFeedbackBlock(protocol_->FeedbackValues[t], settings_.Threshold, protocol_->SoundWanted, t);
     Guarded([&] { UpdateAutomaticThreshold(settings_, *protocol_); });
     ShowTimeLine();
     emit BlockProcessed();

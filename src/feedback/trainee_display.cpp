@@ -14,6 +14,8 @@ constexpr int kFrameMs = 33;
 constexpr double kBarEasingSeconds = 0.3;  // the bar covers most of a change within a second
 constexpr double kGrowSeconds = 20;        // nothing to full while the reward lasts
 constexpr double kShrinkSeconds = 60;      // and back, more slowly, while it does not
+constexpr double kPeakSeconds = 60;        // a high value widens the bar's scale for about a minute
+constexpr double kPeakRoom = 1.2;          // the recent peak reaches five sixths of the bar
 
 const QColor kNight(24, 36, 72), kDay(140, 190, 230);
 const QColor kHills(70, 120, 80), kSun(250, 210, 110);
@@ -55,6 +57,7 @@ void TraineeDisplay::ShowBlock(float value, float threshold, bool rewarded, int 
   state_.threshold = threshold;
   state_.rewarded = rewarded;
   state_.sessionSeconds = sessionSeconds;
+  state_.peak = std::max<double>(state_.peak, value);
   StartFramesIfRunning();
   update();
 }
@@ -64,6 +67,7 @@ void TraineeDisplay::Animate(double seconds) {
   state_.shownValue += (state_.value - state_.shownValue) * (1 - std::exp(-seconds / kBarEasingSeconds));
   state_.growth += state_.rewarded ? seconds / kGrowSeconds : -seconds / kShrinkSeconds;
   state_.growth = std::clamp(state_.growth, 0.0, 1.0);
+  state_.peak = std::max<double>(state_.value, state_.peak * std::exp(-seconds / kPeakSeconds));
 }
 
 void TraineeDisplay::StartFramesIfRunning() {
@@ -98,8 +102,13 @@ void TraineeDisplay::keyPressEvent(QKeyEvent* event) {
 }
 
 double TraineeDisplay::ScaleTop() const {
-  if (state_.threshold > 0) return 2.0 * state_.threshold;
-  return std::max(1.0, 1.25 * std::max<double>(state_.value, state_.shownValue));
+  return std::max({2.0 * state_.threshold, kPeakRoom * state_.peak, 1.0});
+}
+
+int TraineeDisplay::ThresholdY() const {
+  const QRect bar = BarArea();
+  const double fraction = std::clamp(state_.threshold / ScaleTop(), 0.0, 1.0);
+  return bar.bottom() + 1 - static_cast<int>(std::lround(fraction * bar.height()));
 }
 
 QRect TraineeDisplay::BarArea() const {
@@ -137,8 +146,7 @@ void TraineeDisplay::DrawBar(QPainter& p) const {
   const int filled = static_cast<int>(std::lround(fraction * bar.height()));
   p.fillRect(QRect(bar.left(), bar.bottom() + 1 - filled, bar.width(), filled),
              state_.rewarded ? kBarRewarded : kBarWaiting);
-  const int thresholdY = bar.top() + bar.height() / 2;
-  p.fillRect(QRect(bar.left() - 6, thresholdY - 2, bar.width() + 12, 4), kThresholdLine);
+  p.fillRect(QRect(bar.left() - 6, ThresholdY() - 2, bar.width() + 12, 4), kThresholdLine);
 }
 
 void TraineeDisplay::DrawPicture(QPainter& p) const {

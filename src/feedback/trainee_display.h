@@ -21,6 +21,7 @@ class TraineeDisplay : public QWidget {
   struct State {
     float value = 0, threshold = 0;  // the latest block's
     double shownValue = 0;           // the bar, easing towards value
+    double peak = 0;                 // the highest recent value, slowly forgotten
     bool rewarded = false;
     double growth = 0;  // the picture, 0 (small, low, dim) to 1 (full)
     int sessionSeconds = 0;
@@ -37,8 +38,11 @@ class TraineeDisplay : public QWidget {
   void Animate(double seconds);
   bool Animating() const { return frameTimer_.isActive(); }
 
-  // The bar's full height in the value's units: the threshold sits at its middle.
+  // The bar's full height in the value's units: twice the threshold, or more when the
+  // recent values rise above that, so that the bar never sits pinned at the top.
   double ScaleTop() const;
+  // Pixel row of the threshold line.
+  int ThresholdY() const;
   // Pixel geometry of the bar's area and of the picture's area.
   QRect BarArea() const;
   QRect PictureArea() const;

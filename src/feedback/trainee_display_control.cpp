@@ -15,9 +15,9 @@ namespace {
 
 class TraineeDisplayControl : public QObject {
  public:
-  TraineeDisplayControl(Form4& form, QPushButton* button) : QObject(&form), form_(form), menu_(button) {
-    button->setMenu(&menu_);
-    connect(&menu_, &QMenu::aboutToShow, this, &TraineeDisplayControl::FillMenu);
+  TraineeDisplayControl(Form4& form, QPushButton* button) : QObject(&form), form_(form), menu_(new QMenu(button)) {
+    button->setMenu(menu_);
+    connect(menu_, &QMenu::aboutToShow, this, &TraineeDisplayControl::FillMenu);
     FillMenu();
     connect(&form_, &Form4::BlockProcessed, this, &TraineeDisplayControl::FeedBlock);
     form_.installEventFilter(this);
@@ -32,8 +32,8 @@ class TraineeDisplayControl : public QObject {
 
  private:
   void FillMenu() {
-    menu_.clear();
-    menu_.addAction("In una finestra", this, [this] { Open(nullptr); });
+    menu_->clear();
+    menu_->addAction("In una finestra", this, [this] { Open(nullptr); });
     const QList<QScreen*> screens = QGuiApplication::screens();
     for (int i = 0; i < screens.size(); ++i) {
       QScreen* screen = screens[i];
@@ -41,7 +41,7 @@ class TraineeDisplayControl : public QObject {
                                .arg(i + 1)
                                .arg(screen->geometry().width())
                                .arg(screen->geometry().height());
-      menu_.addAction(text, this, [this, screen = QPointer<QScreen>(screen)] {
+      menu_->addAction(text, this, [this, screen = QPointer<QScreen>(screen)] {
         if (screen) Open(screen);
       });
     }
@@ -67,7 +67,7 @@ class TraineeDisplayControl : public QObject {
   }
 
   Form4& form_;
-  QMenu menu_;
+  QMenu* menu_;  // the button's
   QPointer<TraineeDisplay> display_;
 };
 

@@ -14,6 +14,7 @@
 #include "common/number_text.h"
 #include "device/device_link.h"
 #include "device/setup_files.h"
+#include "liveout/live_out.h"
 #include "platform/dialogs.h"
 #include "platform/root_folder.h"
 #include "platform/system_helpers.h"
@@ -183,6 +184,7 @@ void Form9::Timer1Tick() {
   Guarded([&] { PrintBandNumbers(); });
   Guarded([&] { DrawTrendPage(); });
   Guarded([&] { AppendTrendRecord(); });
+  if (services_.liveOut) services_.liveOut->SendTrendRow(stores_->TrendTable[pageTick_]);
   lastProcessingMs_ = (services_.time->Now() - start) * 1000.0 * services_.time->Scale();
   emit TickProcessed();
 

@@ -39,6 +39,7 @@ TEST(TraineeDisplay, BarAndPictureFollowAScriptedSeries) {
       {3, 4, false, 0.10 - 1.0 / 60}, {12, 6, true, 0.15 - 1.0 / 60}, {0, 6, false, 0.15 - 2.0 / 60},
   };
   const QColor rewarded(110, 200, 140), waiting(150, 160, 185);
+  double peak = 0;
   for (const Step& s : steps) {
     const double before = d.state().shownValue;
     d.ShowBlock(s.value, s.threshold, s.rewarded, 10);
@@ -48,24 +49,35 @@ TEST(TraineeDisplay, BarAndPictureFollowAScriptedSeries) {
     EXPECT_NEAR(st.shownValue, s.value, std::abs(s.value - before) * 0.04 + 1e-6) << s.value;
     EXPECT_LE(std::abs(st.shownValue - before), std::abs(s.value - before)) << s.value;
     EXPECT_NEAR(st.growth, s.growth, 1e-9) << s.value;
-    EXPECT_DOUBLE_EQ(d.ScaleTop(), 2.0 * s.threshold);
+    peak = std::max<double>(peak * std::exp(-1.0 / 60), s.value);
+    EXPECT_NEAR(d.ScaleTop(), std::max(2.0 * s.threshold, 1.2 * peak), 1e-6) << s.value;
 
     // Pixels: the fill reaches shownValue / (2 × threshold) of the bar, in the colour
-    // of the reward; the threshold line crosses the bar's middle.
+    // of the reward; the threshold line crosses the bar at threshold / ScaleTop.
     const QImage image = Picture(d);
     const QRect bar = d.BarArea();
     const double fraction = std::min(1.0, st.shownValue / d.ScaleTop());
     const int expectedTop = bar.bottom() + 1 - static_cast<int>(std::lround(fraction * bar.height()));
     const int top = FilledTop(d, image, s.rewarded ? rewarded : waiting);
-    if (std::abs(expectedTop - (bar.top() + bar.height() / 2)) > 3) {  // not hidden under the line
+    const int lineY = bar.bottom() + 1 - static_cast<int>(std::lround(s.threshold / d.ScaleTop() * bar.height()));
+    EXPECT_EQ(d.ThresholdY(), lineY);
+    if (std::abs(expectedTop - lineY) > 3) {  // not hidden under the line
       EXPECT_NEAR(top, expectedTop, 1) << s.value;
     }
-    EXPECT_EQ(image.pixelColor(bar.center().x(), bar.top() + bar.height() / 2), QColor(245, 245, 245));
+    EXPECT_EQ(image.pixelColor(bar.center().x(), lineY), QColor(245, 245, 245));
   }
-  // A value twice the threshold or more fills the whole bar.
+  // A value far above the threshold widens the scale instead of pinning the bar at the
+  // top: the recent peak fills five sixths, the threshold line moves down.
   d.ShowBlock(30, 6, true, 10);
   for (int i = 0; i < 5; ++i) OneSecond(d);
-  EXPECT_EQ(FilledTop(d, Picture(d), rewarded), d.BarArea().top());
+  EXPECT_NEAR(d.ScaleTop(), 36, 1e-6);
+  const QRect bar = d.BarArea();
+  EXPECT_NEAR(FilledTop(d, Picture(d), rewarded), bar.bottom() + 1 - bar.height() * 5 / 6.0, 2);
+  EXPECT_NEAR(d.ThresholdY(), bar.bottom() + 1 - bar.height() / 6.0, 1);
+  // Once the values settle back, the scale returns to twice the threshold within minutes.
+  d.ShowBlock(5, 6, false, 11);
+  for (int i = 0; i < 240; ++i) OneSecond(d);
+  EXPECT_DOUBLE_EQ(d.ScaleTop(), 12);
 }
 
 TEST(TraineeDisplay, ThePictureGrowsOnlyWithTheRewardAndStaysWithinItsRange) {
