@@ -1,7 +1,7 @@
 #include "feedback/trainee_display.h"
 
 #include <QKeyEvent>
-#include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -79,7 +79,17 @@ void TraineeDisplay::StartFramesIfRunning() {
 void TraineeDisplay::Frame() {
   // A late frame (a busy block) moves on by its real time, at most a few frames' worth.
   Animate(std::min(sinceFrame_.restart() / 1000.0, 0.2));
-  update();
+  const Look look = CurrentLook();
+  const Look& was = scheduled_;
+  if (look.size != was.size || look.colourStep != was.colourStep) {
+    update(PictureArea());
+  } else {
+    if (look.sunStep != was.sunStep) update(SunRect(was.sunStep).united(SunRect(look.sunStep)));
+    if (look.seconds != was.seconds) update(ClockRect());
+  }
+  if (look.barTop != was.barTop || look.thresholdY != was.thresholdY || look.rewarded != was.rewarded)
+    update(BarRegion());
+  scheduled_ = look;
   if (!(running_ && running_())) frameTimer_.stop();
 }
 
@@ -123,53 +133,84 @@ QRect TraineeDisplay::PictureArea() const {
   return QRect(left, 0, width() - left, height());
 }
 
-void TraineeDisplay::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), kBarBack);
-  DrawPicture(p);
-  DrawBar(p);
-  // The session time, large and quiet, under the sun.
+TraineeDisplay::Look TraineeDisplay::CurrentLook() const {
+  Look look;
+  look.size = size();
+  look.barTop = BarTop();
+  look.thresholdY = ThresholdY();
+  look.sunStep = static_cast<int>(std::lround(state_.growth * kSunSteps));
+  look.colourStep = static_cast<int>(std::lround(state_.growth * kColourSteps));
+  look.seconds = state_.sessionSeconds;
+  look.rewarded = state_.rewarded;
+  return look;
+}
+
+int TraineeDisplay::BarTop() const {
+  const QRect bar = BarArea();
+  const double fraction = std::clamp(state_.shownValue / ScaleTop(), 0.0, 1.0);
+  return bar.bottom() + 1 - static_cast<int>(std::lround(fraction * bar.height()));
+}
+
+QRect TraineeDisplay::BarRegion() const { return BarArea().adjusted(-8, -4, 8, 4); }
+
+namespace {
+// The sun's centre and radius in a picture of this place and size.
+struct Sun {
+  QPointF centre;
+  double radius;
+};
+Sun SunAt(const QRect& area, double g) {
+  const double horizon = area.top() + area.height() * 0.72;
+  const double radius = area.height() * (0.06 + 0.12 * g);
+  return {QPointF(area.center().x(), horizon - (area.height() * 0.5) * g + radius * 0.3), radius};
+}
+}  // namespace
+
+QRect TraineeDisplay::SunRect(int sunStep) const {
+  const Sun sun = SunAt(PictureArea(), double(sunStep) / kSunSteps);
+  const double r = sun.radius + 2;
+  return QRectF(sun.centre.x() - r, sun.centre.y() - r, 2 * r, 2 * r).toAlignedRect();
+}
+
+QRect TraineeDisplay::ClockRect() const {
   const QRect picture = PictureArea();
-  QFont font = p.font();
-  font.setPixelSize(std::max(16, height() / 12));
-  p.setFont(font);
-  p.setPen(kClock);
-  const int s = std::max(0, state_.sessionSeconds);
-  p.drawText(picture.adjusted(0, 0, 0, -height() / 30), Qt::AlignHCenter | Qt::AlignBottom,
-             QString("%1:%2").arg(s / 60, 2, 10, QChar('0')).arg(s % 60, 2, 10, QChar('0')));
+  const int size = std::max(16, height() / 12);
+  return QRect(picture.left(), picture.bottom() - height() / 30 - size * 3 / 2, picture.width(), size * 3 / 2 + 2);
+}
+
+void TraineeDisplay::paintEvent(QPaintEvent* event) {
+  const Look look = CurrentLook();
+  QPainter p(this);
+  p.setClipRegion(event->region());
+  if (event->region().intersects(BarRegion()) || !event->region().intersects(PictureArea())) {
+    p.fillRect(QRect(0, 0, PictureArea().left(), height()), kBarBack);
+    DrawBar(p);
+  }
+  if (event->region().intersects(PictureArea())) DrawPicture(p, look);
 }
 
 void TraineeDisplay::DrawBar(QPainter& p) const {
   const QRect bar = BarArea();
   p.fillRect(bar, kBarBack.lighter(130));
-  const double fraction = std::clamp(state_.shownValue / ScaleTop(), 0.0, 1.0);
-  const int filled = static_cast<int>(std::lround(fraction * bar.height()));
-  p.fillRect(QRect(bar.left(), bar.bottom() + 1 - filled, bar.width(), filled),
-             state_.rewarded ? kBarRewarded : kBarWaiting);
+  const int top = BarTop();
+  p.fillRect(QRect(bar.left(), top, bar.width(), bar.bottom() + 1 - top), state_.rewarded ? kBarRewarded : kBarWaiting);
   p.fillRect(QRect(bar.left() - 6, ThresholdY() - 2, bar.width() + 12, 4), kThresholdLine);
 }
 
-void TraineeDisplay::DrawPicture(QPainter& p) const {
+void TraineeDisplay::DrawPicture(QPainter& p, const Look& look) const {
   const QRect area = PictureArea();
-  const double g = state_.growth;
-  QLinearGradient sky(area.topLeft(), area.bottomLeft());
-  sky.setColorAt(0, Mix(kNight, kDay, g));
-  sky.setColorAt(1, Mix(kNight.lighter(140), kDay.lighter(115), g));
-  p.fillRect(area, sky);
+  const double colour = double(look.colourStep) / kColourSteps;
+  // Plain colours only: the picture is painted in parts, and a plain sky is cheap to fill.
+  p.fillRect(area, Mix(kNight, kDay, colour));
 
   // The sun rises from behind the hills and grows with the reward.
-  const double horizon = area.top() + area.height() * 0.72;
-  const double radius = area.height() * (0.06 + 0.12 * g);
-  const QPointF centre(area.center().x(), horizon - (area.height() * 0.5) * g + radius * 0.3);
+  const Sun sun = SunAt(area, double(look.sunStep) / kSunSteps);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setPen(Qt::NoPen);
-  QColor halo = kSun;
-  halo.setAlphaF(float(0.15 + 0.2 * g));
-  p.setBrush(halo);
-  p.drawEllipse(centre, radius * 1.6, radius * 1.6);
-  p.setBrush(Mix(kSun.darker(140), kSun, g));
-  p.drawEllipse(centre, radius, radius);
+  p.setBrush(Mix(kSun.darker(140), kSun, colour));
+  p.drawEllipse(sun.centre, sun.radius, sun.radius);
 
+  const double horizon = area.top() + area.height() * 0.72;
   QPainterPath hills;
   hills.moveTo(area.left(), horizon);
   hills.cubicTo(area.left() + area.width() * 0.3, horizon - area.height() * 0.08, area.left() + area.width() * 0.6,
@@ -177,9 +218,18 @@ void TraineeDisplay::DrawPicture(QPainter& p) const {
   hills.lineTo(area.right() + 1, area.bottom() + 1);
   hills.lineTo(area.left(), area.bottom() + 1);
   hills.closeSubpath();
-  p.setBrush(Mix(kHills.darker(160), kHills, g));
+  p.setBrush(Mix(kHills.darker(160), kHills, colour));
   p.drawPath(hills);
   p.setRenderHint(QPainter::Antialiasing, false);
+
+  // The session time, large and quiet, under the sun.
+  QFont font = p.font();
+  font.setPixelSize(std::max(16, height() / 12));
+  p.setFont(font);
+  p.setPen(kClock);
+  const int s = std::max(0, state_.sessionSeconds);
+  p.drawText(ClockRect(), Qt::AlignHCenter | Qt::AlignBottom,
+             QString("%1:%2").arg(s / 60, 2, 10, QChar('0')).arg(s % 60, 2, 10, QChar('0')));
 }
 
 }  // namespace velqor

@@ -37,6 +37,9 @@ class TraineeDisplay : public QWidget {
   // Moves the bar and the picture on by this many seconds.
   void Animate(double seconds);
   bool Animating() const { return frameTimer_.isActive(); }
+  // The picture's growth in the steps it is drawn with: the sun's place and size, and
+  // the colours of the sky, the sun and the hills.
+  static constexpr int kSunSteps = 240, kColourSteps = 24;
 
   // The bar's full height in the value's units: twice the threshold, or more when the
   // recent values rise above that, so that the bar never sits pinned at the top.
@@ -54,15 +57,29 @@ class TraineeDisplay : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  // What a frame shows, in pixels and steps: a frame repaints only the parts whose look
+  // changed (the bar most frames, the sun's square while it rises, the whole picture when
+  // its colours brighten), so a settled display costs next to nothing.
+  struct Look {
+    QSize size;
+    int barTop = 0, thresholdY = 0, sunStep = 0, colourStep = 0, seconds = 0;
+    bool rewarded = false;
+  };
+  Look CurrentLook() const;
+  int BarTop() const;
+  QRect BarRegion() const;
+  QRect SunRect(int sunStep) const;
+  QRect ClockRect() const;
   void StartFramesIfRunning();
   void Frame();
   void DrawBar(class QPainter& p) const;
-  void DrawPicture(class QPainter& p) const;
+  void DrawPicture(class QPainter& p, const Look& look) const;
 
   State state_;
   std::function<bool()> running_;
   QTimer frameTimer_;
   QElapsedTimer sinceFrame_;
+  Look scheduled_;  // what the last frame asked to be painted
 };
 
 }  // namespace velqor

@@ -130,5 +130,37 @@ TEST(TraineeDisplay, FramesRunOnlyWhileShownAndTheRunIsOn) {
   EXPECT_FALSE(d.Animating());
 }
 
+// Counts the paintings of a widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+TEST(TraineeDisplay, ASettledDisplayIsNotRepaintedWhileTheRunGoesOn) {
+  TraineeDisplay d;
+  d.SetRunningQuery([] { return true; });
+  d.OpenOn(nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  PaintCounter paints(&d);
+  // Nothing to move: the bar is at its value, the picture cannot shrink below nothing.
+  d.ShowBlock(0, 4, false, 7);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count >= 1; }, 5000));
+  QTest::qWait(300);
+  const int settled = paints.count;
+  QTest::qWait(500);
+  EXPECT_TRUE(d.Animating());
+  EXPECT_EQ(paints.count, settled) << "frames that change no pixel are not painted";
+  // A new value moves the bar: painted again, several times while it eases.
+  d.ShowBlock(3, 4, false, 8);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count >= settled + 3; }, 5000));
+}
+
 }  // namespace
 }  // namespace velqor
