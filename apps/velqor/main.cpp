@@ -1,11 +1,13 @@
 // velqor: the suite. Starts in the main menu.
-//   velqor [--root DIR] [--time-scale X] [--open FormN] [--quit-after SECONDS]
+//   velqor [--root DIR] [--time-scale X] [--open FormN] [--quit-after SECONDS] [--osc HOST:PORT]
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
+#include "liveout/live_out.h"
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
 #include "platform/root_folder.h"
@@ -22,6 +24,12 @@ double OptionValue(int argc, char** argv, const char* name, double fallback) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], name) == 0) return std::atof(argv[i + 1]);
   return fallback;
+}
+
+const char* OptionText(int argc, char** argv, const char* name) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
+  return nullptr;
 }
 
 }  // namespace
@@ -44,6 +52,18 @@ int main(int argc, char** argv) {
   services.windows = &registry;
   QtSerialPortFactory serialPorts(services.root);
   services.serial = &serialPorts;
+  // The live values go out only when asked for.
+  std::unique_ptr<LiveOut> liveOut;
+  if (const char* osc = OptionText(argc, argv, "--osc")) {
+    OscTarget target;
+    QString error;
+    if (!ParseOscTarget(QString::fromLocal8Bit(osc), target, error)) {
+      std::fprintf(stderr, "velqor: %s\n", qPrintable(error));
+      return 2;
+    }
+    liveOut = std::make_unique<LiveOut>(target);
+    services.liveOut = liveOut.get();
+  }
   // Ending the program is immediate: files are always closed between operations,
   // so nothing is lost.
   services.endProgram = [] {

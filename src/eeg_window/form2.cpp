@@ -24,6 +24,7 @@
 #include "analysis/mains_filter.h"
 #include "analysis/synchrony.h"
 #include "eeg_window/egs_recording.h"
+#include "liveout/live_out.h"
 #include "platform/root_folder.h"
 #include "device/device_link.h"
 #include "platform/dialogs.h"
@@ -276,6 +277,8 @@ void Form2::Timer1Tick() {
   ++blockCount_;
   blockStart_ = services_.time->Now();
   RunBlockPipeline();
+  if (services_.liveOut)
+    services_.liveOut->SendAnalysisBlock(stores_->BandValues, stores_->SynchronyValues[blockCount_]);
   if (flags_.Stopped || flags_.RestartPending) {
     EndRun();
     return;

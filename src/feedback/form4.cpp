@@ -15,6 +15,7 @@
 #include "feedback/feedback_sound.h"
 #include "feedback/form5.h"
 #include "analysis/feedback_step.h"
+#include "liveout/live_out.h"
 #include "platform/dialogs.h"
 #include "platform/root_folder.h"
 #include "platform/sound_device.h"
@@ -209,7 +210,13 @@ void Form4::ShowBlockStage(FeedbackStage stage) {
       break;
     case FeedbackStage::Maxima: ShowBandMaxima(analysis_->BandMaxima); break;
     case FeedbackStage::Valued: DrawFeedbackChart(); break;
-    case FeedbackStage::Decided: DriveSound(); break;
+    case FeedbackStage::Decided:
+      DriveSound();
+      // Out to other programs with the threshold this block was judged against.
+      if (services_.liveOut)
+        services_.liveOut->SendFeedbackBlock(protocol_->FeedbackValues[blockCounter_], settings_.Threshold,
+                                             protocol_->SoundWanted, blockCounter_);
+      break;
   }
 }
 

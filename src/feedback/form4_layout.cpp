@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "feedback/form4.h"
+#include "feedback/trainee_display_control.h"
 #include "ui/geometry.h"
 #include "ui/palette_color.h"
 
@@ -129,6 +130,7 @@ void Form4::CreateControls() {
     connect(button, &QPushButton::clicked, this, b.click);
   }
   SetButtonColor(Registx, PaletteQColor(7));
+  AddTraineeDisplayControl(*this, UnitsRect(943, 470, 242, 35));
   connect(Option5, &QRadioButton::clicked, this, &Form4::Option5Click);
   connect(Option6, &QRadioButton::clicked, this, &Form4::Option6Click);
   connect(HScroll1, &QScrollBar::valueChanged, this, &Form4::HScroll1Change);

@@ -14,6 +14,7 @@
 #include "common/number_text.h"
 #include "analysis/guarded_step.h"
 #include "analysis/long_recording_tick.h"
+#include "liveout/live_out.h"
 #include "platform/dialogs.h"
 #include "platform/root_folder.h"
 #include "platform/system_helpers.h"
@@ -146,6 +147,7 @@ void Form9::Timer1Tick() {
                          [this](LongRecordingStage stage, const LongRecordingTickResult& r) { ShowTickStage(stage, r); });
     Guarded([&] { AppendTrendRecord(); });
   });
+  if (services_.liveOut) services_.liveOut->SendTrendRow(stores_->TrendTable[pageTick_]);
   lastProcessingMs_ = (services_.time->Now() - start) * 1000.0 * services_.time->Scale();
   emit TickProcessed();
 

@@ -14,6 +14,7 @@ class TimeScale;
 class Launcher;
 class WindowRegistry;
 class SerialPortFactory;
+class LiveOut;
 
 struct Services {
   explicit Services(RootFolder rootFolder) : root(std::move(rootFolder)) {}
@@ -24,6 +25,8 @@ struct Services {
   Launcher* launcher = nullptr;
   WindowRegistry* windows = nullptr;
   SerialPortFactory* serial = nullptr;
+  // Live values for other programs; null unless the program was asked to send them.
+  LiveOut* liveOut = nullptr;
   // Program-wide texts typed in the analysis or feedback window.
   std::string subjectName;
   std::string recordingName;

@@ -24,6 +24,9 @@
 #include "ui/palette_color.h"
 #include "device/installation_record.h"
 #include "sim_fixture.h"
+#include "analysis/bands.h"
+#include "liveout/live_out.h"
+#include "osc_listener.h"
 
 namespace velqor {
 namespace {
@@ -195,6 +198,44 @@ TEST_F(Form2Test, ThresholdRejectsPopsAndStopDuringTheReRequestEndsTheRun) {
   ASSERT_TRUE(RunUntil([&] { return form->flags().ResultsReady; }, 30));
   EXPECT_EQ(form->BlockCount(), 1);
   EXPECT_EQ(form->Label8->text(), "Totale= 2.5s");
+}
+
+TEST_F(Form2Test, EveryBlockSendsItsBandsAndSynchronyToOtherPrograms) {
+  testing::OscListener listener;
+  OscTarget target;
+  QString error;
+  ASSERT_TRUE(ParseOscTarget("127.0.0.1:" + QString::number(listener.Port()), target, error));
+  LiveOut out(target);
+  t.services().liveOut = &out;
+  StartInstrument();
+  auto form = Load();
+  Type(*form, "uscita", "Mario Rossi");
+  form->Starts1Click();
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCount() >= 4; }, 30));
+  form->Stopd1Click();
+  ASSERT_TRUE(RunUntil([&] { return form->flags().ResultsReady; }, 30));
+  const int n = form->BlockCount();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return listener.Drain().size() >= 2u * n; }, 5000));
+  QTest::qWait(100);
+  const auto& messages = listener.Drain();
+  ASSERT_EQ(messages.size(), 2u * n) << "two messages per block, none for the overall results";
+  const AnalysisStores& st = form->Stores();
+  for (int b = 1; b <= n; ++b) {
+    // The block's own bands, from its stored spectrum.
+    std::array<ChannelLines, 5> spectrum{};
+    for (int c = 1; c <= 2; ++c)
+      for (int k = 1; k <= 64; ++k) spectrum[c][k] = st.SpectrumStore[b][c][k];
+    BandTable bands{};
+    ComputeBlockBands(spectrum, bands);
+    const auto& m = messages[2 * (b - 1)];
+    EXPECT_EQ(m.address, "/velquor/eeg/bands");
+    EXPECT_EQ(m.arguments, (std::vector<float>{bands[kDelta][1], bands[kTheta][1], bands[kAlpha][1], bands[kBeta][1],
+                                               bands[kDelta][2], bands[kTheta][2], bands[kAlpha][2], bands[kBeta][2]}))
+        << b;
+    EXPECT_EQ(messages[2 * b - 1].address, "/velquor/eeg/synchrony");
+    EXPECT_EQ(messages[2 * b - 1].arguments, std::vector<float>{st.SynchronyValues[b]}) << b;
+  }
+  t.services().liveOut = nullptr;
 }
 
 TEST_F(Form2Test, RecordingRestartsTheRunAndTheToolFindsTheSameNumbers) {

@@ -1,6 +1,8 @@
 #include "feedback/form4.h"
 
 #include "feedback/feedback_sound.h"
+#include "feedback/trainee_display.h"
+#include "liveout/live_out.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -24,6 +27,7 @@
 #include "common/file_io.h"
 #include "common/number_text.h"
 #include "device/installation_record.h"
+#include "osc_listener.h"
 #include "platform/sound_device.h"
 #include "sim_fixture.h"
 #include "ui/palette_color.h"
@@ -374,6 +378,89 @@ TEST_F(Form4Test, ASessionAfterReadingAFileIsDatedTodayAndAppendedToTheExistingN
   form->PavantiClick();
   EXPECT_EQ(form->CurrentPage(), 2);
   EXPECT_EQ(form->SessionDate(), QString::fromStdString(TodayDate()));
+}
+
+TEST_F(Form4Test, EveryBlockGoesToOtherProgramsAndToTheTraineeDisplay) {
+  testing::OscListener listener;
+  OscTarget target;
+  QString error;
+  ASSERT_TRUE(ParseOscTarget("127.0.0.1:" + QString::number(listener.Port()), target, error));
+  LiveOut out(target);
+  t.services().liveOut = &out;
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+
+  auto* button = form->findChild<QPushButton*>("SchermoAllievo");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), "Schermo allievo");
+  ASSERT_NE(button->menu(), nullptr);
+  ASSERT_GE(button->menu()->actions().size(), 2) << "a window, or the whole of a screen";
+  button->menu()->actions().at(0)->trigger();
+  QPointer<TraineeDisplay> display = form->findChild<TraineeDisplay*>("TraineeDisplay");
+  ASSERT_TRUE(display);
+  EXPECT_TRUE(display->isVisible());
+  EXPECT_FALSE(display->Animating()) << "no run yet";
+
+  std::vector<TraineeDisplay::State> shown;
+  int animating = 0;
+  onBlock = [&](Form4&) {
+    shown.push_back(display->state());
+    animating += display->Animating();
+    listener.Drain();  // keeps the socket's buffer from filling
+  };
+  form->Text2->setText("allievo");
+  form->Text3->setText("Luca");
+  form->Startp1Click();
+  ASSERT_TRUE(form->flags().Running);
+  form->RegistxClick();
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCounter() >= 120; }, 200));
+  QDir().mkpath(VELQOR_ARTIFACTS);
+  display->grab().save(QString(VELQOR_ARTIFACTS) + "/trainee-display.png");
+  form->Stopxx1Click();
+  ASSERT_TRUE(RunUntil([&] { return !form->Timer1.isActive(); }, 30));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !display->Animating(); }, 5000)) << "frames stop with the run";
+
+  // One message per block, with the values the window recorded, and nothing else.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return listener.Drain().size() >= blocks.size(); }, 5000));
+  QTest::qWait(100);
+  const auto& messages = listener.Drain();
+  ASSERT_EQ(messages.size(), blocks.size());
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    const BlockSnapshot& b = blocks[i];
+    EXPECT_TRUE(messages[i].decoded);
+    EXPECT_EQ(messages[i].address, "/velquor/feedback");
+    EXPECT_EQ(messages[i].arguments, (std::vector<float>{b.value, b.threshold, float(b.wanted), float(b.block)}))
+        << b.block;
+  }
+  EXPECT_EQ(out.Dropped(), 0u);
+
+  // The display showed every block as the window judged it, and moved while the run was on.
+  ASSERT_EQ(shown.size(), blocks.size());
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    EXPECT_EQ(shown[i].value, blocks[i].value);
+    EXPECT_EQ(shown[i].threshold, blocks[i].threshold);
+    EXPECT_EQ(shown[i].rewarded, blocks[i].wanted != 0);
+    EXPECT_EQ(shown[i].sessionSeconds, blocks[i].block);
+  }
+  EXPECT_GE(animating, int(blocks.size()) - 1) << "the last block ends the run";
+  EXPECT_GT(display->state().growth, 0.0) << "the simulated alpha is above the threshold of 1";
+
+  // A page read back from the file neither drives the display nor goes out.
+  const TraineeDisplay::State before = display->state();
+  t.dialogs().QueueOpenFileAnswer(QString::fromStdString(DataFile("allievo.FED").string()));
+  form->OpenfilClick();
+  EXPECT_EQ(form->CurrentPage(), 1);
+  EXPECT_EQ(display->state().value, before.value);
+  EXPECT_EQ(display->state().sessionSeconds, before.sessionSeconds);
+  EXPECT_FALSE(display->Animating());
+  QTest::qWait(100);
+  EXPECT_EQ(listener.Drain().size(), blocks.size());
+
+  // It closes with the window.
+  form->EndxbutClick();
+  EXPECT_FALSE(form->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return display.isNull(); }, 5000));
+  t.services().liveOut = nullptr;
 }
 
 TEST_F(Form4Test, AFullRecordedPageHoldsSixHundredBlocksAndTheNextPageBegins) {

@@ -20,6 +20,8 @@
 #include "common/number_text.h"
 #include "device/installation_record.h"
 #include "sim_fixture.h"
+#include "liveout/live_out.h"
+#include "osc_listener.h"
 #include "ui/palette_color.h"
 
 namespace velqor {
@@ -315,6 +317,34 @@ TEST_F(Form9Test, ARunTicksDrawsStopsAndExits) {
 
   form->UscitaClick();
   EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(Form9Test, EveryTickSendsItsTrendRowToOtherPrograms) {
+  testing::OscListener listener;
+  OscTarget target;
+  QString error;
+  ASSERT_TRUE(ParseOscTarget("127.0.0.1:" + QString::number(listener.Port()), target, error));
+  LiveOut out(target);
+  t.services().liveOut = &out;
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  Watch(*form);
+  Type(*form, "tendenze", "Mario");
+  form->Startx1Click();
+  ASSERT_TRUE(RunUntil([&] { return form->TickCount() >= 4; }, 30));
+  form->Stopx1Click();
+  ASSERT_TRUE(RunUntil([&] { return !form->flags().Acquiring; }, 30));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return listener.Drain().size() >= ticks.size(); }, 5000));
+  QTest::qWait(100);
+  const auto& messages = listener.Drain();
+  ASSERT_EQ(messages.size(), ticks.size());
+  for (size_t i = 0; i < ticks.size(); ++i) {
+    std::vector<float> row;
+    for (int column = 1; column <= 11; ++column) row.push_back(ticks[i].row[column].ToFloat());
+    EXPECT_EQ(messages[i].address, "/velquor/trend");
+    EXPECT_EQ(messages[i].arguments, row) << ticks[i].tick;
+  }
+  t.services().liveOut = nullptr;
 }
 
 TEST_F(Form9Test, AFullPageIsRecordedAndTheNextTickBeginsANewPage) {
