@@ -28,6 +28,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class QSlider;
 
 namespace velqor {
 
@@ -73,6 +74,9 @@ class Form4 : public FormWindow {
   QRadioButton *Option1 = nullptr, *Option2 = nullptr, *Option3 = nullptr, *Option4 = nullptr, *Option5 = nullptr,
                *Option6 = nullptr;
   QScrollBar* HScroll1 = nullptr;
+  // The loudness of the suite's own output (0-100 %) and the line that tells a sound failure.
+  QSlider* VolumeSlider = nullptr;
+  QLabel *VolumeLabel = nullptr, *SoundStatus = nullptr;
   QPushButton *Startp1 = nullptr, *Registx = nullptr, *Biofeed = nullptr, *Stopxx1 = nullptr, *Annota1 = nullptr,
               *Printex = nullptr, *Command1 = nullptr, *Volumex = nullptr, *Notex = nullptr, *Openfil = nullptr,
               *Pavanti = nullptr, *Pdietro = nullptr, *Endxbut = nullptr;
@@ -136,6 +140,11 @@ class Form4 : public FormWindow {
   void CloseSettingsDialog();
   void DriveSound();
   void StopSound();
+  // The volume control and the failure line (form4_sound.cpp).
+  void CreateSoundControls();
+  void ConnectSoundDevice();
+  void NewSoundSession();
+  void SoundFailed(const std::string& text);
   // The window's link to the instrument.
   void OpenLink();
   enum class ReadResult { Read, Nothing, Ended };
@@ -161,6 +170,7 @@ class Form4 : public FormWindow {
   int16_t blockCounter_ = 0;
   int pageNumber_ = 1;
   int16_t soundPlaying_ = 0;
+  bool soundFailureShown_ = false;  // one box and one line a session
   int16_t eegScale_ = 80;
   int16_t currentPage_ = 0, pageCount_ = 0, noteIndex_ = 0;
   std::vector<FedNote> notes_;
