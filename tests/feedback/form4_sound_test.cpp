@@ -9,6 +9,7 @@
 
 #include "device/installation_record.h"
 #include "feedback/form4.h"
+#include "ui/drawing_surface.h"
 #include "platform/sound_device.h"
 #include "sim_fixture.h"
 
@@ -87,6 +88,19 @@ TEST_F(Form4SoundTest, AnUnreadableSoundNamesTheFileAndWhy) {
   RunSession(form, 3);
   ASSERT_EQ(t.dialogs().MessageTexts().size(), 1);
   EXPECT_TRUE(form.SoundStatus->text().contains("MELODY1.WAV: non e' un file WAV")) << form.SoundStatus->text().toStdString();
+  form.Stopxx1Click();
+}
+
+// The feedback chart says when the sound comes, in one caption on one line.
+TEST_F(Form4SoundTest, TheChartTellsTheSoundRuleOnOneLine) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  RecordingSoundDevice sound;
+  Form4 form(t.services(), settings, &sound);
+  form.FormLoad();
+  RunSession(form, 2);
+  const QStringList texts = form.Picture(6)->Texts();
+  EXPECT_TRUE(texts.contains(" Il suono e' fornito quando le onde EEG sono sopra alla soglia.")) << texts.join("|").toStdString();
+  EXPECT_TRUE(texts.contains("Soglia= 1 uV")) << texts.join("|").toStdString();
   form.Stopxx1Click();
 }
 

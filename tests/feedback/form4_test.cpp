@@ -143,7 +143,7 @@ TEST_F(Form4Test, LayoutAndScalesAreDrawnAtTheirPlaces) {
                         {101, 4000.0 / 101, {" 0 ", " 20 ", " 40 "}}};
   for (const Case& c : cases) {
     form->HScroll1->setValue(c.scale);
-    EXPECT_EQ(form->Label2->text(), "Scala EEG " + QString::number(c.scale) + "  microvolts");
+    EXPECT_EQ(form->Label2->text(), "Scala EEG " + QString::number(c.scale) + " microvolts");
     EXPECT_EQ(form->Picture(10)->Texts().mid(0, 3), c.first) << c.scale;
     EXPECT_TRUE(HasItem(form->Picture(10), DrawItem::Op::Line, {199 - c.step, 0}, {199 - c.step, 5}, Pal(1)));
     EXPECT_TRUE(HasItem(form->Picture(11), DrawItem::Op::Line, {c.step, 0}, {c.step, 5}, Pal(1)));
