@@ -19,14 +19,17 @@ namespace {
 constexpr int kOutputRate = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kFrameBytes = 2 * kOutputChannels;
-// What the output holds ahead of the speaker: short, so a pause is heard at once.
-constexpr int kBufferMs = 150;
+// What the output holds ahead of the speaker, topped up a few times a second: a late
+// top-up on a busy machine is still covered, and a pause is heard at once anyway
+// (the output is held with what it holds, and goes on from there).
+constexpr int kBufferMs = 400;
+constexpr int kFeedMs = 100;
 // An output left silent this long is suspended, so it costs nothing while no sound is wanted.
 constexpr int kIdleSuspendMs = 1500;
 // A missing output is looked for again at most this often.
 constexpr int kOutputRetryMs = 10000;
 
-// The samples handed to the output: the sound playing (resampled to the output's rate,
+// The samples for the output: the sound playing (resampled to the output's rate,
 // mono spread to both channels), silence when none is.
 class SampleStream : public QIODevice {
  public:
@@ -36,7 +39,6 @@ class SampleStream : public QIODevice {
   std::function<void()> onEnd;  // called after the stream ran past the end of the sound
 
   bool isSequential() const override { return true; }
-  qint64 bytesAvailable() const override { return (1 << 20) + QIODevice::bytesAvailable(); }
 
  protected:
   qint64 writeData(const char*, qint64) override { return -1; }
@@ -83,31 +85,58 @@ std::vector<std::string> WaveTracks(const QString& folder) {
 struct MediaSoundDevice::Output {
   SampleStream stream;
   std::unique_ptr<QAudioSink> sink;
-  QTimer idle;
+  QIODevice* input = nullptr;  // the output's own buffer, written by Feed
+  QTimer feed, idle;
   QElapsedTimer lastOutputSearch;
   std::vector<std::string> tracks;
   size_t track = 0;
   int volume = 100;
 
   Output() {
-    stream.open(QIODevice::ReadOnly);
+    stream.open(QIODevice::ReadOnly | QIODevice::Unbuffered);  // nothing read ahead of a command
     idle.setSingleShot(true);
     idle.setInterval(kIdleSuspendMs);
     QObject::connect(&idle, &QTimer::timeout, &stream, [this] {
-      if (!stream.playing && sink && sink->state() == QAudio::ActiveState) sink->suspend();
+      if (!stream.playing && sink && sink->state() != QAudio::SuspendedState) Hold();
     });
+    feed.setInterval(kFeedMs);
+    QObject::connect(&feed, &QTimer::timeout, &stream, [this] { Feed(); });
   }
-  ~Output() {
+
+  // Fills what the output has room for.
+  void Feed() {
+    if (!sink || !input) return;
+    const qint64 room = sink->bytesFree() / kFrameBytes * kFrameBytes;
+    if (room > 0) input->write(stream.read(room));
+  }
+  // Held where it is: what it holds is heard on resuming.
+  void Hold() {
+    feed.stop();
+    if (sink && sink->state() != QAudio::StoppedState) sink->suspend();
+  }
+  void Start() {
+    input = sink->start();
+    Feed();
+    feed.start();
+  }
+  void Halt() {
+    feed.stop();
     if (sink) sink->stop();
+    input = nullptr;
   }
+  ~Output() { Halt(); }
 
   // The output running (or resumed); an empty text, or why there is none.
   std::string Run() {
     idle.stop();
     if (sink) {
-      if (sink->state() == QAudio::SuspendedState) sink->resume();
-      if (sink->state() == QAudio::StoppedState) sink->start(&stream);
+      if (sink->state() == QAudio::SuspendedState) {
+        sink->resume();
+        feed.start();
+      }
+      if (sink->state() == QAudio::StoppedState) Start();
       if (sink->error() == QAudio::NoError || sink->error() == QAudio::UnderrunError) return {};
+      Halt();
       sink.reset();
       return "uscita audio non disponibile";
     }
@@ -122,8 +151,9 @@ struct MediaSoundDevice::Output {
     sink = std::make_unique<QAudioSink>(device, format);
     sink->setBufferSize(kOutputRate * kFrameBytes * kBufferMs / 1000);
     sink->setVolume(volume / 100.0);
-    sink->start(&stream);
+    Start();
     if (sink->error() != QAudio::NoError) {
+      Halt();
       sink.reset();
       return "uscita audio non disponibile: " + device.description().toStdString();
     }
@@ -214,13 +244,12 @@ void MediaSoundDevice::Command(const std::string& word) {
   } else if (word == "Pause") {
     if (openFile_.empty()) return;
     o.stream.playing = false;
-    // Held at once: what the output still holds is heard on resuming.
-    if (o.sink && o.sink->state() == QAudio::ActiveState) o.sink->suspend();
+    o.Hold();
   } else if (word == "Stop") {
     if (openFile_.empty()) return;
     o.stream.playing = false;
     o.stream.position = 0;
-    if (o.sink) o.sink->stop();
+    o.Halt();
   } else if (word == "Prev") {
     if (!openFile_.empty()) o.stream.position = 0;
   } else if (word == "Close") {
