@@ -22,8 +22,14 @@ void Form4::CreateSoundControls() {
   VolumeSlider->setPageStep(10);
   SoundStatus = new QLabel(this);
   SoundStatus->setObjectName("SoundStatus");
-  SoundStatus->setGeometry(UnitsRect(943, 362, 248, 104));
+  // Between the volume and the EEG scale, in a small size: the whole text is in the box
+  // shown at the first failure and in the tip.
+  SoundStatus->setGeometry(UnitsRect(943, 491, 248, 28));
   SoundStatus->setWordWrap(true);
+  QFont small = SoundStatus->font();
+  small.setPixelSize(10);
+  small.setBold(false);
+  SoundStatus->setFont(small);
   SoundStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   SoundStatus->setStyleSheet("color: rgb(128, 0, 0);");
   connect(VolumeSlider, &QSlider::valueChanged, this, [this](int percent) {
@@ -41,6 +47,7 @@ void Form4::ConnectSoundDevice() {
 void Form4::NewSoundSession() {
   soundFailureShown_ = false;
   SoundStatus->clear();
+  SoundStatus->setToolTip(QString());
 }
 
 void Form4::SoundFailed(const std::string& text) {
@@ -48,6 +55,7 @@ void Form4::SoundFailed(const std::string& text) {
   soundFailureShown_ = true;
   const QString line = "Suono non riprodotto: " + QString::fromStdString(text);
   SoundStatus->setText(line);
+  SoundStatus->setToolTip(line);
   // The box comes after the block's commands, never inside the device's own call.
   QMetaObject::invokeMethod(
       this, [this, line] { services_.dialogs->Message(this, line, MsgButtons::Ok, MsgIcon::Exclamation); },

@@ -2,6 +2,7 @@
 // to the output, and a failing sound told once a session, in a line and in one box.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -69,6 +70,8 @@ TEST_F(Form4SoundTest, AMissingSoundIsToldOnceASessionNamingTheFile) {
   EXPECT_EQ(t.dialogs().MessageTexts().value(0), expected);
   EXPECT_EQ(form.SoundStatus->text(), expected);
   EXPECT_TRUE(form.SoundStatus->isVisibleTo(&form));
+  QDir().mkpath(VELQOR_ARTIFACTS);
+  form.grab().save(QString(VELQOR_ARTIFACTS) + "/form4-sound-failure.png");
 
   // A new session may tell it again, once.
   form.Stopxx1Click();
@@ -101,6 +104,8 @@ TEST_F(Form4SoundTest, TheChartTellsTheSoundRuleOnOneLine) {
   const QStringList texts = form.Picture(6)->Texts();
   EXPECT_TRUE(texts.contains(" Il suono e' fornito quando le onde EEG sono sopra alla soglia.")) << texts.join("|").toStdString();
   EXPECT_TRUE(texts.contains("Soglia= 1 uV")) << texts.join("|").toStdString();
+  QDir().mkpath(VELQOR_ARTIFACTS);
+  form.grab().save(QString(VELQOR_ARTIFACTS) + "/form4-running.png");
   form.Stopxx1Click();
 }
 

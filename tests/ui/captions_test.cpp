@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
@@ -42,6 +43,8 @@ class CaptionsTest : public ::testing::Test {
  protected:
   void Check(QWidget* window) {
     window->show();
+    QDir().mkpath(VELQOR_ARTIFACTS);
+    window->grab().save(QString(VELQOR_ARTIFACTS) + "/captions-" + window->objectName() + ".png");
     EXPECT_EQ(CutCaptions(window), QStringList()) << window->objectName().toStdString();
     const QString family = QFontInfo(window->font()).family();
     EXPECT_TRUE(SuiteFamilies("MS Sans Serif").contains(family)) << family.toStdString();
