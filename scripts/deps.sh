@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libedf-dev libfftw3-dev clang libclang-rt-14-dev
-  fonts-dejavu-core xvfb xauth imagemagick poppler-utils pulseaudio desktop-file-utils
+  fonts-dejavu-core fonts-liberation xvfb xauth imagemagick poppler-utils pulseaudio desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

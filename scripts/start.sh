@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the suite and starts it against the simulated instrument: velqor-sim answers
 # on port 1 of the root folder and the installation record points there, so Start in
-# the analysis window begins a run at once.
+# the analysis window begins a run at once. A root whose installation record names
+# another port (a real instrument) keeps it: the simulator then runs in <root>-SIM.
 #   scripts/start.sh [--root DIR] [--signal MODEL | --edf FILE]   (more options: velqor-sim)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,12 +13,23 @@ cmake --build "$build" -j "$(nproc)" --target velqor velqor-sim
 
 root=${VELQOR_ROOT:-$HOME/VELQOR}
 if [ "${1:-}" = "--root" ]; then root=$2; shift 2; fi
+# An installation record naming another port belongs to a real instrument the port test
+# found: it is kept, and the simulator runs in a root of its own.
+record_port=""
+[ -f "$root/INSTAL8S.VAL" ] && record_port=$(awk -F, 'NR == 2 { gsub(/[^0-9]/, "", $2); print $2 }' "$root/INSTAL8S.VAL")
+if [ -n "$record_port" ] && [ "$record_port" != 1 ]; then
+  own_root=${root%/}-SIM
+  echo "$root/INSTAL8S.VAL names port $record_port (an instrument found by the port test): kept as it is."
+  echo "The simulated instrument runs in a root of its own: $own_root"
+  root=$own_root
+fi
 mkdir -p "$root/DATAFILE"
 [ -f "$root/Factors.val" ] || cp "$here/assets/Factors.val" "$root/Factors.val"
 # The manuals, as the installer places them (a manual already there is kept).
 cp -n "$here"/assets/manuals/*.rtf "$root/"
 mkdir -p "$root/IMAGES" && cp -n "$here"/assets/images/*.JPG "$root/IMAGES/"
-mkdir -p "$root/SOUNDS" && cp -n "$here"/assets/sounds/*.WAV "$root/SOUNDS/"
+# The feedback sounds are the suite's own: a newer copy replaces an older one.
+mkdir -p "$root/SOUNDS" && cp -u "$here"/assets/sounds/*.WAV "$root/SOUNDS/"
 # The installation record: the simulated instrument on port 1, port test done.
 printf '"Velquor Information Serial Port 3.6"\r\n"Serial Port",1\r\n"Serial Test = YES"\r\n"Language = italian"\r\n"Reserved"\r\n"Reserved"\r\n"Reserved"\r\n"Reserved"\r\n' \
   > "$root/INSTAL8S.VAL"

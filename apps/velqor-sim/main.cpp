@@ -28,13 +28,41 @@ void OnSignal(int) {
   [[maybe_unused]] ssize_t n = ::write(quitPipe[1], &c, 1);
 }
 
+constexpr const char* kUsage =
+    "usage: velqor-sim [--root DIR] [--port N] [--signal MODEL | --edf FILE [--channels A,B]]\n"
+    "                  [--time-scale X] [--fault KIND] [--seed S] [--asymmetry A] [--correlation C]\n"
+    "                  [--mains UV] [--blinks PER_MIN] [--pops PER_MIN] [--gain G]\n";
+
 int Usage(const char* message) {
-  std::fprintf(stderr, "velqor-sim: %s\n", message);
-  std::fprintf(stderr,
-               "usage: velqor-sim [--root DIR] [--port N] [--signal MODEL | --edf FILE [--channels A,B]]\n"
-               "                  [--time-scale X] [--fault KIND] [--seed S] [--asymmetry A] [--correlation C]\n"
-               "                  [--mains UV] [--blinks PER_MIN] [--pops PER_MIN] [--gain G]\n");
+  std::fprintf(stderr, "velqor-sim: %s\n%s", message, kUsage);
   return 2;
+}
+
+// --help: the usage with every signal model and fault.
+int Help() {
+  std::printf(
+      "velqor-sim: the simulated instrument, answering on <root>/ports/COM<N>\n%s\n"
+      "Signal models (--signal), amplitudes in microvolts:\n"
+      "  eyes-closed     strong alpha at 10 Hz (18), little theta and beta (the default)\n"
+      "  eyes-open       alpha blocked (4), beta 4\n"
+      "  drowsy          theta 15 leading, alpha 6 at 9 Hz\n"
+      "  concentration   beta 10 leading, alpha 5 at 10.5 Hz\n"
+      "  --edf FILE      the channels of an EDF recording instead (--channels A,B picks them)\n"
+      "Faults (--fault):\n"
+      "  none            a sound instrument (the default)\n"
+      "  silent          answers nothing\n"
+      "  no-blocks       answers the link test, never sends samples\n"
+      "  ok              answers the link test \"ok\" instead of \"OK\"\n"
+      "  O?              answers the link test \"O?\"\n"
+      "  short           sends half the pairs asked for\n"
+      "  long            sends half as many pairs again as asked for\n"
+      "  garbage         answers every frame with random bytes of the right length\n"
+      "  cut:N           the cable is cut halfway through the block after N whole ones\n"
+      "Other options: --time-scale X multiplies every duration (0.01: 100 times faster), --seed S\n"
+      "repeats a signal, --asymmetry, --correlation, --mains, --blinks, --pops and --gain\n"
+      "shape the signal. When ready it prints \"READY <link> <device>\", then a line per event.\n",
+      kUsage);
+  return 0;
 }
 
 bool ToDouble(const char* text, double* out) {
@@ -62,7 +90,7 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
     auto value = [&]() -> const char* { return argv[++i]; };
-    if (a == "--help" || a == "-h") return Usage("the simulated instrument");
+    if (a == "--help" || a == "-h") return Help();
     if (!hasValue) return Usage(("missing value after " + a).c_str());
     if (a == "--root") root = value();
     else if (a == "--port") {

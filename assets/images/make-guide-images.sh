@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Draws the pictures of the picture guide (IMG-00 to IMG-07 and IMG-11) with
-# ImageMagick's convert and writes them as JPEG files beside this script.
+# Draws the pictures of the picture guide (IMG-00 to IMG-07 and IMG-11) and the two
+# pictures of the main menu (IMG-M1, the instrument with its electrodes, and IMG-M2,
+# an EEG trace with its spectrum) with ImageMagick's convert and writes them as JPEG
+# files beside this script.
 #   assets/images/make-guide-images.sh [OUTPUT_DIR]
 # The installation copies them to <root>/IMAGES.
 set -euo pipefail
@@ -273,3 +275,49 @@ arrow 490 285 463 266
 label 30 80 "Occhi chiusi," 15
 label 30 100 "restare fermi" 15
 picture IMG-07.JPG "La fascia attorno alla testa, elettrodi dietro le orecchie"
+
+# menu_picture NAME WIDTH HEIGHT: the drawing of D on a light background, no caption,
+# in the proportions of the menu's picture box; D starts empty again.
+menu_picture() {
+  local name=$1 w=$2 h=$3
+  convert -size ${w}x${h} gradient:'#FFFFFF'-'#DDE6F0' "${D[@]}" \
+    -strip -interlace none -sampling-factor 2x2 -quality 82 "$out/$name"
+  echo "$out/$name: $(wc -c < "$out/$name") bytes"
+  D=()
+}
+
+# IMG-M1: the instrument, its two frontal electrodes on the band and the two behind the ears.
+draw -stroke '#2E3B4E' -strokewidth 3 -fill '#E8ECF2' -draw "roundrectangle 60,250 300,410 14,14" \
+  -fill '#1F3A5F' -draw "roundrectangle 80,270 200,320 6,6" \
+  -stroke none -fill '#7CFC9A' -draw "path 'M 88,300 L 100,290 L 112,305 L 124,282 L 136,300 L 150,292 L 164,302 L 178,288 L 192,298'" \
+  -stroke '#2E3B4E' -strokewidth 2 -fill '#C0392B' -draw "circle 240,290 250,290" -fill '#27AE60' -draw "circle 275,290 285,290" \
+  -fill '#D0D5DC' -draw "roundrectangle 80,340 140,390 6,6" -draw "roundrectangle 160,340 220,390 6,6" \
+  -stroke '#303030' -strokewidth 4 -fill none \
+  -draw "path 'M 300,300 C 360,300 330,120 300,110'" -draw "path 'M 300,320 C 390,320 380,130 370,110'" \
+  -draw "path 'M 300,350 C 420,360 400,220 395,200'" -draw "path 'M 300,370 C 430,390 300,220 270,200'" \
+  -stroke '#101830' -strokewidth 3 -fill '#26324F' -draw "roundrectangle 230,70 440,110 16,16" \
+  -stroke '#6E6E6E' -fill '#D9DDE2' -draw "circle 300,100 316,100" -draw "circle 370,100 386,100" \
+  -stroke '#404040' -fill '#FFFFFF' -draw "circle 270,200 284,200" -draw "circle 395,200 409,200" \
+  -stroke none -fill '#1F3A5F' -font "$BOLD" -pointsize 22 -annotate +60+50 "VELQUOR" \
+  -font "$FONT" -pointsize 15 -annotate +60+440 "2 canali EEG, 4 elettrodi"
+menu_picture IMG-M1.JPG 456 448
+
+# IMG-M2: two seconds of an alpha rhythm on the left, its amplitude spectrum on the right.
+trace=$(awk 'BEGIN { srand(7); p = "M 30,120"; for (i = 0; i <= 400; i++) { t = i / 200;
+  y = 120 - 38 * sin(2 * 3.14159 * 10 * t) * (0.6 + 0.4 * sin(2 * 3.14159 * 0.7 * t)) - 9 * sin(2 * 3.14159 * 3 * t) - 6 * (rand() - 0.5);
+  p = p sprintf(" L %.1f,%.1f", 30 + i * 0.9, y) } print p }')
+bars=()
+for hz in $(seq 1 30); do
+  amp=$(awk -v f="$hz" 'BEGIN { a = 14 * exp(-f / 6) + 150 * exp(-((f - 10) ^ 2) / 3) + 10; printf "%d", a }')
+  x=$((440 + hz * 10))
+  colour='#2E86C1'; [ "$hz" -le 3 ] && colour='#8E2A2A'; [ "$hz" -ge 4 ] && [ "$hz" -le 7 ] && colour='#E74C3C'
+  [ "$hz" -ge 8 ] && [ "$hz" -le 13 ] && colour='#27AE60'
+  bars+=(-fill "$colour" -draw "rectangle $x,$((230 - amp)) $((x + 7)),230")
+done
+draw -stroke '#9AA6B2' -strokewidth 1 -fill none -draw "line 30,210 390,210" -draw "line 30,30 30,210" \
+  -draw "line 440,230 760,230" -draw "line 440,40 440,230" \
+  -stroke '#1F3A5F' -strokewidth 2 -draw "path '$trace'" -stroke none "${bars[@]}" \
+  -fill '#1F3A5F' -font "$BOLD" -pointsize 18 -annotate +30+260 "EEG: ritmo alfa" -annotate +600+60 "Spettro" \
+  -font "$FONT" -pointsize 14 -annotate +26+232 "0" -annotate +110+232 "0.5" -annotate +206+232 "1" -annotate +290+232 "1.5" -annotate +380+232 "2 s" \
+  -annotate +436+252 "0" -annotate +530+252 "10" -annotate +630+252 "20" -annotate +730+252 "30 Hz" -fill '#27AE60' -annotate +30+330 "Alfa 8-13 Hz" -fill '#E74C3C' -annotate +30+355 "Theta 4-7 Hz" -fill '#2E86C1' -annotate +30+380 "Beta 14-30 Hz"
+menu_picture IMG-M2.JPG 786 450

@@ -32,6 +32,11 @@ struct FeedbackSettings {
   int16_t SoundListIndex = 0;
   int16_t SoundLoaded = 0;
   int16_t DeviceChangePending = 0;
+  // The music of the "CD musicale" type: the tracks of a disc as the system shows them,
+  // or a folder of wave files chosen in the settings dialog; empty when none was found.
+  std::string CdFolder;
+  // The loudness of the feedback sound, 0 to 100 %.
+  int16_t Volume = 100;
 
   FeedbackProtocol Protocol() const;
 };

@@ -40,7 +40,7 @@ void DriveFeedbackSound(int16_t soundWanted, int16_t& soundPlaying, FeedbackSett
   }
   if (settings.SoundLoaded == 0 && (settings.SoundMelody != 0 || settings.SoundCd != 0)) {
     device.Command("Close");
-    device.SetFileName(settings.SoundMelody != 0 ? (soundsFolder / settings.SoundFile).string() : std::string());
+    device.SetFileName(settings.SoundMelody != 0 ? (soundsFolder / settings.SoundFile).string() : settings.CdFolder);
     device.Command("Open");
     device.Command("Play");
     soundPlaying = 1;

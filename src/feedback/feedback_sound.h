@@ -1,7 +1,7 @@
 #pragma once
 // The sound of the feedback window: after every block's decision the playback control is
 // told what to do. One-second variants are started afresh at every wanted block; a melody
-// or the CD is paused and resumed.
+// or the CD (the tracks of the settings' CdFolder) is paused and resumed.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

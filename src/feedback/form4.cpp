@@ -30,6 +30,7 @@ namespace velqor {
 Form4::~Form4() {
   CloseSettingsDialog();
   if (sound_) sound_->onDone = nullptr;
+  if (sound_) sound_->onError = nullptr;
 }
 
 Form4::Form4(Services& services, FeedbackSettings& settings, SoundDevice* sound, QWidget* owner)
@@ -67,6 +68,7 @@ void Form4::FormLoad() {
   show();
   registxColor_ = PaletteQColor(7);
   sound_->onDone = [this](int code) { MMControl1Done(code); };
+  ConnectSoundDevice();
   Timer1.stop();
   Timer1.setInterval(services_.time->ScaledMs(990));
   Option5->setChecked(false);
@@ -128,6 +130,7 @@ void Form4::Startp1Click() {
   for (QRadioButton* o : {Option1, Option2, Option3, Option4}) o->setEnabled(false);
   ApplyDefaults();
   flags_.Running = 1;
+  NewSoundSession();
   if (!core_.OpenLink() || flags_.StopRequested) {
     // No link, or Stop pressed while the link was being set up: nothing runs.
     flags_.Running = 0;

@@ -29,6 +29,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class QSlider;
 
 namespace velqor {
 
@@ -77,6 +78,9 @@ class Form4 : public FormWindow {
   QRadioButton *Option1 = nullptr, *Option2 = nullptr, *Option3 = nullptr, *Option4 = nullptr, *Option5 = nullptr,
                *Option6 = nullptr;
   QScrollBar* HScroll1 = nullptr;
+  // The loudness of the suite's own output (0-100 %) and the line that tells a sound failure.
+  QSlider* VolumeSlider = nullptr;
+  QLabel *VolumeLabel = nullptr, *SoundStatus = nullptr;
   QPushButton *Startp1 = nullptr, *Registx = nullptr, *Biofeed = nullptr, *Stopxx1 = nullptr, *Annota1 = nullptr,
               *Printex = nullptr, *Command1 = nullptr, *Volumex = nullptr, *Notex = nullptr, *Openfil = nullptr,
               *Pavanti = nullptr, *Pdietro = nullptr, *Endxbut = nullptr;
@@ -147,6 +151,11 @@ class Form4 : public FormWindow {
   bool ReadBlock(bool& read);
   // The acquisition has ended (Stop or the session's end): the names can change again.
   void EndAcquisition();
+  // The volume control and the failure line (form4_sound.cpp).
+  void CreateSoundControls();
+  void ConnectSoundDevice();
+  void NewSoundSession();
+  void SoundFailed(const std::string& text);
 
   Services& services() { return services_; }
   FeedbackSettings& settings_;
@@ -161,6 +170,7 @@ class Form4 : public FormWindow {
   int16_t blockCounter_ = 0;
   int pageNumber_ = 1;
   int16_t soundPlaying_ = 0;
+  bool soundFailureShown_ = false;  // one box and one line a session
   int16_t eegScale_ = 80;
   PageCursor pages_;
   int16_t noteIndex_ = 0;

@@ -6,15 +6,17 @@
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "feedback/form4.h"
+#include "platform/system_helpers.h"
 #include "ui/palette_color.h"
 
 namespace velqor {
 namespace {
 
 QColor Pal(int n) { return PaletteQColor(n); }
+// Numbers printed into the boxes and onto the window: the system's decimal separator.
 template <typename T>
 QString Printed(T v) {
-  return QString::fromStdString(BoxText(v));
+  return QString::fromStdString(BoxText(v, SystemDecimalSeparator()));
 }
 template <typename T>
 QString Joined(T v) {
@@ -237,8 +239,8 @@ void Form4::DrawFeedbackChart() {
   box.Point(2, 2, Pal(15));
   box.PrintAt(2, 2, QString(" Valore ") + names[static_cast<int>(p)] + "=" + Joined(v[blockCounter_]) + unit);
   box.PrintAt(110, 2, "Soglia=" + Joined(settings_.Threshold) + unit);
-  box.PrintAt(200, 2, " Il suono e' fornito quando le onde EEG");
-  box.PrintAt(200, 2 + box.TextHeight(), QString(" sono ") + (settings_.SoundAbove ? "sopra" : "sotto") + " alla soglia.");
+  box.PrintAt(200, 2, QString(" Il suono e' fornito quando le onde EEG sono ") + (settings_.SoundAbove ? "sopra" : "sotto") +
+                          " alla soglia.");
 }
 
 void Form4::DrawAmplitudeScales() {
@@ -271,7 +273,7 @@ void Form4::DrawAmplitudeScales() {
 
 void Form4::HScroll1Change(int value) {
   eegScale_ = static_cast<int16_t>(value);
-  Label2->setText("Scala EEG" + Printed(value) + " microvolts");
+  Label2->setText("Scala EEG" + Joined(value) + " microvolts");
   DrawAmplitudeScales();
   if (!shownPath_.isEmpty()) {
     DrawReplayPage();

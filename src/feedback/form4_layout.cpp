@@ -93,6 +93,7 @@ void Form4::CreateControls() {
   place(Label2, "Label2", 990, 520, 200, 18);
   Label1 = new QLabel(this);
   place(Label1, "Label1", 944, 550, 244, 26);
+  CreateSoundControls();
   auto* side = new QWidget(this);  // the threshold mode is a group of its own
   place(side, "ThresholdMode", 943, 590, 248, 56);
   Option5 = new QRadioButton("Soglia Automatica", side);

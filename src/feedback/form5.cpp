@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "platform/dialogs.h"
+#include "platform/system_helpers.h"
 #include "ui/geometry.h"
 #include "ui/services.h"
 
@@ -197,6 +199,8 @@ void Form5::ChooseSoundType(int code) {
   settings_.SoundCd = code == 3 ? kFlagSet : 0;
   settings_.DeviceChangePending = kFlagSet;
   settings_.SoundCode = static_cast<int16_t>(code);
+  // Another type is another sound: the one loaded before is never resumed in its place.
+  settings_.SoundLoaded = 0;
   if (code == 3) {
     File1->setEnabled(false);
     return;
@@ -224,6 +228,7 @@ void Form5::Option3Click() {
                        "CDPlayer di Windows, occorre chiuderlo.";
   if (services_.dialogs->Message(this, text, MsgButtons::OkCancel, MsgIcon::None, "Musical CD") == MsgResult::Ok) {
     ChooseSoundType(3);
+    ChooseCdFolder();
     return;
   }
   settings_.SoundCd = 0;
@@ -234,6 +239,16 @@ void Form5::Option3Click() {
     settings_.SoundMelody = kFlagSet;
     Option2->setChecked(true);
   }
+}
+
+void Form5::ChooseCdFolder() {
+  // The disc in the drive, as the system shows its tracks; without one, a folder of
+  // wave files stands in for it, chosen by one of its tracks.
+  settings_.CdFolder = FindAudioDiscFolder();
+  if (!settings_.CdFolder.empty()) return;
+  const QString track = services_.dialogs->OpenFile(this, "Nessun CD audio trovato: scegliere un brano della cartella da suonare",
+                                                    QDir::homePath(), "Brani WAV|*.wav *.WAV");
+  if (!track.isEmpty()) settings_.CdFolder = QFileInfo(track).absolutePath().toStdString();
 }
 
 void Form5::Option4Click() {

@@ -51,6 +51,7 @@ class Form5 : public FormWindow {
   // Chooses a list entry as a click on it would.
   static void Select(QListWidget* list, int row);
   void ChooseSoundType(int code);
+  void ChooseCdFolder();
 
   FeedbackSettings& settings_;
   QString soundsFolder_;

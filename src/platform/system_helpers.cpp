@@ -2,12 +2,14 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QDir>
 #include <QLocale>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <sys/resource.h>
+#include <unistd.h>
 #include <cerrno>
 #endif
 
@@ -38,6 +40,18 @@ void ClearClipboard() {
 char SystemDecimalSeparator() {
   const QString point = QLocale::system().decimalPoint();
   return point.size() == 1 && point.at(0).unicode() < 128 ? static_cast<char>(point.at(0).unicode()) : '.';
+}
+
+std::string FindAudioDiscFolder() {
+#ifdef _WIN32
+  return {};
+#else
+  // The desktop's virtual file system mounts an audio disc as cdda:host=<drive>, one
+  // "Track N.wav" per track.
+  const QDir mounts(QString("/run/user/%1/gvfs").arg(getuid()));
+  const QStringList discs = mounts.entryList({"cdda:*"}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  return discs.isEmpty() ? std::string() : mounts.filePath(discs.front()).toStdString();
+#endif
 }
 
 }  // namespace velqor

@@ -1,6 +1,8 @@
 #pragma once
 // Small services of the system used by the working windows.
 
+#include <string>
+
 namespace velqor {
 
 // Raises the process (and the calling thread) above normal priority, best effort:
@@ -13,5 +15,9 @@ void ClearClipboard();
 
 // The decimal separator of the system's regional settings.
 char SystemDecimalSeparator();
+
+// The folder in which the system shows the tracks of an audio disc in the drive as wave
+// files, or an empty text when there is none.
+std::string FindAudioDiscFolder();
 
 }  // namespace velqor

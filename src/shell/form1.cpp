@@ -1,8 +1,11 @@
 #include "shell/form1.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 
+#include "ui/geometry.h"
 #include "ui/palette_color.h"
 #include "device/installation_record.h"
 #include "platform/dialogs.h"
@@ -59,10 +62,20 @@ Form1::Form1(Services& services) : FormWindow(services, "Form1") {
   label7_->setStyleSheet("color: #0000FF; background-color: #FFFFC0;");
   label7_->hide();
 
-  // The two pictures of the menu: framed boxes of the stated sizes.
-  for (auto [name, l, t, w, h] : {std::tuple{"Image1", 120, 120, 3420, 3360}, {"Image2", 5880, 120, 5895, 3375}}) {
-    DrawingSurface* image = AddPicture(name, l, t, w, h, QColor(0xC0, 0xC0, 0xC0));
-    image->setStyleSheet("border: 1px solid black;");
+  // The two pictures of the menu, stretched in framed boxes: the instrument with its
+  // electrodes and an EEG trace with its spectrum, installed with the guide's pictures.
+  // A picture that is missing leaves its box empty.
+  const std::filesystem::path images = services_.root.File("IMAGES");
+  for (auto [name, file, l, t, w, h] : {std::tuple{"Image1", "IMG-M1.JPG", 120, 120, 3420, 3360},
+                                        {"Image2", "IMG-M2.JPG", 5880, 120, 5895, 3375}}) {
+    auto* image = new QLabel(this);
+    image->setObjectName(name);
+    image->setAccessibleName(name);
+    image->setGeometry(TwipsRect(l, t, w, h));
+    image->setScaledContents(true);
+    image->setStyleSheet("border: 1px solid black; background-color: #C0C0C0;");
+    const QImage picture(QString::fromStdString((images / file).string()));
+    if (!picture.isNull()) image->setPixmap(QPixmap::fromImage(picture));
   }
 }
 

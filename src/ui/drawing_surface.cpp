@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "ui/geometry.h"
+#include "ui/suite_font.h"
 
 namespace velqor {
 
@@ -51,7 +52,8 @@ void DrawingSurface::SetBackground(const QColor& color) {
 }
 
 void DrawingSurface::SetTextFont(const QString& family, double pointSize, bool bold) {
-  font_ = QFont(family);
+  font_ = QFont();
+  font_.setFamilies(SuiteFamilies(family));
   font_.setStyleHint(QFont::SansSerif);
   font_.setBold(bold);
   SetFontSize(pointSize);

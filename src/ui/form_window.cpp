@@ -6,18 +6,11 @@
 #include <QScreen>
 #include <cmath>
 
+#include "ui/caption_fit.h"
 #include "ui/geometry.h"
 #include "ui/services.h"
 
 namespace velqor {
-
-QFont SuiteFont(const QString& family, double points, bool bold) {
-  QFont f(family);
-  f.setStyleHint(QFont::SansSerif);
-  f.setPixelSize(PointsToPixels(points));
-  f.setBold(bold);
-  return f;
-}
 
 FormWindow::FormWindow(Services& services, const QString& name, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -41,9 +34,17 @@ void FormWindow::SetWindowTwips(int widthTwips, int heightTwips) {
   }
 }
 
+void FormWindow::showEvent(QShowEvent* event) {
+  ShrinkCaptionsToFit(this);
+  QWidget::showEvent(event);
+}
+
 void FormWindow::SetBackgroundColor(const QColor& color) {
   QPalette pal = palette();
   pal.setColor(QPalette::Window, color);
+  // A disabled control keeps a readable greyed caption on any background.
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+    pal.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
   setPalette(pal);
   setAutoFillBackground(true);
   surface_->SetBackground(color);

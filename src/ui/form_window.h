@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "ui/drawing_surface.h"
+#include "ui/suite_font.h"
 
 class QPushButton;
 class QLabel;
@@ -41,13 +42,12 @@ class FormWindow : public QWidget {
                              const QColor& background = Qt::white);
 
  protected:
+  // Captions that do not fit their controls are shrunk as the window appears.
+  void showEvent(QShowEvent* event) override;
   Services& services_;
 
  private:
   DrawingSurface* surface_;
 };
-
-// A font as the windows name it; the old Windows families fall back to the system's sans.
-QFont SuiteFont(const QString& family, double points, bool bold);
 
 }  // namespace velqor

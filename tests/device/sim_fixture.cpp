@@ -4,7 +4,20 @@
 
 #include <QDeadlineTimer>
 
+#include "device/installation_record.h"
+#include "platform/root_folder.h"
+
 namespace velqor::testing {
+
+void WriteSetupFiles(TestServices& t, int port) {
+  InstallationRecord record;
+  record.port = port;
+  record.serialTest = "Serial Test = YES";
+  ASSERT_TRUE(WriteInstallationRecord(t.services().root.InstallationRecord(), record));
+  std::string ones;
+  for (int i = 0; i < 64; ++i) ones += "1\r\n";
+  t.WriteRootFile("Factors.val", ones);
+}
 
 std::unique_ptr<sim::SimInstrument> StartSim(const std::filesystem::path& root, int port, const std::string& fault,
                                              double timeScale, uint64_t seed) {

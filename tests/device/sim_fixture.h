@@ -25,6 +25,10 @@ class LinkTestServices : public TestServices {
   QtSerialPortFactory ports_;
 };
 
+// The installation record naming `port` as tested, and spectral factors of 1.0: a
+// working window then loads without a message.
+void WriteSetupFiles(TestServices& t, int port);
+
 // Starts an instrument linked as <root>/ports/COM<port>. fault: as velqor-sim's --fault.
 std::unique_ptr<sim::SimInstrument> StartSim(const std::filesystem::path& root, int port, const std::string& fault,
                                              double timeScale, uint64_t seed = 7);

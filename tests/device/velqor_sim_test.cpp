@@ -2,6 +2,7 @@
 // signals look like the EEG they stand for.
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -79,6 +80,34 @@ double BandAmplitude(SignalSource& source, int ch, double low, double high, int 
     }
   }
   return total / blocks;
+}
+
+// --help lists every model and fault, and every name it lists is one the simulator takes.
+TEST(SimHelp, ListsEveryModelAndFaultItTakes) {
+  QProcess p;
+  p.start(VELQOR_SIM_PROGRAM, {"--help"});
+  ASSERT_TRUE(p.waitForFinished(10000));
+  EXPECT_EQ(p.exitCode(), 0);
+  const QString help = QString::fromUtf8(p.readAllStandardOutput());
+  const auto section = [&](const QString& from, const QString& to) {
+    QStringList names;
+    const QString part = help.section(from, 1).section(to, 0, 0);
+    for (const QString& line : part.split('\n'))
+      if (line.startsWith("  ") && !line.trimmed().startsWith("--")) names << line.trimmed().section(' ', 0, 0);
+    return names;
+  };
+  const QStringList models = section("Signal models", "Faults");
+  const QStringList faults = section("Faults", "Other options");
+  EXPECT_EQ(models, (QStringList{"eyes-closed", "eyes-open", "drowsy", "concentration"}));
+  EXPECT_EQ(faults, (QStringList{"none", "silent", "no-blocks", "ok", "O?", "short", "long", "garbage", "cut:N"}));
+  for (const QString& m : models) {
+    ModelSettings settings;
+    EXPECT_TRUE(ModelByName(m.toStdString(), &settings)) << m.toStdString();
+  }
+  for (QString f : faults) {
+    Fault fault;
+    EXPECT_TRUE(ParseFault(f.replace(":N", ":2").toStdString(), &fault)) << f.toStdString();
+  }
 }
 
 TEST(SimSignal, ModelsCarryTheirRhythms) {

@@ -61,13 +61,7 @@ struct BlockSnapshot {
 class Form4Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallationRecord record;
-    record.port = 3;
-    record.serialTest = "Serial Test = YES";
-    ASSERT_TRUE(WriteInstallationRecord(t.services().root.InstallationRecord(), record));
-    std::string ones;
-    for (int i = 0; i < 64; ++i) ones += "1\r\n";
-    t.WriteRootFile("Factors.val", ones);
+    testing::WriteSetupFiles(t, 3);
     fs::create_directories(t.root() / "SOUNDS");
     for (const char* name : {"MELODY1.WAV", "MELODY2.WAV", "PIANOS.WAV", "FLUTES.WAV"})
       t.WriteRootFile(std::string("SOUNDS/") + name, "RIFF");
@@ -185,7 +179,7 @@ TEST_F(Form4Test, LayoutAndScalesAreDrawnAtTheirPlaces) {
                         {101, 4000.0 / 101, {" 0 ", " 20 ", " 40 "}}};
   for (const Case& c : cases) {
     form->HScroll1->setValue(c.scale);
-    EXPECT_EQ(form->Label2->text(), "Scala EEG " + QString::number(c.scale) + "  microvolts");
+    EXPECT_EQ(form->Label2->text(), "Scala EEG " + QString::number(c.scale) + " microvolts");
     EXPECT_EQ(form->Picture(10)->Texts().mid(0, 3), c.first) << c.scale;
     EXPECT_TRUE(HasItem(form->Picture(10), DrawItem::Op::Line, {199 - c.step, 0}, {199 - c.step, 5}, Pal(1)));
     EXPECT_TRUE(HasItem(form->Picture(11), DrawItem::Op::Line, {c.step, 0}, {c.step, 5}, Pal(1)));

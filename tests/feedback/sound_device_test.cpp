@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
+#include <fstream>
+
+#include "platform/wave_file.h"
 
 namespace velqor {
 namespace {
@@ -34,6 +38,89 @@ TEST(SoundDevice, MissingFileOrEmptyNameLeavesItSilent) {
     device.Command("Pause");
     device.Command("Close");
   }
+}
+
+// A wave file's bytes: a format chunk, maybe an extra chunk, then the data.
+std::string Wave(int format, int channels, int rate, int bits, const std::string& data, bool extraChunk = false) {
+  auto le = [](uint32_t v, int bytes) {
+    std::string s;
+    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+  };
+  std::string body = "WAVEfmt " + le(16, 4) + le(format, 2) + le(channels, 2) + le(rate, 4) +
+                     le(rate * channels * bits / 8, 4) + le(channels * bits / 8, 2) + le(bits, 2);
+  if (extraChunk) body += "LIST" + le(3, 4) + "abc" + std::string(1, '\0');  // odd size, padded
+  body += "data" + le(static_cast<uint32_t>(data.size()), 4) + data;
+  return "RIFF" + le(static_cast<uint32_t>(body.size()), 4) + body;
+}
+
+TEST(WaveFile, ReadsPcmAndRefusesWhatItCannotPlay) {
+  struct Case { std::string name, bytes; bool ok; int rate, channels; std::vector<int16_t> samples; };
+  const Case cases[] = {
+      {"8-bit mono", Wave(1, 1, 8000, 8, std::string("\x80\xFF\x00", 3)), true, 8000, 1, {0, 127 << 8, -128 << 8}},
+      {"16-bit stereo after another chunk", Wave(1, 2, 44100, 16, std::string("\x01\x00\xFF\xFF", 4), true), true,
+       44100, 2, {1, -1}},
+      {"data cut short plays what is there", Wave(1, 1, 8000, 16, "abcd").substr(0, 46), true, 8000, 1, {0x6261}},
+      {"compressed", Wave(17, 1, 8000, 4, "abcd"), false, 0, 0, {}},
+      {"24-bit", Wave(1, 1, 8000, 24, "abc"), false, 0, 0, {}},
+      {"not a wave", "RIFF....AVI LIST", false, 0, 0, {}},
+      {"no data chunk", Wave(1, 1, 8000, 8, "").substr(0, 36), false, 0, 0, {}},
+      {"empty", "", false, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    WaveSound sound;
+    std::string error;
+    EXPECT_EQ(ParseWave(c.bytes, &sound, &error), c.ok) << c.name << ": " << error;
+    if (!c.ok) {
+      EXPECT_NE(error, "") << c.name;
+      continue;
+    }
+    EXPECT_EQ(sound.rate, c.rate) << c.name;
+    EXPECT_EQ(sound.channels, c.channels) << c.name;
+    EXPECT_EQ(sound.samples, c.samples) << c.name;
+  }
+}
+
+TEST(WaveFile, TheShippedSoundsAreReadable) {
+  for (const QString& name : QDir(VELQOR_SOUNDS).entryList({"*.WAV"})) {
+    WaveSound sound;
+    std::string error;
+    ASSERT_TRUE(ReadWaveFile(std::string(VELQOR_SOUNDS) + "/" + name.toStdString(), &sound, &error)) << error;
+    const double seconds = static_cast<double>(sound.Frames()) / sound.rate;
+    if (name.startsWith("MELODY")) EXPECT_GE(seconds, 120.0) << name.toStdString();
+    if (name.contains("X")) EXPECT_GE(seconds, 1.0) << name.toStdString();
+  }
+}
+
+TEST(SoundDevice, AFolderOpensAsItsTracksAndEachFailureIsToldWithItsName) {
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  std::vector<std::string> told;
+  MediaSoundDevice device;
+  device.onError = [&](const std::string& text) { told.push_back(text); };
+
+  device.SetFileName(folder);  // no tracks yet
+  device.Command("Open");
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], "nessun brano WAV in " + folder);
+  device.Command("Play");  // nothing open: already told
+  EXPECT_EQ(told.size(), 1u);
+
+  std::ofstream(folder + "/Track 2.wav", std::ios::binary) << Wave(1, 2, 44100, 16, std::string(400, '\0'));
+  std::ofstream(folder + "/Track 1.WAV", std::ios::binary) << Wave(1, 2, 44100, 16, std::string(400, '\0'));
+  std::ofstream(folder + "/cover.jpg") << "x";
+  device.Command("Open");
+  EXPECT_EQ(device.OpenFile(), folder);
+  EXPECT_EQ(device.LastError(), "");
+  device.Command("Close");
+
+  device.SetFileName("");  // the compact disc with no disc and no folder
+  device.Command("Open");
+  EXPECT_EQ(told.back(), "nessun CD audio trovato e nessuna cartella di brani scelta");
+  device.SetFileName(folder + "/NONE.WAV");
+  device.Command("Open");
+  EXPECT_EQ(told.back(), "file mancante: " + folder + "/NONE.WAV");
+  EXPECT_EQ(device.LastError(), told.back());
 }
 
 TEST(SoundDevice, RecordingFakeLogsNamesAndWordsAndNotifies) {

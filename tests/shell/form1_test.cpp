@@ -98,3 +98,28 @@ TEST(Form1, ButtonsShowTheirWindowOnceAndEndEndsTheProgram) {
 
 }  // namespace
 }  // namespace velqor
+
+namespace velqor {
+namespace {
+
+// The menu's two pictures come from the installed pictures; without them the boxes stay empty.
+TEST(Form1, PicturesShowTheInstrumentAndAnEegWhenInstalled) {
+  for (const bool installed : {true, false}) {
+    testing::TestServices t;
+    if (installed) {
+      std::filesystem::create_directories(t.root() / "IMAGES");
+      for (const char* name : {"IMG-M1.JPG", "IMG-M2.JPG"})
+        std::filesystem::copy_file(std::filesystem::path(VELQOR_IMAGES_DIR) / name, t.root() / "IMAGES" / name);
+    }
+    Form1 menu(t.services());
+    menu.FormLoad();
+    for (const char* name : {"Image1", "Image2"}) {
+      const auto* image = menu.findChild<QLabel*>(name);
+      ASSERT_NE(image, nullptr) << name;
+      EXPECT_EQ(!image->pixmap().isNull(), installed) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velqor

@@ -1,0 +1,69 @@
+#include "ui/caption_fit.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
+
+namespace velqor {
+namespace {
+
+constexpr int kSmallestPixels = 9;
+
+QString Caption(const QWidget* control) {
+  if (const auto* b = qobject_cast<const QAbstractButton*>(control)) return b->text();
+  if (const auto* l = qobject_cast<const QLabel*>(control)) return l->text();
+  return {};
+}
+
+}  // namespace
+
+int CaptionRoom(const QWidget* control) {
+  QStyleOptionButton option;
+  option.initFrom(control);
+  if (const auto* b = qobject_cast<const QPushButton*>(control)) {
+    option.text = b->text();
+    const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+    return contents.width() - 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, b) / 2;
+  }
+  if (qobject_cast<const QCheckBox*>(control))
+    return control->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, control).width();
+  if (qobject_cast<const QRadioButton*>(control))
+    return control->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, control).width();
+  if (const auto* l = qobject_cast<const QLabel*>(control)) {
+    if (l->wordWrap() || l->textFormat() == Qt::RichText) return -1;
+    const int indent = l->indent() > 0 ? l->indent() : 0;
+    return l->contentsRect().width() - 2 * l->margin() - indent;
+  }
+  return -1;
+}
+
+int CaptionWidth(const QWidget* control) {
+  QString text = Caption(control);
+  text.remove('&');  // a mnemonic marker is not drawn
+  int widest = 0;
+  for (const QString& line : text.split('\n'))
+    widest = std::max(widest, control->fontMetrics().horizontalAdvance(line));
+  return widest;
+}
+
+void ShrinkCaptionsToFit(QWidget* window) {
+  for (QWidget* control : window->findChildren<QWidget*>()) {
+    if (Caption(control).isEmpty()) continue;
+    const int room = CaptionRoom(control);
+    if (room < 0) continue;
+    QFont font = control->font();
+    if (font.pixelSize() <= 0) font.setPixelSize(QFontInfo(font).pixelSize());
+    while (CaptionWidth(control) > room && font.pixelSize() > kSmallestPixels) {
+      font.setPixelSize(font.pixelSize() - 1);
+      control->setFont(font);
+    }
+  }
+}
+
+}  // namespace velqor
