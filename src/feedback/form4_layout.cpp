@@ -103,7 +103,7 @@ void Form4::CreateControls() {
   Option6->setObjectName("Option6");
   Option6->setGeometry(QRect(0, UnitsRect(0, 0, 1, 30).height(), side->width(), 22));
   Label3 = new QLabel(this);
-  place(Label3, "Label3", 943, 727, 248, 28);
+  place(Label3, "Label3", 943, 727, 124, 28);  // the page label shares its row with the trainee display
   Text1 = new QLineEdit(this);
   place(Text1, "Text1", 943, 763, 248, 28);
   Text1->setEnabled(false);
@@ -131,7 +131,7 @@ void Form4::CreateControls() {
     connect(button, &QPushButton::clicked, this, b.click);
   }
   SetButtonColor(Registx, PaletteQColor(7));
-  AddTraineeDisplayControl(*this, UnitsRect(943, 470, 242, 35));
+  AddTraineeDisplayControl(*this, UnitsRect(1070, 725, 121, 32));
   connect(Option5, &QRadioButton::clicked, this, &Form4::Option5Click);
   connect(Option6, &QRadioButton::clicked, this, &Form4::Option6Click);
   connect(HScroll1, &QScrollBar::valueChanged, this, &Form4::HScroll1Change);
