@@ -49,7 +49,7 @@ bool ParseWave(const std::string& b, WaveSound* sound, std::string* error) {
       sound->channels = channels;
       sound->samples.resize(count);
       for (size_t i = 0; i < count; ++i) {
-        sound->samples[i] = bits == 8 ? static_cast<int16_t>((static_cast<unsigned char>(b[body + i]) - 128) << 8)
+        sound->samples[i] = bits == 8 ? static_cast<int16_t>((static_cast<unsigned char>(b[body + i]) - 128) * 256)
                                       : static_cast<int16_t>(Le(b, body + 2 * i, 2));
       }
       return true;

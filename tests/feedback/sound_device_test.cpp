@@ -57,7 +57,7 @@ std::string Wave(int format, int channels, int rate, int bits, const std::string
 TEST(WaveFile, ReadsPcmAndRefusesWhatItCannotPlay) {
   struct Case { std::string name, bytes; bool ok; int rate, channels; std::vector<int16_t> samples; };
   const Case cases[] = {
-      {"8-bit mono", Wave(1, 1, 8000, 8, std::string("\x80\xFF\x00", 3)), true, 8000, 1, {0, 127 << 8, -128 << 8}},
+      {"8-bit mono", Wave(1, 1, 8000, 8, std::string("\x80\xFF\x00", 3)), true, 8000, 1, {0, 127 * 256, -128 * 256}},
       {"16-bit stereo after another chunk", Wave(1, 2, 44100, 16, std::string("\x01\x00\xFF\xFF", 4), true), true,
        44100, 2, {1, -1}},
       {"data cut short plays what is there", Wave(1, 1, 8000, 16, "abcd").substr(0, 46), true, 8000, 1, {0x6261}},
