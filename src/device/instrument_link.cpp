@@ -36,6 +36,7 @@ void InstrumentLink::Wait(double seconds) {
 bool InstrumentLink::WaitForBytes(int count, double seconds) {
   auto enough = [this, count] { return Stopping() || (port_ && port_->BytesWaiting() >= count); };
   if (!services_.time) return enough();
+  if (port_) port_->SetWakeThreshold(count);
   services_.time->WaitUntil(enough, seconds, port_.get(), &SerialPort::bytesArrived);
   return port_ && port_->BytesWaiting() >= count;
 }

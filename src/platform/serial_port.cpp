@@ -2,7 +2,12 @@
 
 #include <QSerialPort>
 #include <QStringList>
+#include <algorithm>
 #include <filesystem>
+
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#endif
 
 namespace velqor {
 
@@ -27,7 +32,10 @@ namespace {
 class QtSerialPort : public SerialPort {
  public:
   QtSerialPort(RootFolder root, bool systemDevices) : root_(std::move(root)), systemDevices_(systemDevices) {
-    connect(&port_, &QSerialPort::readyRead, this, &SerialPort::bytesArrived);
+    connect(&port_, &QSerialPort::readyRead, this, [this] {
+      ApplyWakeThreshold();
+      emit bytesArrived();
+    });
     connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
       // The other side went away: QSerialPort would report it again on every pass of
       // the event loop, a whole core. Close the port (outside the port's own signal).
@@ -147,7 +155,29 @@ class QtSerialPort : public SerialPort {
   }
   QString LastError() const override { return lastError_; }
 
+  void SetWakeThreshold(int bytes) override {
+    wakeThreshold_ = std::max(bytes, 0);
+    ApplyWakeThreshold();
+  }
+
  private:
+  // The terminal's minimum count (VMIN, at most 255) is also the count the system waits
+  // for before it reports the port readable: a block read wakes the program a few times
+  // a block instead of at every pair of samples. QSerialPort reads all the system holds
+  // at each report, so the count still missing is the threshold less what it holds.
+  void ApplyWakeThreshold() {
+#ifdef Q_OS_UNIX
+    if (!port_.isOpen()) return;
+    const qint64 missing = wakeThreshold_ - port_.bytesAvailable();
+    const cc_t vmin = static_cast<cc_t>(std::clamp<qint64>(missing, 1, 255));
+    termios t{};
+    if (tcgetattr(port_.handle(), &t) != 0 || t.c_cc[VMIN] == vmin) return;
+    t.c_cc[VMIN] = vmin;
+    t.c_cc[VTIME] = 0;
+    tcsetattr(port_.handle(), TCSANOW, &t);
+#endif
+  }
+
   bool ApplySettings() {
     return port_.setBaudRate(baud_) && port_.setParity(parity_) && port_.setDataBits(dataBits_) &&
            port_.setStopBits(stopBits_) && port_.setFlowControl(QSerialPort::NoFlowControl);
@@ -164,6 +194,7 @@ class QtSerialPort : public SerialPort {
   QSerialPort::StopBits stopBits_ = QSerialPort::OneStop;
   QString lastError_;
   bool closing_ = false;
+  int wakeThreshold_ = 0;
 };
 
 }  // namespace

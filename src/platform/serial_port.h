@@ -47,6 +47,10 @@ class SerialPort : public QObject {
   // Up to maxBytes of the bytes waiting; 0 reads everything waiting.
   virtual QByteArray Read(int maxBytes = 0) = 0;
   virtual QString LastError() const = 0;
+  // A wait that needs `bytes` waiting asks to be woken only once they are all here (as
+  // far as the platform allows), not at every few bytes that arrive; it holds until the
+  // next call, and 0 wakes at each arrival again. A lost connection still wakes at once.
+  virtual void SetWakeThreshold(int bytes) { (void)bytes; }
 
  signals:
   // New bytes are waiting, or the connection was lost: a good moment for a wait to look again.
