@@ -3,8 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-serialport-dev qt6-multimedia-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  qt6-base-dev qt6-serialport-dev libpulse-dev
   libedf-dev libfftw3-dev clang libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation xvfb xauth imagemagick poppler-utils pulseaudio desktop-file-utils
 )

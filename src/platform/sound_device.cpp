@@ -1,76 +1,110 @@
 #include "platform/sound_device.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QIODevice>
-#include <QMediaDevices>
 #include <QTimer>
 #include <algorithm>
+#include <mutex>
 
+#include "platform/audio_stream.h"
 #include "platform/wave_file.h"
 
 namespace velqor {
 namespace {
 
-constexpr int kOutputRate = 44100;
-constexpr int kOutputChannels = 2;
-constexpr int kFrameBytes = 2 * kOutputChannels;
-// What the output holds ahead of the speaker, topped up a few times a second: a late
-// top-up on a busy machine is still covered, and a pause is heard at once anyway
-// (the output is held with what it holds, and goes on from there).
-constexpr int kBufferMs = 400;
-constexpr int kFeedMs = 100;
 // An output left silent this long is suspended, so it costs nothing while no sound is wanted.
 constexpr int kIdleSuspendMs = 1500;
 // A missing output is looked for again at most this often.
 constexpr int kOutputRetryMs = 10000;
 
-// The samples for the output: the sound playing (resampled to the output's rate,
-// mono spread to both channels), silence when none is.
-class SampleStream : public QIODevice {
+// The samples for the output: the sound playing (resampled to the output's rate, mono
+// spread to both channels, at the volume set), silence when none is. The output reads
+// it on its own thread; the program changes it under the same lock.
+class SampleStream {
  public:
-  std::shared_ptr<const WaveSound> sound;
-  double position = 0;  // in frames of the sound
-  bool playing = false;
-  std::function<void()> onEnd;  // called after the stream ran past the end of the sound
+  explicit SampleStream(QObject* home) : home_(home) {}
 
-  bool isSequential() const override { return true; }
-
- protected:
-  qint64 writeData(const char*, qint64) override { return -1; }
-  qint64 readData(char* data, qint64 maxlen) override {
-    const qint64 frames = maxlen / kFrameBytes;
-    auto* out = reinterpret_cast<int16_t*>(data);
-    const WaveSound* s = sound.get();
-    const double step = s ? static_cast<double>(s->rate) / kOutputRate : 0;
-    const int64_t last = s ? s->Frames() : 0;
-    bool ended = false;
-    for (qint64 i = 0; i < frames; ++i) {
-      int16_t left = 0, right = 0;
-      if (playing && s && position < last) {
-        const int64_t a = static_cast<int64_t>(position);
-        const int64_t b = std::min(a + 1, last - 1);
-        const double f = position - static_cast<double>(a);
-        auto at = [&](int64_t frame, int channel) { return s->samples[frame * s->channels + channel]; };
-        auto mix = [&](int channel) { return static_cast<int16_t>(at(a, channel) + f * (at(b, channel) - at(a, channel))); };
-        left = mix(0);
-        right = s->channels > 1 ? mix(1) : left;
-        position += step;
-        if (position >= last) ended = true;
-      }
-      out[2 * i] = left;
-      out[2 * i + 1] = right;
-    }
-    if (ended) {
-      playing = false;
-      if (onEnd) QMetaObject::invokeMethod(this, onEnd, Qt::QueuedConnection);
-    }
-    return frames * kFrameBytes;
+  // On the program's thread, after the stream ran past the end of the sound it names
+  // (by its generation: a sound set since then makes the news stale).
+  std::function<void(uint64_t generation)> onEnd;
+  uint64_t Generation() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return generation_;
   }
+
+  void SetSound(std::shared_ptr<const WaveSound> sound) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sound_ = std::move(sound);
+    ++generation_;
+    position_ = 0;
+    playing_ = false;
+  }
+  // A sound that follows the one that ended, playing from its start.
+  void Continue(std::shared_ptr<const WaveSound> sound) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sound_ = std::move(sound);
+    ++generation_;
+    position_ = 0;
+    playing_ = true;
+  }
+  void SetPlaying(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    playing_ = on;
+  }
+  bool Playing() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return playing_;
+  }
+  void Rewind() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    position_ = 0;
+  }
+  void SetVolume(int percent) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    volume_ = percent;
+  }
+
+  void Read(int16_t* out, int frames) {
+    bool ended = false;
+    uint64_t generation = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      const WaveSound* s = sound_.get();
+      const double step = s ? static_cast<double>(s->rate) / kAudioRate : 0;
+      const int64_t last = s ? s->Frames() : 0;
+      for (int i = 0; i < frames; ++i) {
+        int left = 0, right = 0;
+        if (playing_ && s && position_ < last) {
+          const int64_t a = static_cast<int64_t>(position_);
+          const int64_t b = std::min(a + 1, last - 1);
+          const double f = position_ - static_cast<double>(a);
+          auto at = [&](int64_t frame, int channel) { return s->samples[frame * s->channels + channel]; };
+          auto mix = [&](int channel) { return static_cast<int>(at(a, channel) + f * (at(b, channel) - at(a, channel))); };
+          left = mix(0);
+          right = s->channels > 1 ? mix(1) : left;
+          position_ += step;
+          if (position_ >= last) {
+            ended = true;
+            generation = generation_;
+            playing_ = false;
+          }
+        }
+        out[2 * i] = static_cast<int16_t>(left * volume_ / 100);
+        out[2 * i + 1] = static_cast<int16_t>(right * volume_ / 100);
+      }
+    }
+    if (ended && onEnd) QMetaObject::invokeMethod(home_, [this, generation] { onEnd(generation); }, Qt::QueuedConnection);
+  }
+
+ private:
+  QObject* home_;
+  std::mutex mutex_;
+  std::shared_ptr<const WaveSound> sound_;
+  double position_ = 0;  // in frames of the sound
+  bool playing_ = false;
+  int volume_ = 100;
+  uint64_t generation_ = 0;
 };
 
 std::vector<std::string> WaveTracks(const QString& folder) {
@@ -83,101 +117,73 @@ std::vector<std::string> WaveTracks(const QString& folder) {
 }  // namespace
 
 struct MediaSoundDevice::Output {
-  SampleStream stream;
-  std::unique_ptr<QAudioSink> sink;
-  QIODevice* input = nullptr;  // the output's own buffer, written by Feed
-  QTimer feed, idle;
+  QObject home;  // where the stream's end is told, on the program's thread
+  SampleStream stream{&home};
+  std::unique_ptr<AudioStream> out;
+  enum class State { Stopped, Running, Held } state = State::Stopped;
+  QTimer idle;
   QElapsedTimer lastOutputSearch;
   std::vector<std::string> tracks;
   size_t track = 0;
-  int volume = 100;
 
   Output() {
-    stream.open(QIODevice::ReadOnly | QIODevice::Unbuffered);  // nothing read ahead of a command
     idle.setSingleShot(true);
     idle.setInterval(kIdleSuspendMs);
-    QObject::connect(&idle, &QTimer::timeout, &stream, [this] {
-      if (!stream.playing && sink && sink->state() != QAudio::SuspendedState) Hold();
+    QObject::connect(&idle, &QTimer::timeout, &home, [this] {
+      if (!stream.Playing() && state == State::Running) Hold();
     });
-    feed.setInterval(kFeedMs);
-    QObject::connect(&feed, &QTimer::timeout, &stream, [this] { Feed(); });
-  }
-
-  // Fills what the output has room for.
-  void Feed() {
-    if (!sink || !input) return;
-    const qint64 room = sink->bytesFree() / kFrameBytes * kFrameBytes;
-    if (room > 0) input->write(stream.read(room));
-  }
-  // Held where it is: what it holds is heard on resuming.
-  void Hold() {
-    feed.stop();
-    if (sink && sink->state() != QAudio::StoppedState) sink->suspend();
-  }
-  void Start() {
-    input = sink->start();
-    Feed();
-    feed.start();
-  }
-  void Halt() {
-    feed.stop();
-    if (sink) sink->stop();
-    input = nullptr;
   }
   ~Output() { Halt(); }
+
+  void Hold() {
+    if (state != State::Running) return;
+    out->Hold();
+    state = State::Held;
+  }
+  void Halt() {
+    idle.stop();
+    if (out) out->Stop();
+    state = State::Stopped;
+  }
 
   // The output running (or resumed); an empty text, or why there is none.
   std::string Run() {
     idle.stop();
-    if (sink) {
-      if (sink->state() == QAudio::SuspendedState) {
-        sink->resume();
-        feed.start();
-      }
-      if (sink->state() == QAudio::StoppedState) Start();
-      if (sink->error() == QAudio::NoError || sink->error() == QAudio::UnderrunError) return {};
+    if (state != State::Stopped && out->Lost()) {
       Halt();
-      sink.reset();
       return "uscita audio non disponibile";
     }
+    if (state == State::Held) {
+      out->Resume();
+      state = State::Running;
+    }
+    if (state == State::Running) return {};
     if (lastOutputSearch.isValid() && lastOutputSearch.elapsed() < kOutputRetryMs) return "nessuna uscita audio disponibile";
     lastOutputSearch.start();
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) return "nessuna uscita audio disponibile";
-    QAudioFormat format;
-    format.setSampleRate(kOutputRate);
-    format.setChannelCount(kOutputChannels);
-    format.setSampleFormat(QAudioFormat::Int16);
-    sink = std::make_unique<QAudioSink>(device, format);
-    sink->setBufferSize(kOutputRate * kFrameBytes * kBufferMs / 1000);
-    sink->setVolume(volume / 100.0);
-    Start();
-    if (sink->error() != QAudio::NoError) {
-      Halt();
-      sink.reset();
-      return "uscita audio non disponibile: " + device.description().toStdString();
-    }
+    if (!out) out = MakeAudioStream();
+    const std::string why = out->Start([this](int16_t* samples, int frames) { stream.Read(samples, frames); });
+    if (!why.empty()) return why;
+    state = State::Running;
     lastOutputSearch.invalidate();
     return {};
   }
 
   void Rest() {
-    stream.playing = false;
+    stream.SetPlaying(false);
     idle.start();
   }
 };
 
 MediaSoundDevice::MediaSoundDevice() : output_(std::make_unique<Output>()) {
-  output_->stream.onEnd = [this] {
+  output_->stream.onEnd = [this](uint64_t generation) {
     Output& o = *output_;
+    if (generation != o.stream.Generation()) return;  // another sound was set meanwhile
     if (o.track + 1 < o.tracks.size()) {  // the next track of a disc or folder
       ++o.track;
       std::string why;
       auto next = std::make_shared<WaveSound>();
       if (ReadWaveFile(o.tracks[o.track], next.get(), &why)) {
-        o.stream.sound = next;
-        o.stream.position = 0;
-        o.stream.playing = true;
+        o.stream.Continue(next);
         return;
       }
       ReportError(o.tracks[o.track] + ": " + why);
@@ -190,8 +196,7 @@ MediaSoundDevice::MediaSoundDevice() : output_(std::make_unique<Output>()) {
 MediaSoundDevice::~MediaSoundDevice() = default;
 
 void MediaSoundDevice::SetVolume(int percent) {
-  output_->volume = std::clamp(percent, 0, 100);
-  if (output_->sink) output_->sink->setVolume(output_->volume / 100.0);
+  output_->stream.SetVolume(std::clamp(percent, 0, 100));
 }
 
 void MediaSoundDevice::ReportError(const std::string& text) {
@@ -218,9 +223,7 @@ void MediaSoundDevice::Open() {
   std::string why;
   if (!ReadWaveFile(o.tracks.front(), sound.get(), &why)) return ReportError(o.tracks.front() + ": " + why);
   o.track = 0;
-  o.stream.sound = sound;
-  o.stream.position = 0;
-  o.stream.playing = false;
+  o.stream.SetSound(sound);
   openFile_ = fileName_;
 }
 
@@ -232,7 +235,7 @@ void MediaSoundDevice::Play() {
   }
   const std::string why = o.Run();
   if (!why.empty()) return ReportError(why);
-  o.stream.playing = true;
+  o.stream.SetPlaying(true);
 }
 
 void MediaSoundDevice::Command(const std::string& word) {
@@ -243,19 +246,19 @@ void MediaSoundDevice::Command(const std::string& word) {
     Play();
   } else if (word == "Pause") {
     if (openFile_.empty()) return;
-    o.stream.playing = false;
+    o.stream.SetPlaying(false);
     o.Hold();
   } else if (word == "Stop") {
     if (openFile_.empty()) return;
-    o.stream.playing = false;
-    o.stream.position = 0;
+    o.stream.SetPlaying(false);
+    o.stream.Rewind();
     o.Halt();
   } else if (word == "Prev") {
-    if (!openFile_.empty()) o.stream.position = 0;
+    if (!openFile_.empty()) o.stream.Rewind();
   } else if (word == "Close") {
     // The output keeps running a moment: the next sound follows without a gap.
     o.Rest();
-    o.stream.sound.reset();
+    o.stream.SetSound(nullptr);
     o.tracks.clear();
     openFile_.clear();
   }

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "device/installation_record.h"
 #include "feedback/form4.h"
@@ -161,6 +163,55 @@ TEST_F(SoundOutputTest, BelowTheThresholdThereIsSilence) {
   const Loudness l = Run(1e6f, 4);
   EXPECT_GE(l.windows, 150) << "the monitor was recorded";
   EXPECT_EQ(l.sounding, 0);
+}
+
+// The playback control alone, a melody playing: a pause and a volume of 0 are heard as
+// silence at the server, and the sound comes back with the volume.
+TEST_F(SoundOutputTest, PauseAndVolumeActOnWhatTheServerPlays) {
+  const QString folder = QString::fromStdString(t.root().string());
+  MediaSoundDevice device;
+  std::vector<std::string> errors;
+  device.onError = [&](const std::string& e) { errors.push_back(e); };
+  device.SetFileName(VELQOR_SOUNDS "/MELODY1.WAV");
+  device.Command("Open");
+  device.Command("Play");
+  // What the server plays for a second, once what the output held before has been heard.
+  auto heard = [&](const QString& name) {
+    QTest::qWait(600);
+    server_->Record(folder + "/" + name);
+    QTest::qWait(1000);
+    server_->StopRecording();
+    return Measure(folder + "/" + name);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    bool sounding;
+  } steps[] = {
+      {"playing", [] {}, true},
+      {"paused", [&] { device.Command("Pause"); }, false},
+      {"resumed at volume 0",
+       [&] {
+         device.SetVolume(0);
+         device.Command("Play");
+       },
+       false},
+      {"volume 100 again", [&] { device.SetVolume(100); }, true},
+  };
+  heard("first.raw");  // the recorder's first start is slow to deliver
+  int n = 0;
+  for (const auto& step : steps) {
+    step.act();
+    const Loudness l = heard(QString("step%1.raw").arg(++n));
+    EXPECT_GE(l.windows, 30) << step.what << ": the monitor was recorded";
+    if (step.sounding)
+      EXPECT_GE(l.sounding * 10, l.windows * 9) << step.what;
+    else
+      EXPECT_EQ(l.sounding, 0) << step.what;
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  device.Command("Stop");
+  device.Command("Close");
 }
 
 }  // namespace
