@@ -22,7 +22,6 @@
 
 namespace velqor {
 namespace {
-QString Joined(int v) { return QString::fromStdString(CaptionText(v)); }
 const char* kStopFirst = "Prima premere Stop!";
 }  // namespace
 

@@ -87,8 +87,12 @@ TEST(WaveFile, TheShippedSoundsAreReadable) {
     std::string error;
     ASSERT_TRUE(ReadWaveFile(std::string(VELQOR_SOUNDS) + "/" + name.toStdString(), &sound, &error)) << error;
     const double seconds = static_cast<double>(sound.Frames()) / sound.rate;
-    if (name.startsWith("MELODY")) EXPECT_GE(seconds, 120.0) << name.toStdString();
-    if (name.contains("X")) EXPECT_GE(seconds, 1.0) << name.toStdString();
+    if (name.startsWith("MELODY")) {
+      EXPECT_GE(seconds, 120.0) << name.toStdString();
+    }
+    if (name.contains("X")) {
+      EXPECT_GE(seconds, 1.0) << name.toStdString();
+    }
   }
 }
 
