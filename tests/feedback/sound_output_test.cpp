@@ -16,6 +16,9 @@
 #include <functional>
 #include <vector>
 
+#include <signal.h>
+#include <sys/prctl.h>
+
 #include "device/installation_record.h"
 #include "feedback/form4.h"
 #include "platform/sound_device.h"
@@ -29,6 +32,11 @@ constexpr int kRate = 8000;           // of the recording of the monitor
 constexpr int kWindow = kRate / 100;  // 10 ms
 constexpr int kSilentPeak = 300;      // of 32767: below it a window counts as silent
 
+// A child that would outlive a crashed test keeps ctest waiting for its timeout.
+void DiesWithTheTest(QProcess& p) {
+  p.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
 // The test's own audio server: started in a folder of its own, found through PULSE_SERVER.
 class NullSinkServer {
  public:
@@ -37,6 +45,8 @@ class NullSinkServer {
     env.insert("XDG_RUNTIME_DIR", dir_.path());
     env.insert("PULSE_RUNTIME_PATH", dir_.path() + "/pulse");
     server_.setProcessEnvironment(env);
+    DiesWithTheTest(server_);
+    DiesWithTheTest(recorder_);
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server_.start("pulseaudio", {"--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no",
                                  "--disallow-exit", "--load=module-null-sink sink_name=nullsink",
