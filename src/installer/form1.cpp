@@ -112,7 +112,12 @@ void Form1::Start1Click() {
 
   QApplication::beep();
   Surface().Clear();
-  for (const QString& line : variant_.copiedLines) Surface().Print(line);
+  QStringList lines = variant_.copiedLines;
+  // Files that were not copied are never reported as all copied.
+  const int failures = installation_.Failures();
+  if (failures == 1) lines[0] = " Un file non e' stato ricopiato sul computer.";
+  if (failures > 1) lines[0] = QString(" %1 files non sono stati ricopiati sul computer.").arg(failures);
+  for (const QString& line : lines) Surface().Print(line);
   for (QPushButton* button : commands_) button->show();
   label1_->show();
 }

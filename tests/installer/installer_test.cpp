@@ -176,6 +176,8 @@ TEST_F(InstallerTest, AFailedCopyShowsTheErrorBoxAndTheRestIsCopied) {
     EXPECT_EQ(box.buttons, MsgButtons::Ok);
     EXPECT_EQ(Read(Root() / "Z.TXT"), "text");
     EXPECT_TRUE(form.Command(5)->isVisible());
+    EXPECT_EQ(form.Surface().Texts().value(0), " Un file non e' stato ricopiato sul computer.")
+        << "never \"Tutti i files sono stati ricopiati\"";
     if (variant->countsErrors) {
       EXPECT_EQ(form.Label2()->text(), "Er= 1");
       EXPECT_EQ(form.ErrorCount(), 1);
