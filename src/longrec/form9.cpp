@@ -73,7 +73,12 @@ void Form9::ShortPause() { services_.time->Wait(0.033); }
 
 void Form9::Startx1Click() {
   const auto busy = core_.Busy();
-  if (flags_.Acquiring) return;
+  if (flags_.Acquiring) {
+    // Stopped, but the tick in progress has not ended yet: the new run starts once it
+    // has, so that this Start is not lost.
+    if (flags_.StopRequested) startPending_ = true;
+    return;
+  }
   if (!core_.Filled(Text1, "Scrivere nome file!", false) || !core_.Filled(Text2, "Scrivere nome soggetto!", false))
     return;
   const QString typed = Text1->text();
@@ -183,6 +188,10 @@ void Form9::StopAcquisition() {
     Label6->setText("Stopped..");
     flags_.Recording = flags_.Acquiring = flags_.Reading = false;
     core_.ReleaseNames();
+    if (startPending_) {
+      startPending_ = false;
+      QTimer::singleShot(0, this, &Form9::Startx1Click);
+    }
   }
   if (flags_.PageRestartRequested) RestartPage();
 }
@@ -203,6 +212,7 @@ void Form9::closeEvent(QCloseEvent* event) {
     // A handler is still waiting inside this window: the run ends at the end of its
     // tick, and the window closes once that handler has returned.
     flags_.StopRequested = true;
+    startPending_ = false;
     core_.DeferClose();
     event->ignore();
     return;

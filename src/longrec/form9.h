@@ -174,6 +174,7 @@ class Form9 : public FormWindow {
   int16_t noteCursor_ = 0;
   bool dragging_ = false;
   bool pageLoaded_ = false;
+  bool startPending_ = false;  // Start pressed while a Stop waited for the tick in progress
   std::string pendingNote_ = kNoNote;
   QString date_;
   QString openedPath_, openedTitle_;

@@ -319,6 +319,24 @@ TEST_F(Form9Test, ARunTicksDrawsStopsAndExits) {
   EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(Form9Test, AStartPressedWhileAStopWaitsForItsTickStartsANewRunAfterIt) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  Watch(*form);
+  Type(*form, "dopo", "Mario");
+  form->Startx1Click();
+  ASSERT_TRUE(RunUntil([&] { return form->TickCount() >= 3; }, 30));
+  form->Stopx1Click();
+  form->Startx1Click();  // the tick in progress has not ended yet
+  const int ticksAtStop = form->TickCount();
+  ASSERT_TRUE(RunUntil([&] { return sim->Stops() >= 1; }, 30)) << "the Stop is not lost";
+  ASSERT_TRUE(RunUntil([&] { return form->flags().Acquiring && !ticks.empty() && ticks.back().tick < ticksAtStop; }, 30))
+      << "the Start is not lost either: a new run counts its ticks from 1";
+  form->Stopx1Click();
+  ASSERT_TRUE(RunUntil([&] { return !form->flags().Acquiring; }, 30));
+  EXPECT_TRUE(t.dialogs().MessageTexts().isEmpty()) << t.dialogs().MessageTexts().join("|").toStdString();
+}
+
 TEST_F(Form9Test, EveryTickSendsItsTrendRowToOtherPrograms) {
   testing::OscListener listener;
   OscTarget target;
