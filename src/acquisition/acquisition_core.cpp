@@ -72,7 +72,7 @@ bool AcquisitionCore::Filled(QLineEdit* box, const QString& message, bool focus)
 }
 
 bool AcquisitionCore::PlainName(QLineEdit* box, bool focus) {
-  if (IsPlainFileName(box->text().toLatin1().toStdString())) return true;
+  if (IsPlainFileName(NameOnDisk(box->text()))) return true;
   services_.dialogs->Message(window_, "Nome di file non valido!\rScrivere solo un nome, senza cartelle.");
   if (focus) box->setFocus();
   return false;
@@ -81,7 +81,7 @@ bool AcquisitionCore::PlainName(QLineEdit* box, bool focus) {
 void AcquisitionCore::TakeRunNames(QLineEdit* nameBox, QLineEdit* subjectBox) {
   nameBox_ = nameBox;
   subjectBox_ = subjectBox;
-  runName_ = nameBox->text().toLatin1().toStdString();
+  runName_ = NameOnDisk(nameBox->text());
   runSubject_ = FileText(subjectBox->text());
   nameBox->setReadOnly(true);
   subjectBox->setReadOnly(true);

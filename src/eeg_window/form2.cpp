@@ -30,6 +30,7 @@
 #include "platform/dialogs.h"
 #include "platform/system_helpers.h"
 #include "platform/time_scale.h"
+#include "ui/file_text.h"
 #include "ui/services.h"
 #include "ui/window_registry.h"
 
@@ -233,7 +234,7 @@ void Form2::Starts1Click() {
   Timer1.stop();
   Timer2.stop();
   if (!core_.PlainName(Text2)) return;
-  if (RecordingExists(services_.root.DataFolder(), Text2->text().toLatin1().toStdString())) {
+  if (RecordingExists(services_.root.DataFolder(), NameOnDisk(Text2->text()))) {
     services_.dialogs->Message(this, "Questo nome di file esiste gia'!Cambiare nome!");
     return;
   }

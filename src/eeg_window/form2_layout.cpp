@@ -35,7 +35,7 @@ void Form2::DrawLayout() {
 
   // The run's date, file name and subject.
   runDate_ = QString::fromStdString(TodayDate());
-  services_.recordingName = Text2->text().toLatin1().toStdString();
+  services_.recordingName = NameOnDisk(Text2->text());
   services_.subjectName = FileText(Text3->text());
 
   w.PrintAt(1020, 522, "Coerenza ");

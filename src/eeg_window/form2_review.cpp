@@ -125,7 +125,7 @@ void Form2::OpenRecording() {
   Text1->setEnabled(true);
   Text2->setText(openedTitle_);
   Text3->setText(ShownText(header.subject));
-  services_.recordingName = openedTitle_.toLatin1().toStdString();
+  services_.recordingName = NameOnDisk(openedTitle_);
   DrawingSurface* p1 = pictures_[1];
   p1->Clear();
   p1->Print(" Nome file=" + openedTitle_);

@@ -21,6 +21,7 @@
 #include "platform/sound_device.h"
 #include "platform/system_helpers.h"
 #include "platform/time_scale.h"
+#include "ui/file_text.h"
 #include "ui/palette_color.h"
 #include "ui/services.h"
 #include "ui/window_registry.h"
@@ -144,7 +145,7 @@ void Form4::Startp1Click() {
 }
 
 bool Form4::CheckRecordingFileExists() {
-  return FeedbackRecordingNameExists(services_.root.DataFolder(), Text2->text().toLatin1().toStdString());
+  return FeedbackRecordingNameExists(services_.root.DataFolder(), NameOnDisk(Text2->text()));
 }
 
 void Form4::StartFeedbackPage() {

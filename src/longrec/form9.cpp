@@ -19,6 +19,7 @@
 #include "platform/root_folder.h"
 #include "platform/system_helpers.h"
 #include "platform/time_scale.h"
+#include "ui/file_text.h"
 #include "ui/services.h"
 #include "ui/window_registry.h"
 
@@ -84,7 +85,7 @@ void Form9::Startx1Click() {
   const QString typed = Text1->text();
   if (typed.size() > 4 && typed.endsWith(".CYB", Qt::CaseSensitive)) Text1->setText(typed.left(typed.size() - 4));
   if (!core_.PlainName(Text1, false)) return;
-  if (LongRecordingNameExists(services_.root.DataFolder(), Text1->text().toLatin1().toStdString())) {
+  if (LongRecordingNameExists(services_.root.DataFolder(), NameOnDisk(Text1->text()))) {
     services_.dialogs->Message(this, "Questo file esiste gia', cambiare nome del file.");
     return;
   }

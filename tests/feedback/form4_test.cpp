@@ -329,6 +329,26 @@ TEST_F(Form4Test, SessionDrivesTheSoundRecordsAndReadsBack) {
   EXPECT_EQ(sound.log, (Log{{sound.log.empty() ? "" : sound.log[0].file, "Close"}}));
 }
 
+TEST_F(Form4Test, AnAccentedNameIsTheFileNameTheSystemShowsAndReadsBack) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  Start(*form, "Città", "Niccolò");
+  form->RegistxClick();
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCounter() >= 2; }, 30));
+  form->Stopxx1Click();
+  ASSERT_TRUE(WaitIdle(*form));
+  const fs::path written = DataFile("Citt\xC3\xA0.FED");  // as every other program spells "Città"
+  ASSERT_TRUE(fs::exists(written));
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.root() / "DATAFILE"), fs::directory_iterator()), 1);
+
+  // Chosen in the file dialog by the name the system shows, it is read back.
+  t.dialogs().QueueOpenFileAnswer(QDir(QString::fromStdString((t.root() / "DATAFILE").string())).filePath("Città.FED"));
+  form->OpenfilClick();
+  EXPECT_EQ(form->Text2->text(), "Città.FED");
+  EXPECT_EQ(form->Text3->text(), "Niccolò");
+  EXPECT_EQ(form->Label3->text(), QString("Page= 1  of  1"));
+}
+
 TEST_F(Form4Test, ASessionAfterReadingAFileIsDatedTodayAndAppendedToTheExistingName) {
   // An old page on file; reading it makes its date the window's.
   FedPage old = NewFeedbackPage();
