@@ -7,34 +7,18 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <memory>
 
-#include <sys/resource.h>
-
-#include "device/installation_record.h"
 #include "eeg_window/form2.h"
 #include "feedback/form4.h"
 #include "longrec/form9.h"
-#include "platform/launcher.h"
-#include "platform/scripted_dialogs.h"
-#include "platform/serial_port.h"
-#include "platform/time_scale.h"
-#include "ui/services.h"
-#include "ui/window_registry.h"
+#include "window_bench_root.h"
 
 namespace {
-
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 void RunFor(double seconds) {
   QEventLoop loop;
@@ -51,36 +35,16 @@ int main(int argc, char** argv) {
   const QString window = argc > 1 ? argv[1] : "Form4";
   const double seconds = argc > 2 ? std::atof(argv[2]) : 60;
 
-  QTemporaryDir dir;
-  Services services(RootFolder(dir.path().toStdString()));
-  services.root.EnsureFolders();
-  ScriptedDialogs dialogs;
-  TimeScale time(1.0);
-  RecordingLauncher launcher;
-  WindowRegistry registry(services);
-  QtSerialPortFactory ports(services.root, false);
-  services.dialogs = &dialogs;
-  services.time = &time;
-  services.launcher = &launcher;
-  services.windows = &registry;
-  services.serial = &ports;
-  InstallationRecord record;
-  record.port = 1;
-  WriteInstallationRecord(services.root.InstallationRecord(), record);
-  {
-    std::ofstream f(services.root.FactorsFile());
-    for (int i = 0; i < 64; ++i) f << "1\r\n";
-  }
-  QDir().mkpath(dir.filePath("SOUNDS"));
+  bench::WindowBenchRoot bench;
+  Services& services = bench.services;
+  ScriptedDialogs& dialogs = bench.dialogs;
+  const QDir root(bench.Path());
+  root.mkpath("SOUNDS");
   for (const QString& name : QDir(VELQOR_SOUNDS).entryList({"*.WAV"}))
-    QFile::copy(QString(VELQOR_SOUNDS) + "/" + name, dir.filePath("SOUNDS/" + name));
+    QFile::copy(QString(VELQOR_SOUNDS) + "/" + name, root.filePath("SOUNDS/" + name));
 
   QProcess sim;
-  sim.start(VELQOR_SIM_PROGRAM, {"--root", dir.path(), "--port", "1"});
-  if (!sim.waitForReadyRead(10000) || !sim.readAllStandardOutput().contains("READY")) {
-    std::fprintf(stderr, "the simulator did not start\n");
-    return 1;
-  }
+  if (!bench.StartSimProcess(sim)) return 1;
 
   FeedbackSettings settings;
   std::unique_ptr<QWidget> form;
@@ -117,9 +81,9 @@ int main(int argc, char** argv) {
   }
   RunFor(3);  // the link test and the first blocks
   const int firstBlock = blocks();
-  const double start = CpuSeconds();
+  const double start = bench::CpuSeconds();
   RunFor(seconds);
-  const double used = CpuSeconds() - start;
+  const double used = bench::CpuSeconds() - start;
   std::printf("%s: %.3f CPU s in %.0f s of acquisition (%d blocks): %.3f CPU s a minute, %.2f %% of a core%s\n",
               qPrintable(window), used, seconds, blocks() - firstBlock, used * 60 / seconds, used * 100 / seconds,
               std::getenv("PULSE_SERVER") ? " (audio server)" : "");

@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,16 +17,10 @@
 #include <fstream>
 #include <vector>
 
-#include "device/installation_record.h"
 #include "eeg_window/form2.h"
-#include "platform/launcher.h"
-#include "platform/scripted_dialogs.h"
-#include "platform/serial_port.h"
-#include "platform/time_scale.h"
 #include "recording_fixture.h"
 #include "sim_instrument.h"
-#include "ui/services.h"
-#include "ui/window_registry.h"
+#include "window_bench_root.h"
 
 namespace {
 
@@ -61,32 +54,15 @@ int main(int argc, char** argv) {
   const int blocks = argc > 1 && !replay ? std::atoi(argv[1]) : 60;
   const double scale = replay ? 1.0 : 0.02;
 
-  QTemporaryDir dir;
-  Services services(RootFolder(dir.path().toStdString()));
-  services.root.EnsureFolders();
-  ScriptedDialogs dialogs;
-  TimeScale time(scale);
-  RecordingLauncher launcher;
-  WindowRegistry registry(services);
-  QtSerialPortFactory ports(services.root, false);
-  services.dialogs = &dialogs;
-  services.time = &time;
-  services.launcher = &launcher;
-  services.windows = &registry;
-  services.serial = &ports;
-  InstallationRecord record;
-  record.port = 1;
-  WriteInstallationRecord(services.root.InstallationRecord(), record);
-  {
-    std::ofstream f(services.root.FactorsFile());
-    for (int i = 0; i < 64; ++i) f << "1\r\n";
-  }
+  bench::WindowBenchRoot bench(scale);
+  Services& services = bench.services;
+  ScriptedDialogs& dialogs = bench.dialogs;
 
   if (replay) return MeasureReplay(services, dialogs);
 
   sim::SimOptions options;
   options.portsFolder = QString::fromStdString(services.root.PortsFolder().string());
-  options.port = 1;
+  options.port = bench::kSimPort;
   options.timeScale = scale;
   sim::ModelSettings model;
   sim::ModelByName("eyes-closed", &model);

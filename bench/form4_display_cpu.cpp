@@ -9,34 +9,15 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sys/resource.h>
 
-#include "device/installation_record.h"
 #include "feedback/form4.h"
 #include "feedback/trainee_display.h"
-#include "platform/launcher.h"
-#include "platform/scripted_dialogs.h"
-#include "platform/serial_port.h"
 #include "platform/sound_device.h"
-#include "platform/time_scale.h"
-#include "ui/services.h"
-#include "ui/window_registry.h"
-
-namespace {
-
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-}  // namespace
+#include "window_bench_root.h"
 
 int main(int argc, char** argv) {
   using namespace velqor;
@@ -45,33 +26,11 @@ int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 20;
   const QString mode = argc > 2 ? argv[2] : "window";
 
-  QTemporaryDir dir;
-  Services services(RootFolder(dir.path().toStdString()));
-  services.root.EnsureFolders();
-  ScriptedDialogs dialogs;
-  TimeScale time(1.0);
-  RecordingLauncher launcher;
-  WindowRegistry registry(services);
-  QtSerialPortFactory ports(services.root, false);
-  services.dialogs = &dialogs;
-  services.time = &time;
-  services.launcher = &launcher;
-  services.windows = &registry;
-  services.serial = &ports;
-  InstallationRecord record;
-  record.port = 1;
-  WriteInstallationRecord(services.root.InstallationRecord(), record);
-  {
-    std::ofstream f(services.root.FactorsFile());
-    for (int i = 0; i < 64; ++i) f << "1\r\n";
-  }
+  bench::WindowBenchRoot bench;
+  Services& services = bench.services;
 
   QProcess sim;
-  sim.start(VELQOR_SIM_PROGRAM, {"--root", dir.path(), "--port", "1", "--signal", "eyes-closed"});
-  if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(10000) || !sim.readLine().startsWith("READY")) {
-    std::fprintf(stderr, "the simulator did not start\n");
-    return 1;
-  }
+  if (!bench.StartSimProcess(sim, {"--signal", "eyes-closed"})) return 1;
 
   FeedbackSettings settings;
   RecordingSoundDevice sound;
@@ -88,7 +47,7 @@ int main(int argc, char** argv) {
   // The link test and the first block are not part of the steady state.
   while (form.BlockCounter() < 2 && form.flags().Running) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   const int firstBlock = form.BlockCounter();
-  const double cpuStart = CpuSeconds();
+  const double cpuStart = bench::CpuSeconds();
   QElapsedTimer clock;
   clock.start();
   {
@@ -97,7 +56,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(static_cast<int>(seconds * 1000), &run, &QEventLoop::quit);
     run.exec();
   }
-  const double cpu = CpuSeconds() - cpuStart, wall = clock.nsecsElapsed() / 1e9;
+  const double cpu = bench::CpuSeconds() - cpuStart, wall = clock.nsecsElapsed() / 1e9;
   const auto* display = form.findChild<TraineeDisplay*>("TraineeDisplay");
   std::printf("display %s%s: %d blocks in %.1f s, processor %.2f s = %.1f %% of one core\n", qPrintable(mode),
               display ? qPrintable(QString(" %1 x %2").arg(display->width()).arg(display->height())) : "",
