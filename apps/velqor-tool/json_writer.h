@@ -23,6 +23,8 @@ class JsonWriter {
   JsonWriter& Whole(int64_t v);
   JsonWriter& Bool(bool v);
   JsonWriter& Null();
+  // A line or count that only some files have: the number, or null when there is none.
+  JsonWriter& WholeOrNull(bool present, int64_t v) { return present ? Whole(v) : Null(); }
   JsonWriter& Text(std::string_view text);
   // A file name, or a message naming one: kept as it stands when it is valid UTF-8
   // (as the system names files), else read as the files' Windows-1252.

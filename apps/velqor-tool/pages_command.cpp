@@ -110,12 +110,7 @@ int RunPages(const std::vector<std::string>& args, std::string& out, std::string
   j.Key("pages").Whole(static_cast<int64_t>(s.records.size()));
   j.Key("records").Array(s.records.begin(), s.records.end(), [&](int n) { j.Whole(n); });
   j.Key("read_error").Bool(s.readError);
-  j.Key("error_line");
-  if (s.readError) {
-    j.Whole(static_cast<int64_t>(s.errorLine));
-  } else {
-    j.Null();
-  }
+  j.Key("error_line").WholeOrNull(s.readError, static_cast<int64_t>(s.errorLine));
   j.EndObject();
   out = j.Content() + "\n";
   return kExitOk;

@@ -67,12 +67,7 @@ int RunRecover(const std::vector<std::string>& args, std::string& out, std::stri
   j.Key("subject").Text(subject);
   j.Key("date").Text(date);
   j.Key("blocks").Whole(copy.blocks);
-  j.Key("cut_block_line");
-  if (copy.cutAtLine != 0) {
-    j.Whole(static_cast<int64_t>(copy.cutAtLine));
-  } else {
-    j.Null();
-  }
+  j.Key("cut_block_line").WholeOrNull(copy.cutAtLine != 0, static_cast<int64_t>(copy.cutAtLine));
   j.EndObject();
   out = j.Content() + "\n";
   return kExitOk;

@@ -1,6 +1,5 @@
 // velqor-tool run as a program on fixture files: JSON fields, damaged files, exit statuses.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,54 +10,22 @@
 #include "feedback/fed_file.h"
 #include "longrec/cyb_file.h"
 #include "recording_fixture.h"
+#include "tool_run.h"
 
 namespace velqor {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int status = -1;
-  std::string out, err;
-};
+using testing::ToolRun;
 
-class ToolTest : public ::testing::Test {
+class ToolTest : public testing::ToolFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("velqor-tool-test-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Write(const std::string& name, const std::string& content) {
-    const fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << content;
-    return p.string();
-  }
-
-  ToolRun Tool(const std::string& args) {
-    const std::string errPath = (dir_ / "stderr.txt").string();
-    const std::string command = std::string(VELQOR_TOOL_PATH) + " " + args + " 2>" + errPath;
-    ToolRun r;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream e(errPath);
-    std::getline(e, r.err, '\0');
-    return r;
-  }
-
   static size_t Count(const std::string& text, const std::string& what) {
     size_t count = 0;
     for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++count;
     return count;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(ToolTest, AnalyzesA240BlockRecording) {
