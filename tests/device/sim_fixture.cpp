@@ -1,5 +1,7 @@
 #include "sim_fixture.h"
 
+#include <QtTest/QTest>
+
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -17,6 +19,10 @@ void WriteSetupFiles(TestServices& t, int port) {
   std::string ones;
   for (int i = 0; i < 64; ++i) ones += "1\r\n";
   t.WriteRootFile("Factors.val", ones);
+}
+
+bool RunUntil(TestServices& t, const std::function<bool()>& done, double suiteSeconds) {
+  return QTest::qWaitFor(done, static_cast<int>(suiteSeconds * 1000 * t.time().Scale()) * 5 + 5000);
 }
 
 std::unique_ptr<sim::SimInstrument> StartSim(const std::filesystem::path& root, int port, const std::string& fault,

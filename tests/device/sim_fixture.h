@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/serial_port.h"
@@ -28,6 +29,10 @@ class LinkTestServices : public TestServices {
 // The installation record naming `port` as tested, and spectral factors of 1.0: a
 // working window then loads without a message.
 void WriteSetupFiles(TestServices& t, int port);
+
+// Lets a run go on until `done` holds, for `suiteSeconds` of the suite's time at most,
+// generously: the machine may be busy, and the test only waits as long as it must.
+bool RunUntil(TestServices& t, const std::function<bool()>& done, double suiteSeconds);
 
 // Starts an instrument linked as <root>/ports/COM<port>. fault: as velqor-sim's --fault.
 std::unique_ptr<sim::SimInstrument> StartSim(const std::filesystem::path& root, int port, const std::string& fault,

@@ -55,15 +55,7 @@ class PopSource : public sim::SignalSource {
 
 class Form2Test : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InstallationRecord record;
-    record.port = 3;
-    record.serialTest = "Serial Test = YES";
-    ASSERT_TRUE(WriteInstallationRecord(t.services().root.InstallationRecord(), record));
-    std::string ones;
-    for (int i = 0; i < 64; ++i) ones += "1\r\n";
-    t.WriteRootFile("Factors.val", ones);
-  }
+  void SetUp() override { testing::WriteSetupFiles(t, 3); }
 
   void StartInstrument(std::unique_ptr<sim::SignalSource> source = nullptr) {
     if (!source) {
@@ -90,10 +82,8 @@ class Form2Test : public ::testing::Test {
     f.Text3->setText(subject);
   }
 
-  // Lets the run go on until `done` holds (suite seconds at most).
   bool RunUntil(const std::function<bool()>& done, double suiteSeconds) {
-    // Generous: the machine may be busy; the test only waits as long as it must.
-    return QTest::qWaitFor(done, static_cast<int>(suiteSeconds * 1000 * t.time().Scale()) * 5 + 5000);
+    return testing::RunUntil(t, done, suiteSeconds);
   }
 
   testing::LinkTestServices t{0.01};

@@ -92,7 +92,7 @@ class Form4Test : public ::testing::Test {
   }
 
   bool RunUntil(const std::function<bool()>& done, double suiteSeconds) {
-    return QTest::qWaitFor(done, static_cast<int>(suiteSeconds * 1000 * t.time().Scale()) * 5 + 5000);
+    return testing::RunUntil(t, done, suiteSeconds);
   }
 
   fs::path DataFile(const std::string& name) const { return t.root() / "DATAFILE" / name; }

@@ -101,7 +101,7 @@ class Form9Test : public ::testing::Test {
   }
 
   bool RunUntil(const std::function<bool()>& done, double suiteSeconds) {
-    return QTest::qWaitFor(done, static_cast<int>(suiteSeconds * 1000 * t.time().Scale()) * 5 + 5000);
+    return testing::RunUntil(t, done, suiteSeconds);
   }
 
   // Keeps what the window computed at every tick.
