@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 
 #include "device/installation_record.h"
@@ -28,6 +30,8 @@ WindowBenchRoot::WindowBenchRoot(double timeScale)
 }
 
 bool WindowBenchRoot::StartSimProcess(QProcess& sim, const QStringList& extra) {
+  // The benchmarks end without tearing down: the simulator must not outlive them.
+  sim.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
   sim.start(VELQOR_SIM_PROGRAM, QStringList{"--root", Path(), "--port", QString::number(kSimPort)} + extra);
   if (sim.waitForStarted(5000) && sim.waitForReadyRead(10000) && sim.readLine().startsWith("READY")) return true;
   std::fprintf(stderr, "the simulator did not start\n");
