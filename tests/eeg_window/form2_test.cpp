@@ -192,10 +192,7 @@ TEST_F(Form2Test, ThresholdRejectsPopsAndStopDuringTheReRequestEndsTheRun) {
 
 TEST_F(Form2Test, EveryBlockSendsItsBandsAndSynchronyToOtherPrograms) {
   testing::OscListener listener;
-  OscTarget target;
-  QString error;
-  ASSERT_TRUE(ParseOscTarget("127.0.0.1:" + QString::number(listener.Port()), target, error));
-  LiveOut out(target);
+  LiveOut out(listener.Target());
   t.services().liveOut = &out;
   StartInstrument();
   auto form = Load();

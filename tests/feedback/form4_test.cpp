@@ -396,10 +396,7 @@ TEST_F(Form4Test, ASessionAfterReadingAFileIsDatedTodayAndAppendedToTheExistingN
 
 TEST_F(Form4Test, EveryBlockGoesToOtherProgramsAndToTheTraineeDisplay) {
   testing::OscListener listener;
-  OscTarget target;
-  QString error;
-  ASSERT_TRUE(ParseOscTarget("127.0.0.1:" + QString::number(listener.Port()), target, error));
-  LiveOut out(target);
+  LiveOut out(listener.Target());
   t.services().liveOut = &out;
   sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
   auto form = Load();

@@ -339,10 +339,7 @@ TEST_F(Form9Test, AStartPressedWhileAStopWaitsForItsTickStartsANewRunAfterIt) {
 
 TEST_F(Form9Test, EveryTickSendsItsTrendRowToOtherPrograms) {
   testing::OscListener listener;
-  OscTarget target;
-  QString error;
-  ASSERT_TRUE(ParseOscTarget("127.0.0.1:" + QString::number(listener.Port()), target, error));
-  LiveOut out(target);
+  LiveOut out(listener.Target());
   t.services().liveOut = &out;
   sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
   auto form = Load();

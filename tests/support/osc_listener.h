@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "liveout/live_out.h"
 #include "liveout/osc_message.h"
 
 namespace velqor::testing {
@@ -19,6 +20,13 @@ class OscListener {
 
   OscListener() { socket_.bind(QHostAddress::LocalHost, 0); }
   uint16_t Port() const { return socket_.localPort(); }
+  // Where the suite's live output reaches this listener.
+  OscTarget Target() const {
+    OscTarget target;
+    QString error;
+    ParseOscTarget("127.0.0.1:" + QString::number(Port()), target, error);
+    return target;
+  }
 
   // Reads what has arrived since the last call into Messages().
   const std::vector<Message>& Drain() {
