@@ -178,6 +178,8 @@ TEST_F(InstallerTest, AFailedCopyShowsTheErrorBoxAndTheRestIsCopied) {
     EXPECT_TRUE(form.Command(5)->isVisible());
     EXPECT_EQ(form.Surface().Texts().value(0), " Un file non e' stato ricopiato sul computer.")
         << "never \"Tutti i files sono stati ricopiati\"";
+    QDir().mkpath(VELQOR_ARTIFACTS);
+    form.grab().save(QString(VELQOR_ARTIFACTS) + "/" + QString::fromStdString(variant->program) + "_after_failed_copy.png");
     if (variant->countsErrors) {
       EXPECT_EQ(form.Label2()->text(), "Er= 1");
       EXPECT_EQ(form.ErrorCount(), 1);
