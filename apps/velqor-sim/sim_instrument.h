@@ -45,6 +45,8 @@ class SimInstrument : public QObject {
   bool CableCut() const { return cut_; }
   // The bytes of the last (or current) answer to a request, as sent so far.
   const QByteArray& LastAnswer() const { return answer_; }
+  // The cable pulled now: the pseudo-terminal closes, nothing more is sent.
+  void CutCable();
 
  signals:
   // One line per event ("link test", "request 65", "stop", "block 520 bytes", "cut").
@@ -55,7 +57,6 @@ class SimInstrument : public QObject {
   void OnFrame(const Frame& frame);
   void Pace();
   void Send(const QByteArray& bytes);
-  void CutCable();
   double SuiteSeconds() const;
 
   SimOptions options_;

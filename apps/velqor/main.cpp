@@ -9,6 +9,7 @@
 
 #include "liveout/live_out.h"
 #include "platform/dialogs.h"
+#include "platform/end_signals.h"
 #include "platform/launcher.h"
 #include "platform/root_folder.h"
 #include "platform/serial_port.h"
@@ -64,12 +65,23 @@ int main(int argc, char** argv) {
     liveOut = std::make_unique<LiveOut>(target);
     services.liveOut = liveOut.get();
   }
-  // Ending the program is immediate: files are always closed between operations,
-  // so nothing is lost.
-  services.endProgram = [] {
+  // Ending the program is immediate, once every open window has put on disk what it
+  // holds (the feedback page in progress, the long recording's records): files are
+  // closed between operations, so nothing else is pending.
+  bool finished = false;
+  auto finishWindows = [&registry, &finished] {
+    if (finished) return;
+    finished = true;
+    registry.FinishAll();
+  };
+  services.endProgram = [finishWindows] {
+    finishWindows();
     std::fflush(nullptr);
     std::_Exit(0);
   };
+  EndProgramOnSignals([&services] { services.EndProgram(); });
+  // The event loop ending otherwise (the last window closed) keeps the same promise.
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, finishWindows);
   // First start of an installed suite: the root is made from its shared folder.
   services.root.MakeFromSharedFolder(
       QString(QCoreApplication::applicationDirPath() + "/../share/velquor").toStdString());

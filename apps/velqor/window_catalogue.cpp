@@ -20,7 +20,11 @@ void RegisterWindows(WindowRegistry& registry) {
     // The feedback settings live as long as the program, shared by every opening.
     static FeedbackSettings settings;
     auto* window = new Form4(services, settings, nullptr, owner);
-    window->FormLoad();
+    if (!window->FormLoad()) {
+      // Another working window stays until its run is stopped: this one does not open.
+      delete window;
+      return static_cast<Form4*>(nullptr);
+    }
     return window;
   });
   registry.Register("Form9", [](Services& services, QWidget* owner) {

@@ -53,6 +53,10 @@ bool AcquisitionCore::OpenLink() {
   return link_->LinkOk();
 }
 
+void AcquisitionCore::SetRunEnding(std::function<bool()> ending) {
+  if (link_) link_->SetRunEnding(std::move(ending));
+}
+
 DeviceLink::ReadOutcome AcquisitionCore::ReadBlock(SampleBlock& block) {
   return link_->ReadSampleBlock([&block](int i, int c, float v) { block(i, c) = v; });
 }
@@ -72,8 +76,13 @@ bool AcquisitionCore::Filled(QLineEdit* box, const QString& message, bool focus)
 }
 
 bool AcquisitionCore::PlainName(QLineEdit* box, bool focus) {
-  if (IsPlainFileName(NameOnDisk(box->text()))) return true;
-  services_.dialogs->Message(window_, "Nome di file non valido!\rScrivere solo un nome, senza cartelle.");
+  const std::string name = NameOnDisk(box->text());
+  const bool plain = IsPlainFileName(name);
+  // Checked at Start, not found at Stop: the file system must take the name with its
+  // extension and the temporary suffix the writers add while a file is being replaced.
+  if (plain && name.size() <= kLongestTypedName) return true;
+  services_.dialogs->Message(window_, plain ? QString("Nome di file troppo lungo!\rScrivere un nome piu' breve.")
+                                            : QString("Nome di file non valido!\rScrivere solo un nome, senza cartelle."));
   if (focus) box->setFocus();
   return false;
 }

@@ -56,6 +56,7 @@ class AcquisitionCore {
   bool DeferClose();
   // Closes the window when a close waits and the window has become idle.
   void CloseIfPending();
+  bool ClosePending() const { return closePending_; }
 
   // The installation record's port and the spectral factors, read at load; a missing
   // or damaged file is reported and its default stands in.
@@ -66,6 +67,9 @@ class AcquisitionCore {
   void CreateLink(LinkWindow window, const LinkDrawings& drawings, std::function<void()> afterRead = nullptr);
   // Opens the port and runs the link test; true when the link is established.
   bool OpenLink();
+  // The window's run is to end: a silent instrument then ends the read (Stopped) with
+  // no time-out box, and a failed link test ends the opening with no box.
+  void SetRunEnding(std::function<bool()> ending);
   bool LinkOk() const { return link_ && link_->LinkOk(); }
   DeviceLink::ReadOutcome ReadBlock(SampleBlock& block);
   void SendRequest();
@@ -75,8 +79,11 @@ class AcquisitionCore {
   // Start's checks, each with its message and the focus to the box when asked.
   // A box left empty: `message`, false.
   bool Filled(QLineEdit* box, const QString& message, bool focus = true);
-  // The typed name names a file of the data folder, never a path elsewhere.
+  // The typed name names a file of the data folder, never a path elsewhere, and one the
+  // file system can take.
   bool PlainName(QLineEdit* box, bool focus = true);
+  // Bytes of a typed name on disk: 255 for a file name, less ".EGS" and ".new".
+  static constexpr size_t kLongestTypedName = 255 - 8;
 
   // The names a run records under, taken once: later pages and records go to the
   // same file and subject, and the boxes take no typing until the run has ended.

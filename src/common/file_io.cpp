@@ -37,6 +37,17 @@ int WriteAll(std::FILE* f, const std::string& content) {
   return 0;
 }
 
+void SyncFolder(const fs::path& folder) {
+#ifndef _WIN32
+  const int fd = ::open(folder.empty() ? "." : folder.string().c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+#else
+  (void)folder;
+#endif
+}
+
 }  // namespace
 
 FileResult ReadWholeFile(const fs::path& path, std::string& content) {
@@ -77,20 +88,27 @@ FileResult WriteFileReplacing(const fs::path& path, const std::string& content) 
 FileResult AppendToFile(const fs::path& path, const std::string& content) {
   std::error_code ec;
   uintmax_t oldSize = 0;
-  if (fs::exists(path, ec)) {
+  const bool existed = fs::exists(path, ec);
+  if (existed) {
     oldSize = fs::file_size(path, ec);
     if (ec) oldSize = 0;
   }
   std::FILE* f = std::fopen(path.string().c_str(), "ab");
   if (!f) return Failure(path, "cannot open", errno);
   errno = 0;
-  const int err = WriteAll(f, content);
-  std::fclose(f);
+  int err = WriteAll(f, content);
+  if (std::fclose(f) != 0 && err == 0) err = errno ? errno : EIO;
   if (err != 0) {
-    // Keep the file as it was: whole blocks only.
-    fs::resize_file(path, oldSize, ec);
+    // Keep the file as it was, whole records only; a file this append created goes,
+    // rather than staying empty.
+    if (existed)
+      fs::resize_file(path, oldSize, ec);
+    else
+      fs::remove(path, ec);
     return Failure(path, "cannot write", err);
   }
+  // A new file's name is on disk too once the folder is synced.
+  if (!existed) SyncFolder(path.parent_path());
   return {};
 }
 

@@ -38,7 +38,7 @@ void DeviceLink::OpenDevicePort() {
       case InstrumentLink::OpenOutcome::NoLink:
         break;
     }
-    if (!variant.linkFailureBox) return;
+    if (!variant.linkFailureBox || RunEnding()) return;
     const MsgResult r = services_.dialogs
                             ? services_.dialogs->Message(boxParent_, kLinkFailureText, MsgButtons::OkCancel,
                                                          MsgIcon::None, variant.linkFailureTitle)
@@ -57,6 +57,9 @@ DeviceLink::ReadOutcome DeviceLink::ReadSampleBlock(const SampleStore& store) {
   const LinkVariant& variant = Variant();
   while (protocol_.ReadBlock(store) == InstrumentLink::BlockOutcome::TimedOut) {
     protocol_.SendStop();
+    // Stop (or a close) pressed while the instrument stays silent ends the run here,
+    // without a box that would only bring the same wait back.
+    if (RunEnding()) return ReadOutcome::Stopped;
     const MsgResult r = services_.dialogs
                             ? services_.dialogs->Message(boxParent_, variant.timeoutText, MsgButtons::OkCancel,
                                                          variant.timeoutIcon, variant.timeoutTitle)
@@ -66,6 +69,8 @@ DeviceLink::ReadOutcome DeviceLink::ReadSampleBlock(const SampleStore& store) {
       services_.EndProgram();
       return ReadOutcome::ProgramEnded;
     }
+    // A cable pulled and put back: the lost port is opened again for the new request.
+    protocol_.ReopenIfLost();
     protocol_.SendRequest();
     if (variant.afterTimeoutOk == LinkVariant::AfterTimeoutOk::RequestOnly) return ReadOutcome::RequestedAgain;
   }

@@ -37,6 +37,7 @@ class DeviceLink {
     Read,            // the block was stored (and the after-read hook has run)
     RequestedAgain,  // time-out, OK: a new request is out, nothing was read (feedback)
     ProgramEnded,    // time-out, Cancel: the program was asked to end
+    Stopped,         // time-out while the run was asked to end: the stop command is out, no box
   };
 
   DeviceLink(Services& services, LinkWindow window, QWidget* boxParent = nullptr);
@@ -55,6 +56,10 @@ class DeviceLink {
   // Waits end early once this holds (the port test's stop flag; call
   // TimeScale::Wake() after setting it).
   void SetStopRequested(std::function<bool()> stop) { protocol_.SetStopRequested(std::move(stop)); }
+  // The window's run is to end (Stop pressed, the window closing): an instrument that
+  // does not answer then ends the read without a time-out box, and a link test that
+  // fails ends the opening without the link failure box.
+  void SetRunEnding(std::function<bool()> ending) { runEnding_ = std::move(ending); }
 
   bool LinkOk() const { return linkOk_; }
   void ClearLinkOk() { linkOk_ = false; }
@@ -85,6 +90,7 @@ class DeviceLink {
   SerialPort* Port() { return protocol_.Port(); }
 
  private:
+  bool RunEnding() const { return runEnding_ && runEnding_(); }
   void DrawWaitingText();
   void DrawAfterLink();
 
@@ -94,6 +100,7 @@ class DeviceLink {
   bool linkOk_ = false;
   LinkDrawings drawings_;
   std::function<void()> afterRead_;
+  std::function<bool()> runEnding_;
 };
 
 }  // namespace velqor

@@ -21,6 +21,8 @@ std::array<uint8_t, 2> StopCommand();
 
 // The instrument sends four sample pairs per unit of the length code.
 constexpr int PairsForLengthCode(int lengthCode) { return 4 * lengthCode; }
+// The bytes of a whole answer to a request with that length code.
+constexpr int AnswerBytes(int lengthCode) { return 2 * PairsForLengthCode(lengthCode); }
 
 // What the instrument makes of a request frame: valid when the fixed bytes and the
 // checksum hold.

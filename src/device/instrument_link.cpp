@@ -12,6 +12,12 @@ namespace {
 
 const char* const kLineSettings = "19200,N,8,1";
 
+// How long the rest of an answer may lag behind its awaited part, in seconds: a USB
+// serial adapter hands bytes over in chunks, at the latest when its latency timer runs
+// out (16 ms by default, more on some), and the last pairs of an answer follow the
+// awaited ones by a few sample periods of their own.
+constexpr double kAnswerTailGrace = 0.25;
+
 template <std::size_t N>
 QByteArray Bytes(const std::array<uint8_t, N>& frame) {
   return QByteArray(reinterpret_cast<const char*>(frame.data()), static_cast<int>(N));
@@ -90,6 +96,11 @@ void InstrumentLink::SendRequest() {
 
 InstrumentLink::BlockOutcome InstrumentLink::ReadBlock(const SampleStore& store) {
   if (!WaitForBytes(variant_.awaitedBytes, variant_.readTimeout)) return BlockOutcome::TimedOut;
+  // The whole answer is taken now, so that none of it is left for the flush before the
+  // next request to miss and for the next answer to begin with.
+  const int answerBytes = AnswerBytes(variant_.lengthCode);
+  if (answerBytes > variant_.awaitedBytes && port_->BytesWaiting() < answerBytes)
+    WaitForBytes(answerBytes, kAnswerTailGrace);
   lastAnswer_ = port_->Read(readLength_);
   const int pairs = std::min(variant_.pairsUsed, static_cast<int>(lastAnswer_.size() / 2));
   if (store) {
@@ -111,6 +122,15 @@ int InstrumentLink::ReadPairsByteByByte(int pairs, const SampleStore& store) {
     }
   }
   return pairs;
+}
+
+bool InstrumentLink::ReopenIfLost() {
+  if (!port_) return false;
+  if (port_->IsOpen()) return true;
+  if (!OpenPort(variant_.inputBufferSize)) return false;
+  port_->SetRts(true);
+  port_->SetDtr(true);
+  return true;
 }
 
 void InstrumentLink::SendStop() {

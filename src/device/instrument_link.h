@@ -46,8 +46,11 @@ class InstrumentLink {
   OpenOutcome Open();
   // Flushes the input and writes the variant's request frame.
   void SendRequest();
-  // Waits for the awaited bytes within the variant's time-out and stores the first pairs.
+  // Waits for the awaited bytes within the variant's time-out, then briefly for the rest
+  // of the answer asked for, and stores the first pairs.
   BlockOutcome ReadBlock(const SampleStore& store);
+  // Opens again a port that was lost (a cable pulled), with its lines on; true when open.
+  bool ReopenIfLost();
   // FF 01.
   void SendStop();
   // RTS and DTR off where the variant says so, then close.

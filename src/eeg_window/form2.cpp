@@ -212,6 +212,7 @@ void Form2::FormLoad() {
   factors_ = core_.LoadSetup().factors;
   // The amplitude test runs on every block as soon as it has been read.
   core_.CreateLink(LinkWindow::Analysis, {pictures_[1], pictures_[3]}, [this] { OnBlockRead(); });
+  core_.SetRunEnding([this] { return flags_.Stopped; });
   DrawLayout();
   DrawAmplitudeAxes();
   RaiseProcessPriority();
@@ -221,6 +222,12 @@ void Form2::FormLoad() {
 void Form2::Starts1Click() {
   const auto busy = core_.Busy();
   if (flags_.Acquiring) return;
+  if (runEnding_) {
+    // Stopped, but the tick that ends the run (and writes its recording) is still to
+    // come: the new run starts once it has, so neither is lost.
+    startPending_ = true;
+    return;
+  }
   if (flags_.ResultsReady && !flags_.Stopped) {
     services_.dialogs->Message(this, "Premere prima Stop!");
     return;
@@ -251,6 +258,7 @@ void Form2::StartAcquisition() {
   DrawLayout();
   flags_.Acquiring = true;
   flags_.Replaying = flags_.Stopped = flags_.RestartPending = flags_.ResultsReady = false;
+  runEnding_ = false;
   notes_.clear();
   blockCount_ = 0;
   blockStart_ = 0;
@@ -270,7 +278,7 @@ void Form2::Timer1Tick() {
     EndRun();
     return;
   }
-  if (!ReadBlock()) return;  // OnBlockRead has run on the block that arrived
+  if (!ReadBlock()) return;
   if (flags_.ArtefactFound) {
     if (flags_.Stopped) EndRun();
     return;
@@ -326,6 +334,7 @@ void Form2::EndRun() {
   Timer2.stop();
   core_.SendStop();
   if (flags_.Stopped) {
+    runEnding_ = false;
     if (flags_.Recording) WriteRecording();
     pictures_[1]->Clear();
     pictures_[1]->PrintAt(10, 1, "Fine della registrazione!");
@@ -341,6 +350,10 @@ void Form2::EndRun() {
     Label8->setText(QString("Totale=%1s").arg(QString::fromStdString(CaptionText(blockCount_ * 2.5))));
     services_.dialogs->Message(this,
                                "Attenzione: per una Analisi affidabile \roccorrono almeno 7 minuti di dati eeg!\r");
+    if (startPending_) {
+      startPending_ = false;
+      QTimer::singleShot(0, this, &Form2::Starts1Click);
+    }
   }
   if (flags_.RestartPending) StartAcquisition();
 }
@@ -356,6 +369,8 @@ void Form2::ShowIntervalResults() {
 }
 
 void Form2::Stopd1Click() {
+  // A run in progress ends at its next tick, which writes the recording.
+  if (flags_.Acquiring) runEnding_ = true;
   flags_.Stopped = true;
   flags_.Replaying = false;
   flags_.Acquiring = false;
@@ -372,7 +387,26 @@ void Form2::Endx1Click() {
   }
 }
 
-bool Form2::ReadBlock() { return core_.ReadBlock(block_) == DeviceLink::ReadOutcome::Read; }
+bool Form2::ReadBlock() {
+  switch (core_.ReadBlock(block_)) {
+    case DeviceLink::ReadOutcome::Read: return true;  // OnBlockRead has run on it
+    case DeviceLink::ReadOutcome::Stopped:
+      // Stopped while the instrument stayed silent: the run ends as a Stop ends it.
+      EndRun();
+      return false;
+    case DeviceLink::ReadOutcome::RequestedAgain:
+    case DeviceLink::ReadOutcome::ProgramEnded: break;
+  }
+  return false;
+}
+
+void Form2::FinishBeforeExit() {
+  // The temporary recording stays as it is, whole blocks only, for the recovery at the
+  // next start; the instrument is told to stop.
+  Timer1.stop();
+  Timer2.stop();
+  if (flags_.Acquiring || runEnding_) core_.SendStop();
+}
 
 void Form2::closeEvent(QCloseEvent* event) {
   if (core_.IsBusy() && (flags_.Stopped || !flags_.Acquiring)) {
@@ -390,6 +424,12 @@ void Form2::closeEvent(QCloseEvent* event) {
   }
   Timer1.stop();
   Timer2.stop();
+  if (runEnding_) {
+    // Stopped between two ticks: the run ends here, with its recording written.
+    runEnding_ = startPending_ = false;
+    core_.SendStop();
+    WriteRecording();
+  }
   core_.CloseLink();
   event->accept();
   if (services_.windows) services_.windows->Show("Form1");

@@ -40,6 +40,8 @@ class Form2 : public FormWindow {
 
   // The window's load: size, controls, state, installation record, factors, layout.
   void FormLoad();
+  void FinishBeforeExit() override;
+  bool ClosingLater() const override { return core_.ClosePending(); }
 
   // State flags, each 0 or 1.
   struct Flags {
@@ -148,6 +150,8 @@ class Form2 : public FormWindow {
   void SetMainsLabel();
   void ShowIntervalResults();
   // The next block from the instrument; false when the program was asked to end.
+  // The block from the instrument; false when none was stored (the run has ended or
+  // the program is ending).
   bool ReadBlock();
   void OpenRecording();
   void ReplayRecording();
@@ -177,6 +181,8 @@ class Form2 : public FormWindow {
   QColor savedColor_;
   bool intervalDrag_ = false;
   bool tempWriteFailed_ = false;
+  bool runEnding_ = false;     // a run is stopped and its last tick (which writes the recording) is still to come
+  bool startPending_ = false;  // Start pressed meanwhile: the new run starts once that tick has ended
   std::vector<RecordingNote> notes_;
   QString dataFolder_;
   QString openedTitle_;

@@ -52,10 +52,12 @@ Form4::Form4(Services& services, FeedbackSettings& settings, SoundDevice* sound,
   connect(&Timer1, &QTimer::timeout, this, &Form4::Timer1Tick);
 }
 
-void Form4::FormLoad() {
-  // Only one working window at a time.
+bool Form4::FormLoad() {
+  // Only one working window at a time; one whose run is to be stopped first stays, and
+  // this one does not open.
   if (services_.windows)
-    for (const char* other : {"Form2", "Form3", "Form8", "Form9"}) services_.windows->Unload(other);
+    for (const char* other : {"Form2", "Form3", "Form8", "Form9"})
+      if (!services_.windows->Unload(other)) return false;
   SetWindowTwips(15360, 11200);
   Surface().SetScale(1200, 900);
   Surface().SetTextFont("MS Sans Serif", 8.25, true);
@@ -79,6 +81,7 @@ void Form4::FormLoad() {
   factors_ = DeriveFeedbackFactors(core_.LoadSetup().factors);
   core_.CreateLink(LinkWindow::Feedback, {pictures_[3], nullptr});
   core_.SetStillEnding([this] { return acquiring_; });
+  core_.SetRunEnding([this] { return flags_.StopRequested || flags_.ExitRequested; });
 
   DrawFeedbackLayout();
   DrawAmplitudeScales();
@@ -86,6 +89,7 @@ void Form4::FormLoad() {
   ApplyDefaults();
   RaiseProcessPriority();
   Text2->setFocus();
+  return true;
 }
 
 void Form4::ApplyDefaults() {
@@ -151,6 +155,7 @@ bool Form4::CheckRecordingFileExists() {
 void Form4::StartFeedbackPage() {
   const auto busy = core_.Busy();
   blockCounter_ = 0;
+  blocksDone_ = 0;
   notes_.clear();
   protocol_->ThresholdSum = FixedDecimal();
   protocol_->ThresholdCount = 0;
@@ -170,8 +175,15 @@ void Form4::Timer1Tick() {
   if (blockCounter_ <= kFeedbackPageBlocks) {
     const int t = blockCounter_;
     // A time-out answered with OK reads nothing: the previous working block is analysed again.
-    bool read = false;
-    if (!ReadBlock(read)) return;  // the program is ending
+    const DeviceLink::ReadOutcome outcome = core_.ReadBlock(block_);
+    if (outcome == DeviceLink::ReadOutcome::ProgramEnded) return;
+    if (outcome == DeviceLink::ReadOutcome::Stopped) {
+      // Stopped while the instrument stayed silent: the page ends with the blocks done.
+      blockCounter_ = blocksDone_;
+      StopFeedbackAcquisition();
+      return;
+    }
+    const bool read = outcome == DeviceLink::ReadOutcome::Read;
     PrepareFeedbackStep(read ? &block_ : nullptr, t, *analysis_);
     services_.time->Wait(0.05);
     core_.SendRequest();
@@ -180,6 +192,7 @@ void Form4::Timer1Tick() {
       RunFeedbackBlock(t, Check1->isChecked(), factors_, settings_, *protocol_, *analysis_,
                        [this](FeedbackStage stage) { ShowBlockStage(stage); });
     });
+    blocksDone_ = static_cast<int16_t>(t);
     ShowTimeLine();
     emit BlockProcessed();
     if (flags_.RestartRequested || flags_.StopRequested || flags_.ExitRequested) {
@@ -305,6 +318,14 @@ void Form4::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  if (!WriteUnwrittenPages(true) &&
+      services_.dialogs->Message(this,
+                                 "Ci sono pagine non registrate (disco pieno?).\r"
+                                 "Chiudendo la finestra andranno perse. Chiudere comunque?",
+                                 MsgButtons::YesNo, MsgIcon::Exclamation) != MsgResult::Yes) {
+    event->ignore();
+    return;
+  }
   Timer1.stop();
   core_.CloseLink();
   sound_->Command("Close");
@@ -323,10 +344,24 @@ void Form4::StopSound() { StopFeedbackSound(*sound_); }
 
 void Form4::MMControl1Done(int code) { FeedbackSoundDone(code, settings_); }
 
-bool Form4::ReadBlock(bool& read) {
-  const DeviceLink::ReadOutcome outcome = core_.ReadBlock(block_);
-  read = outcome == DeviceLink::ReadOutcome::Read;
-  return outcome != DeviceLink::ReadOutcome::ProgramEnded;
+void Form4::FinishBeforeExit() {
+  if (acquiring_) {
+    Timer1.stop();
+    core_.SendStop();
+    StopSound();
+    // The page in progress, as Stop writes it: the blocks analysed so far, unless a
+    // Registra of this block has not begun the recorded page yet.
+    if (flags_.RecordingOn && !flags_.RestartRequested && blocksDone_ > 0) {
+      blockCounter_ = blocksDone_;
+      WriteFeedbackPage(false);
+    }
+    flags_.RecordingOn = 0;  // written: whatever still runs until the exit writes nothing more
+    acquiring_ = false;
+    flags_.Running = 0;
+    flags_.StopRequested = 1;
+    return;
+  }
+  WriteUnwrittenPages(false);
 }
 
 }  // namespace velqor

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <random>
@@ -43,7 +44,11 @@ class Form4 : public FormWindow {
   Form4(Services& services, FeedbackSettings& settings, SoundDevice* sound = nullptr, QWidget* owner = nullptr);
   ~Form4() override;
 
-  void FormLoad();
+  // False when another working window would not close (its run is to be stopped
+  // first): the window is then not shown.
+  bool FormLoad();
+  void FinishBeforeExit() override;
+  bool ClosingLater() const override { return core_.ClosePending(); }
 
   struct Flags {
     int16_t Running = 0, RecordingOn = 0, StopRequested = 0, RestartRequested = 0, ExitRequested = 0,
@@ -91,7 +96,12 @@ class Form4 : public FormWindow {
   // pageWritten: the page end has just written the page the Stop would write.
   void StopFeedbackAcquisition(bool pageWritten = false);
   bool CheckRecordingFileExists();
-  void WriteFeedbackPage();
+  // Writes the page, and any page a failed write kept before it. ask: on a failure the
+  // user may free space and retry; false keeps the page in memory without a word.
+  // True when nothing remains unwritten.
+  bool WriteFeedbackPage(bool ask = true);
+  bool WriteUnwrittenPages(bool ask);
+  int UnwrittenPages() const { return static_cast<int>(unwritten_.size()); }
   void CountFeedbackPages();
   void DrawFeedbackLayout();
   void DrawSignalTraces(const QColor& colour, bool clear);
@@ -147,8 +157,6 @@ class Form4 : public FormWindow {
   void CloseSettingsDialog();
   void DriveSound();
   void StopSound();
-  // The window's link to the instrument: false when the program was asked to end.
-  bool ReadBlock(bool& read);
   // The acquisition has ended (Stop or the session's end): the names can change again.
   void EndAcquisition();
   // The volume control and the failure line (form4_sound.cpp).
@@ -180,6 +188,13 @@ class Form4 : public FormWindow {
   QPointer<Form5> form5_;
   std::mt19937 generator_{std::random_device{}()};
   std::function<double()> random_;
+  // Pages that could not be written (a full disk), in order, for the next attempt.
+  struct UnwrittenPage {
+    std::filesystem::path path;
+    std::string text;
+  };
+  std::vector<UnwrittenPage> unwritten_;
+  int16_t blocksDone_ = 0;     // blocks of the page analysed to the end (BlockCounter counts the one in progress)
   bool acquiring_ = false;     // blocks are requested: from Start until the Stop's block has ended
   bool startPending_ = false;  // Start pressed while the Stop's block was ending
   bool printing_ = false;

@@ -38,7 +38,7 @@ void Form4::RegistxClick() {
   SetButtonColor(Registx, PaletteQColor(14));
 }
 
-void Form4::WriteFeedbackPage() {
+bool Form4::WriteFeedbackPage(bool ask) {
   // Every page of a run goes to the file and subject named at its Start, dated today
   // whatever file was read before the Start.
   FedPage page = NewFeedbackPage();
@@ -55,15 +55,30 @@ void Form4::WriteFeedbackPage() {
   page.synchronyValues.assign(analysis_->SynchronyValues.begin(), analysis_->SynchronyValues.begin() + n + 1);
   AddDefaultNoteIfNone(notes_);
   page.notes = notes_;
-  const auto path = FeedbackRecordingPath(services_.root.DataFolder(), core_.RunName());
-  const FileResult written = AppendToFile(path, FedPageText(page));
-  if (!written) {
-    // The pages already in the file stay as they were; only this page is lost.
-    services_.dialogs->Message(this,
-                               "Errore di scrittura del file " + QString::fromStdString(path.filename().string()) +
-                                   ":\r" + QString::fromStdString(written.error) + "\rLa pagina non e' stata registrata.",
-                               MsgButtons::Ok, MsgIcon::Exclamation);
+  unwritten_.push_back({FeedbackRecordingPath(services_.root.DataFolder(), core_.RunName()), FedPageText(page)});
+  return WriteUnwrittenPages(ask);
+}
+
+bool Form4::WriteUnwrittenPages(bool ask) {
+  while (!unwritten_.empty()) {
+    const UnwrittenPage& next = unwritten_.front();
+    const FileResult written = AppendToFile(next.path, next.text);
+    if (written) {
+      unwritten_.erase(unwritten_.begin());
+      continue;
+    }
+    // A full disk or a folder gone: the file stays as it was and the page waits in
+    // memory for space to be freed.
+    if (!ask) return false;
+    const QString text = "Errore di scrittura del file " + QString::fromStdString(next.path.filename().string()) +
+                         ":\r" + QString::fromStdString(written.error) +
+                         "\rLa pagina non e' stata registrata e resta in memoria." +
+                         "\rLiberare spazio sul disco e premere Riprova." +
+                         "\rAnnulla: si riprova alla prossima pagina, allo Stop o all'uscita.";
+    if (services_.dialogs->Message(this, text, MsgButtons::RetryCancel, MsgIcon::Exclamation) != MsgResult::Retry)
+      return false;
   }
+  return true;
 }
 
 // The page read: the window's page stores and the shared settings.

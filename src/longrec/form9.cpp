@@ -63,6 +63,7 @@ void Form9::FormLoad() {
 
   factors_ = core_.LoadSetup().factors;
   core_.CreateLink(LinkWindow::LongRecording, {pictures_[1], nullptr});
+  core_.SetRunEnding([this] { return flags_.StopRequested; });
   DrawWindowAxes();
   DrawAmplitudeScales();
   RaiseProcessPriority();
@@ -146,7 +147,13 @@ void Form9::Timer1Tick() {
   ++pageTick_;
   if (pageTick_ >= kPageTicks) flags_.PageRestartRequested = true;
   Guarded([&] { ShowTime(); });
-  if (!ReadBlock()) return;  // the program is ending
+  const DeviceLink::ReadOutcome outcome = core_.ReadBlock(block_);
+  if (outcome == DeviceLink::ReadOutcome::ProgramEnded) return;
+  if (outcome == DeviceLink::ReadOutcome::Stopped) {
+    // Stopped while the instrument stayed silent: this tick has no record.
+    StopAcquisition();
+    return;
+  }
   const double start = services_.time->Now();
   core_.Reported([&] {
     RunLongRecordingTick(block_, Check7->isChecked(), factors_, pageTick_, goodSamples_, *stores_,
@@ -211,7 +218,7 @@ void Form9::UscitaClick() {
 void Form9::closeEvent(QCloseEvent* event) {
   if (core_.IsBusy()) {
     // A handler is still waiting inside this window: the run ends at the end of its
-    // tick, and the window closes once that handler has returned.
+    // tick (its record written), and the window closes once that handler has returned.
     flags_.StopRequested = true;
     startPending_ = false;
     core_.DeferClose();
@@ -219,12 +226,20 @@ void Form9::closeEvent(QCloseEvent* event) {
     return;
   }
   Timer1.stop();
+  // A run closed between two ticks ends as a Stop ends it: every record is on disk.
+  if (flags_.Acquiring) core_.SendStop();
   flags_.Acquiring = false;
   core_.CloseLink();
   event->accept();
   if (services_.windows) services_.windows->Show("Form1");
 }
 
-bool Form9::ReadBlock() { return core_.ReadBlock(block_) == DeviceLink::ReadOutcome::Read; }
+void Form9::FinishBeforeExit() {
+  // Records are appended whole at the end of each tick: nothing else is pending.
+  Timer1.stop();
+  if (flags_.Acquiring) core_.SendStop();
+  flags_.Acquiring = flags_.Recording = false;
+  flags_.StopRequested = true;
+}
 
 }  // namespace velqor

@@ -40,6 +40,8 @@ class Form9 : public FormWindow {
 
   // The window's load: size, controls, state, installation record, factors, axes, help.
   void FormLoad();
+  void FinishBeforeExit() override;
+  bool ClosingLater() const override { return core_.ClosePending(); }
 
   // State flags.
   struct Flags {
@@ -150,8 +152,6 @@ class Form9 : public FormWindow {
   std::filesystem::path RecordingPath() const;
   void StopRecordingAfterWriteError(const QString& what, const std::string& error);
   bool ReadOpenedFile(std::string& content);
-  // The next block from the instrument; false when the program was asked to end.
-  bool ReadBlock();
 
   static QColor Pal(int n) { return PaletteQColor(n); }
   // Prints a text at (x, y) of a box: a point in `pointColour` moves the print position.

@@ -29,6 +29,13 @@ class FormWindow : public QWidget {
   // The window's own drawing surface, behind every control.
   DrawingSurface& Surface() { return *surface_; }
   Services& services() { return services_; }
+  // The program is about to end (END, Cancel in a failure box, the session's end): the
+  // window puts on disk what it holds, without asking anything and without waiting for
+  // the instrument. The program ends right after.
+  virtual void FinishBeforeExit() {}
+  // A close was accepted but waits for the block in progress to end: the window goes
+  // by itself once it has.
+  virtual bool ClosingLater() const { return false; }
 
   QPushButton* AddButton(const QString& name, const QString& caption, int left, int top, int width, int height,
                          const QColor& background = QColor());

@@ -1,5 +1,6 @@
 #include "ui/window_registry.h"
 
+#include "ui/form_window.h"
 #include "ui/services.h"
 
 namespace velqor {
@@ -25,12 +26,25 @@ QWidget* WindowRegistry::Find(const QString& name) const {
   return it == loaded_.end() ? nullptr : it->second.data();
 }
 
-void WindowRegistry::Unload(const QString& name) {
+bool WindowRegistry::Unload(const QString& name) {
   QWidget* w = Find(name);
-  if (!w) return;
+  if (!w) return true;
+  if (!w->close()) {
+    // A window that has said why it stays (stop its run first) is kept. One whose
+    // close waits for the block in progress goes by itself once that has ended.
+    auto* form = qobject_cast<FormWindow*>(w);
+    if (!form || !form->ClosingLater()) return false;
+    loaded_.erase(name);
+    return true;
+  }
   loaded_.erase(name);
-  w->close();
   delete w;
+  return true;
+}
+
+void WindowRegistry::FinishAll() {
+  for (const auto& [name, w] : loaded_)
+    if (auto* form = qobject_cast<FormWindow*>(w.data())) form->FinishBeforeExit();
 }
 
 void WindowRegistry::UnloadAllExcept(const QString& keep) {

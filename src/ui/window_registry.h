@@ -26,9 +26,12 @@ class WindowRegistry {
   void Adopt(const QString& name, QWidget* window) { loaded_[name] = window; }
   QWidget* Find(const QString& name) const;
   bool IsLoaded(const QString& name) const { return Find(name) != nullptr; }
-  // Closes and destroys the window if it is loaded.
-  void Unload(const QString& name);
+  // Closes and destroys the window if it is loaded. False when the window refuses to
+  // close (a run to stop first): it stays loaded.
+  bool Unload(const QString& name);
   void UnloadAllExcept(const QString& keep);
+  // Every loaded window puts on disk what it holds: the program ends next.
+  void FinishAll();
 
  private:
   Services& services_;

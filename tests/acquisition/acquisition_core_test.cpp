@@ -24,8 +24,17 @@ class AcquisitionCoreTest : public ::testing::Test {
 };
 
 TEST_F(AcquisitionCoreTest, StartsChecksSayWhatIsWrong) {
-  struct Case { QString typed; bool filled, plain; };
-  const Case cases[] = {{"", false, false}, {"seduta", true, true}, {"../fuori", true, false}, {"a/b", true, false}};
+  struct Case { QString typed; bool filled, plain; QString message = kInvalidName; };
+  // A name the file system cannot take is refused at Start, not found at Stop.
+  const QString tooLong = "Nome di file troppo lungo!\rScrivere un nome piu' breve.";
+  const Case cases[] = {{"", false, false},
+                        {"seduta", true, true},
+                        {"../fuori", true, false},
+                        {"a/b", true, false},
+                        {QString(247, 'a'), true, true},
+                        {QString(248, 'a'), true, false, tooLong},
+                        {QString(257, 'a'), true, false, tooLong},
+                        {QString(124, QChar(0x00E8)), true, false, tooLong}};  // 248 bytes on disk
   for (const Case& c : cases) {
     t.dialogs().ClearLog();
     name.setText(c.typed);
@@ -35,7 +44,7 @@ TEST_F(AcquisitionCoreTest, StartsChecksSayWhatIsWrong) {
     }
     QStringList expected;
     if (!c.filled) expected << "Scrivere il nome del file!";
-    else if (!c.plain) expected << kInvalidName;
+    else if (!c.plain) expected << c.message;
     EXPECT_EQ(t.dialogs().MessageTexts(), expected) << c.typed.toStdString();
   }
 }

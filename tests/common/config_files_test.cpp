@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "common/file_io.h"
@@ -68,6 +70,40 @@ TEST_F(FileIo, FullDiskLeavesTheFileAsItWas) {
   FileResult r = AppendToFile("/dev/full", std::string(100000, 'x'));
   EXPECT_FALSE(r);
   EXPECT_NE(r.error.find("No space"), std::string::npos) << r.error;
+}
+
+// A disk that fills up in the middle of a write, as a file size limit makes it: an
+// append leaves an existing file as it was and no new file at all, a replacement
+// leaves the old file and no temporary beside it.
+TEST_F(FileIo, AFullDiskLeavesNoEmptyOrPartFile) {
+  const fs::path existing = dir_ / "old.FED", fresh = dir_ / "new.FED", replaced = dir_ / "rec.EGS";
+  ASSERT_TRUE(WriteFileReplacing(existing, "page 1\r\n"));
+  ASSERT_TRUE(WriteFileReplacing(replaced, "old recording\r\n"));
+  const std::string big(64 * 1024, 'x');
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limited = saved;
+  limited.rlim_cur = 16 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const FileResult appendOld = AppendToFile(existing, big), appendNew = AppendToFile(fresh, big),
+                   replace = WriteFileReplacing(replaced, big);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(appendOld);
+  EXPECT_FALSE(appendNew);
+  EXPECT_FALSE(replace);
+  std::string back;
+  ASSERT_TRUE(ReadWholeFile(existing, back));
+  EXPECT_EQ(back, "page 1\r\n");
+  EXPECT_FALSE(fs::exists(fresh)) << "an append that created the file removes it again";
+  ASSERT_TRUE(ReadWholeFile(replaced, back));
+  EXPECT_EQ(back, "old recording\r\n");
+  EXPECT_FALSE(fs::exists(dir_ / "rec.EGS.new"));
+  // With space again, the same append goes through.
+  EXPECT_TRUE(AppendToFile(fresh, big));
+  EXPECT_EQ(fs::file_size(fresh), big.size());
 }
 
 }  // namespace
