@@ -1,6 +1,7 @@
 #include "frame_reader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "device/frames.h"
@@ -57,6 +58,13 @@ bool ParseFault(const std::string& text, Fault* fault) {
     f.kind = K::Cut;
     f.blocks = text.size() > 4 ? std::atoi(text.c_str() + 4) : 0;
     if (f.blocks < 0) return false;
+  } else if (text.rfind("late-tail:", 0) == 0) {
+    f.kind = K::LateTail;
+    const char* digits = text.c_str() + 10;
+    char* end = nullptr;
+    const long ms = std::strtol(digits, &end, 10);
+    if (!std::isdigit(static_cast<unsigned char>(*digits)) || *end != 0 || ms > 60000) return false;
+    f.milliseconds = static_cast<int>(ms);
   } else {
     return false;
   }

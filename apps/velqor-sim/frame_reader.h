@@ -37,11 +37,14 @@ struct Fault {
     Long,         // sends half as many pairs again as asked for
     Garbage,      // answers every frame with random bytes of the right length
     Cut,          // the cable is cut halfway through the block after `blocks` whole ones
+    LateTail,     // the last three pairs of every answer reach the PC `milliseconds` late
   } kind = Kind::None;
   int blocks = 0;
+  int milliseconds = 0;
 };
 
-// "silent", "no-blocks", "ok", "O?", "short", "long", "garbage", "cut:N". False when unknown.
+// "silent", "no-blocks", "ok", "O?", "short", "long", "garbage", "cut:N", "late-tail:MS".
+// False when unknown.
 bool ParseFault(const std::string& text, Fault* fault);
 
 }  // namespace velqor::sim

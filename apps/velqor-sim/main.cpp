@@ -1,10 +1,12 @@
 // velqor-sim: the simulated instrument on a pseudo-terminal.
 //   velqor-sim [--root DIR] [--port N] [--signal MODEL | --edf FILE [--channels A,B]]
-//              [--time-scale X] [--fault KIND] [--seed S]
+//              [--time-scale X] [--fault KIND] [--seed S] [--print-blocks]
 //              [--asymmetry A] [--correlation C] [--mains UV] [--blinks PER_MIN] [--pops PER_MIN] [--gain G]
 // MODEL: eyes-closed (default), eyes-open, drowsy, concentration.
-// KIND: silent, no-blocks, ok, O?, short, long, garbage, cut:N.
-// When ready it prints "READY <link> <device>"; then one line per event.
+// KIND: silent, no-blocks, ok, O?, short, long, garbage, cut:N, late-tail:MS (the last three
+// pairs of every answer reach the PC MS milliseconds late, as through a USB serial adapter).
+// When ready it prints "READY <link> <device>"; then one line per event; with --print-blocks
+// the line of each block served carries its bytes in hex ("block 520 bytes: 7f80...").
 #include <signal.h>
 #include <unistd.h>
 
@@ -30,8 +32,8 @@ void OnSignal(int) {
 
 constexpr const char* kUsage =
     "usage: velqor-sim [--root DIR] [--port N] [--signal MODEL | --edf FILE [--channels A,B]]\n"
-    "                  [--time-scale X] [--fault KIND] [--seed S] [--asymmetry A] [--correlation C]\n"
-    "                  [--mains UV] [--blinks PER_MIN] [--pops PER_MIN] [--gain G]\n";
+    "                  [--time-scale X] [--fault KIND] [--seed S] [--print-blocks] [--asymmetry A]\n"
+    "                  [--correlation C] [--mains UV] [--blinks PER_MIN] [--pops PER_MIN] [--gain G]\n";
 
 int Usage(const char* message) {
   std::fprintf(stderr, "velqor-sim: %s\n%s", message, kUsage);
@@ -58,9 +60,11 @@ int Help() {
       "  long            sends half as many pairs again as asked for\n"
       "  garbage         answers every frame with random bytes of the right length\n"
       "  cut:N           the cable is cut halfway through the block after N whole ones\n"
+      "  late-tail:MS    the last 3 pairs of every answer reach the PC MS ms late, as through a USB adapter\n"
       "Other options: --time-scale X multiplies every duration (0.01: 100 times faster), --seed S\n"
       "repeats a signal, --asymmetry, --correlation, --mains, --blinks, --pops and --gain\n"
-      "shape the signal. When ready it prints \"READY <link> <device>\", then a line per event.\n",
+      "shape the signal. When ready it prints \"READY <link> <device>\", then a line per event;\n"
+      "--print-blocks adds each served block's bytes in hex to its line (\"block 520 bytes: 7f80...\").\n",
       kUsage);
   return 0;
 }
@@ -82,7 +86,7 @@ int main(int argc, char** argv) {
   int port = 1;
   double scale = 1.0, gain = 1.0;
   uint64_t seed = 1;
-  bool modelGiven = false;
+  bool modelGiven = false, printBlocks = false;
   struct Override { const char* name; double value; bool set; } overrides[] = {
       {"--asymmetry", 0, false}, {"--correlation", 0, false}, {"--mains", 0, false},
       {"--blinks", 0, false},    {"--pops", 0, false}};
@@ -91,6 +95,10 @@ int main(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     auto value = [&]() -> const char* { return argv[++i]; };
     if (a == "--help" || a == "-h") return Help();
+    if (a == "--print-blocks") {
+      printBlocks = true;
+      continue;
+    }
     if (!hasValue) return Usage(("missing value after " + a).c_str());
     if (a == "--root") root = value();
     else if (a == "--port") {
@@ -145,6 +153,7 @@ int main(int argc, char** argv) {
   options.port = port;
   options.timeScale = scale;
   options.seed = seed;
+  options.printBlocks = printBlocks;
   if (!ParseFault(fault, &options.fault)) return Usage(("unknown fault " + fault).c_str());
 
   if (::pipe(quitPipe) != 0) return 1;

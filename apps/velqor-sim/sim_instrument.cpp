@@ -16,7 +16,11 @@
 namespace velqor::sim {
 
 SimInstrument::SimInstrument(SimOptions options, std::unique_ptr<SignalSource> source, QObject* parent)
-    : QObject(parent), options_(std::move(options)), source_(std::move(source)), rng_(options_.seed ^ 0x5eed) {
+    : QObject(parent),
+      options_(std::move(options)),
+      source_(std::move(source)),
+      line_([this](const QByteArray& bytes) { Write(bytes); }),
+      rng_(options_.seed ^ 0x5eed) {
   if (options_.timeScale <= 0) options_.timeScale = 1.0;
   pacer_.setTimerType(Qt::PreciseTimer);
   // About four pairs per tick at full time; at least 1 ms.
@@ -109,7 +113,7 @@ void SimInstrument::OnFrame(const Frame& frame) {
         reply.clear();
         for (int i = 0; i < 2; ++i) reply.append(static_cast<char>(rng_() & 0xFF));
       }
-      Send(reply);
+      line_.Send(reply);
       return;
     }
     case Frame::Kind::Request: {
@@ -154,7 +158,7 @@ void SimInstrument::Pace() {
   }
   if (!bytes.isEmpty()) {
     answer_.append(bytes);
-    Send(bytes);
+    SendAnswer(bytes);
   }
   if (cutHere && pairsSent_ >= pairsToSend_ / 2) {
     CutCable();
@@ -163,11 +167,26 @@ void SimInstrument::Pace() {
   if (pairsSent_ >= pairsToSend_) {
     pacer_.stop();
     ++blocksSent_;
-    emit event(QString("block %1 bytes").arg(answer_.size()));
+    QString line = QString("block %1 bytes").arg(answer_.size());
+    if (options_.printBlocks) line += ": " + QString::fromLatin1(answer_.toHex());
+    emit event(line);
   }
 }
 
-void SimInstrument::Send(const QByteArray& bytes) {
+// The pairs just due of the current answer, the last pairs after the others with late-tail.
+void SimInstrument::SendAnswer(const QByteArray& bytes) {
+  constexpr int kLateTailPairs = 3;
+  const int first = pairsSent_ - static_cast<int>(bytes.size() / 2);
+  int onTime = pairsSent_;
+  if (options_.fault.kind == Fault::Kind::LateTail)
+    onTime = std::clamp(pairsToSend_ - kLateTailPairs, first, pairsSent_);
+  const qsizetype split = 2 * static_cast<qsizetype>(onTime - first);
+  line_.Send(bytes.left(split));
+  const double lateNanoseconds = options_.fault.milliseconds * 1e6 * options_.timeScale;
+  line_.Send(bytes.mid(split), static_cast<qint64>(std::ceil(lateNanoseconds)));
+}
+
+void SimInstrument::Write(const QByteArray& bytes) {
   if (master_ < 0) return;
   const char* p = bytes.constData();
   qsizetype left = bytes.size();
@@ -181,6 +200,7 @@ void SimInstrument::Send(const QByteArray& bytes) {
 
 void SimInstrument::CutCable() {
   pacer_.stop();
+  line_.Drop();
   cut_ = true;
   delete notifier_;
   notifier_ = nullptr;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 
+#include "adapter_line.h"
 #include "frame_reader.h"
 #include "signal_source.h"
 
@@ -24,6 +25,7 @@ struct SimOptions {
   double timeScale = 1.0;
   Fault fault;
   uint64_t seed = 1;
+  bool printBlocks = false;  // each served block's bytes, in hex, on its event line
 };
 
 class SimInstrument : public QObject {
@@ -43,20 +45,23 @@ class SimInstrument : public QObject {
   int Stops() const { return stops_; }
   int BlocksSent() const { return blocksSent_; }
   bool CableCut() const { return cut_; }
-  // The bytes of the last (or current) answer to a request, as sent so far.
+  // The bytes of the last (or current) answer to a request, as sent so far (bytes the
+  // line still holds back included).
   const QByteArray& LastAnswer() const { return answer_; }
   // The cable pulled now: the pseudo-terminal closes, nothing more is sent.
   void CutCable();
 
  signals:
-  // One line per event ("link test", "request 65", "stop", "block 520 bytes", "cut").
+  // One line per event ("link test", "request 65", "stop", "block 520 bytes", "cut");
+  // with printBlocks, "block 520 bytes: 7f80..." gives the block's bytes in hex.
   void event(const QString& line);
 
  private:
   void OnReadable();
   void OnFrame(const Frame& frame);
   void Pace();
-  void Send(const QByteArray& bytes);
+  void SendAnswer(const QByteArray& bytes);
+  void Write(const QByteArray& bytes);
   double SuiteSeconds() const;
 
   SimOptions options_;
@@ -67,6 +72,7 @@ class SimInstrument : public QObject {
   QString linkPath_;
   QSocketNotifier* notifier_ = nullptr;
   FrameReader reader_;
+  AdapterLine line_;
   QTimer pacer_;
   QElapsedTimer clock_;
   std::mt19937_64 rng_;

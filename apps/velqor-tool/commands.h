@@ -7,12 +7,9 @@
 
 #include "analysis/feedback_protocol.h"
 #include "common/spectral_factors.h"
+#include "exit_status.h"
 
 namespace velqor {
-
-constexpr int kExitOk = 0;
-constexpr int kExitPartly = 1;  // some of the work failed, the rest was done
-constexpr int kExitError = 2;
 
 inline constexpr char kFilesUsage[] =
     "export RECORDING.EGS OUT.edf [--uv-per-step X] | export FILE.FED|FILE.CYB OUT.csv | "

@@ -64,8 +64,9 @@ int ExportRecording(const std::string& in, const std::string& out, double uvPerS
     e.annotations.push_back(
         {static_cast<double>(std::max<int64_t>(n.block - 1, 0)) * kBlockSeconds, Latin1ToUtf8(n.text)});
 
-  if (!WriteBeside(out, error, [&](const std::string& temp) { return WriteEdfPlus(temp, e, &error); }))
-    return kExitError;
+  if (const int status = WriteBeside(out, error, [&](const std::string& temp) { return WriteEdfPlus(temp, e); });
+      status != kExitOk)
+    return status;
   if (reader.ReadFailed())
     error = in + ": damaged after block " + std::to_string(blocks) + " (" + reader.Error() + "); the " +
             std::to_string(blocks) + " whole blocks were exported";
@@ -160,10 +161,7 @@ int ExportTable(const std::string& in, const std::string& out, std::string& erro
     error = warning;
     return kExitError;
   }
-  const bool written = WriteBeside(out, error, [&](const std::string& temp) {
-    return static_cast<bool>(WriteFileReplacing(temp, csv));
-  });
-  if (!written) return kExitError;
+  if (const int status = WriteBeside(out, csv, error); status != kExitOk) return status;
   error = warning;
   return kExitOk;
 }

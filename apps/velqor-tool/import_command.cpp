@@ -118,24 +118,24 @@ int RunImport(const std::vector<std::string>& args, std::string& error) {
   // The blocks go through a block file as a recording run's do, then into the recording.
   const std::filesystem::path blockFile = target.string() + ".blocks";
   if (!RefuseExisting(blockFile.string(), error)) return kExitError;
-  bool ok = static_cast<bool>(CreateTempRecording(blockFile, subject, date));
+  FileResult blocksWritten = CreateTempRecording(blockFile, subject, date);
   auto block = std::make_unique<SampleBlock>();
-  for (int b = 0; ok && b < blocks; ++b) {
+  for (int b = 0; blocksWritten && b < blocks; ++b) {
     for (int c = 1; c <= 2; ++c)
       for (int i = 1; i <= kBlockSamples; ++i)
         (*block)(i, c) = MicrovoltsToByte(edf.ch[c - 1][static_cast<size_t>(b) * kBlockSamples + i - 1]);
-    ok = static_cast<bool>(AppendBlockToTemp(blockFile, *block));
+    blocksWritten = AppendBlockToTemp(blockFile, *block);
   }
-  ok = ok && WriteBeside(target.string(), error, [&](const std::string& temp) {
-         const FileResult r = WriteRecordingFile(temp, blockFile, subject, date, notes);
-         if (!r) error = target.string() + ": " + r.error;
-         return static_cast<bool>(r);
-       });
+  int status = kExitNotWritten;
+  if (blocksWritten) {
+    status = WriteBeside(target.string(), error, [&](const std::string& temp) {
+      return WriteRecordingFile(temp, blockFile, subject, date, notes);
+    });
+  } else {
+    error = NotWritten(target.string(), blocksWritten);
+  }
   std::filesystem::remove(blockFile, ec);
-  if (!ok) {
-    if (error.empty()) error = target.string() + ": cannot be written";
-    return kExitError;
-  }
+  if (status != kExitOk) return status;
   if (!warning.empty()) error = in + ": " + warning.substr(0, warning.size() - 2);
   return kExitOk;
 }

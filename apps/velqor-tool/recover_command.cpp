@@ -10,6 +10,7 @@
 #include "eeg_window/egs_recording.h"
 #include "json_writer.h"
 #include "platform/root_folder.h"
+#include "tool_files.h"
 
 namespace velqor {
 
@@ -57,10 +58,10 @@ int RunRecover(const std::vector<std::string>& args, std::string& out, std::stri
   }
   const std::filesystem::path target = folders.DataFile(fileName);
   TempCopy copy;
-  if (const FileResult r = WriteRecordingFile(target, tempPath, subject, date, {}, &copy); !r) {
-    error = r.error;
-    return kExitError;
-  }
+  const int status = WriteBeside(target.string(), error, [&](const std::string& temp) {
+    return WriteRecordingFile(temp, tempPath, subject, date, {}, &copy);
+  });
+  if (status != kExitOk) return status;
   JsonWriter j;
   j.BeginObject();
   j.Key("recording").Text(Cp1252FromUtf8(target.string()));  // the writer takes the files' code page

@@ -285,13 +285,13 @@ int RunReport(const std::vector<std::string>& args, std::string& error) {
     if (!ReadTrends(in, trends, error)) return kExitError;
     draw = [&](QPainter& p) { DrawTrends(p, shownName, trends); };
   }
-  const bool written = WriteBeside(out, error, [&](const std::string& temp) {
-    QString message;
-    const bool ok = RenderPage(QString::fromLocal8Bit(temp.c_str()), HasExtension(out, ".pdf"), draw, message);
-    if (!ok) error = message.toStdString();
-    return ok;
-  });
-  if (!written) return kExitError;
+  if (!RefuseExisting(out, error)) return kExitError;  // before the drawing, not after
+  QByteArray page;
+  if (!RenderPage(HasExtension(out, ".pdf"), draw, page)) {
+    error = out + ": the page cannot be drawn";
+    return kExitNotWritten;
+  }
+  if (const int status = WriteBeside(out, page.toStdString(), error); status != kExitOk) return status;
   if (recording["read_error"].toBool()) error = in + ": damaged after block " +
                                                std::to_string(recording["block_total"].toInt()) + "; the whole blocks are shown";
   if (!feedback.warning.empty()) error = in + ": " + feedback.warning;

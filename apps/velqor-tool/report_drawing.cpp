@@ -1,5 +1,6 @@
 #include "report_drawing.h"
 
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPageSize>
@@ -139,18 +140,17 @@ void DrawTextLines(QPainter& p, const Box& box, const QString& title, const QStr
   }
 }
 
-bool RenderPage(const QString& path, bool pdf, const std::function<void(QPainter&)>& draw, QString& error) {
+bool RenderPage(bool pdf, const std::function<void(QPainter&)>& draw, QByteArray& page) {
+  QBuffer buffer(&page);
+  buffer.open(QIODevice::WriteOnly);
   if (pdf) {
-    QPdfWriter writer(path);
+    QPdfWriter writer(&buffer);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(300);
     writer.setCreator("Velquor");
     QPainter p;
-    if (!p.begin(&writer)) {
-      error = path + ": cannot be written";
-      return false;
-    }
+    if (!p.begin(&writer)) return false;
     p.setViewport(0, 0, writer.width(), writer.height());
     p.setWindow(0, 0, kPageWidth, kPageHeight);
     p.setRenderHint(QPainter::Antialiasing);
@@ -168,11 +168,7 @@ bool RenderPage(const QString& path, bool pdf, const std::function<void(QPainter
     p.setRenderHint(QPainter::TextAntialiasing);
     draw(p);
   }
-  if (!image.save(path, "PNG")) {
-    error = path + ": cannot be written";
-    return false;
-  }
-  return true;
+  return image.save(&buffer, "PNG");
 }
 
 }  // namespace velqor::report

@@ -1,6 +1,7 @@
 #pragma once
 // The report's drawing pieces on the page of report_layout.h: headings, line charts
 // with axes, text blocks; and the page written as PDF or PNG.
+#include <QByteArray>
 #include <QPainter>
 #include <QPointF>
 #include <QString>
@@ -33,8 +34,8 @@ void DrawTextLines(QPainter& p, const Box& box, const QString& title, const QStr
 QColor ToColor(const Rgb& c);
 QFont ReportFont(int size, bool bold = false);
 
-// Draws the page into a PDF (A4) or a PNG (A4 at 150 dpi). False with a message when
-// the file cannot be written.
-bool RenderPage(const QString& path, bool pdf, const std::function<void(QPainter&)>& draw, QString& error);
+// Draws the page as the bytes of a PDF (A4) or a PNG (A4 at 150 dpi), in memory: the
+// file is written by whoever checks its writes. False when the page cannot be made.
+bool RenderPage(bool pdf, const std::function<void(QPainter&)>& draw, QByteArray& page);
 
 }  // namespace velqor::report

@@ -3,9 +3,16 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace velqor {
 namespace fs = std::filesystem;
@@ -65,28 +72,87 @@ std::string Utf8ToLatin1(const std::string& utf8) {
   return out;
 }
 
-bool WriteBeside(const std::string& path, std::string& error, const std::function<bool(const std::string&)>& write) {
-  if (!RefuseExisting(path, error)) return false;
+namespace {
+
+FileResult SystemFailure(int code) {
+  FileResult r;
+  r.ok = false;
+  r.code = code != 0 ? code : EIO;
+  r.error = std::strerror(r.code);
+  return r;
+}
+
+// Every write, the flush and the close checked: a full disk shows at any of them.
+FileResult WriteBytes(const std::string& path, const std::string& bytes) {
+  errno = 0;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return SystemFailure(errno);
+  int code = 0;
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) code = errno ? errno : EIO;
+  if (code == 0 && std::fflush(f) != 0) code = errno ? errno : EIO;
+  errno = 0;
+  if (std::fclose(f) != 0 && code == 0) code = errno ? errno : EIO;
+  return code != 0 ? SystemFailure(code) : FileResult{};
+}
+
+// Puts a file's data, or a folder's names, on the disk; the system's error number or 0.
+int Sync(const fs::path& path, bool folder) {
+#ifndef _WIN32
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  if (fd < 0) return errno;
+  // EINVAL: a file system with nothing to sync for this kind of file.
+  const int code = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+  ::close(fd);
+  return code;
+#else
+  (void)path;
+  (void)folder;
+  return 0;
+#endif
+}
+
+fs::path FolderOf(const std::string& path) {
+  const fs::path folder = fs::path(path).parent_path();
+  return folder.empty() ? fs::path(".") : folder;
+}
+
+}  // namespace
+
+std::string NotWritten(const std::string& path, const FileResult& failure) {
+  return path + ": cannot be written (" + (failure.code != 0 ? std::strerror(failure.code) : failure.error) + ")";
+}
+
+int WriteBeside(const std::string& path, std::string& error,
+                const std::function<FileResult(const std::string&)>& write) {
+  if (!RefuseExisting(path, error)) return kExitError;
   const std::string temp = path + ".part";
-  if (!RefuseExisting(temp, error)) return false;
+  if (!RefuseExisting(temp, error)) return kExitError;
   std::error_code ec;
-  if (!write(temp)) {
+  const auto fail = [&](const FileResult& failure) {
     fs::remove(temp, ec);
-    if (error.empty()) error = path + ": cannot be written";
-    return false;
-  }
+    error = NotWritten(path, failure);
+    return kExitNotWritten;
+  };
+  if (const FileResult r = write(temp); !r) return fail(r);
+  if (const int code = Sync(temp, false)) return fail(SystemFailure(code));
   // Checked again: the target may have appeared while the file was written.
   if (!RefuseExisting(path, error)) {
     fs::remove(temp, ec);
-    return false;
+    return kExitError;
   }
   fs::rename(temp, path, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    error = path + ": cannot be written (" + ec.message() + ")";
-    return false;
+  if (ec) return fail(SystemFailure(ec.value()));
+  // The new name is only safe once the folder is on the disk too.
+  if (const int code = Sync(FolderOf(path), true)) {
+    fs::remove(path, ec);
+    error = NotWritten(path, SystemFailure(code));
+    return kExitNotWritten;
   }
-  return true;
+  return kExitOk;
+}
+
+int WriteBeside(const std::string& path, const std::string& bytes, std::string& error) {
+  return WriteBeside(path, error, [&](const std::string& temp) { return WriteBytes(temp, bytes); });
 }
 
 }  // namespace velqor

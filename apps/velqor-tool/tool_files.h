@@ -4,6 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "common/file_io.h"
+#include "exit_status.h"
+
 namespace velqor {
 
 // The name ends in the extension (".edf"), letter case ignored.
@@ -16,8 +19,17 @@ std::string Latin1ToUtf8(const std::string& latin1);
 // Characters beyond Latin-1 become '?'.
 std::string Utf8ToLatin1(const std::string& utf8);
 
-// Writes the file through write(temporaryPath) under a name beside it, then gives it
-// its own name; false with a message when that fails, and nothing is left behind.
-bool WriteBeside(const std::string& path, std::string& error, const std::function<bool(const std::string&)>& write);
+// Writes a new file at the path, whole or not at all: write(temporaryPath) fills a file
+// beside it, which is then synced, given its own name, and the folder synced. A writer
+// must report every failed write, flush and close of its own. Returns kExitOk;
+// kExitError with a message when something already exists at the path (nothing is
+// written); kExitNotWritten with "PATH: cannot be written (REASON)" when any step fails,
+// and then nothing is left at the path nor beside it.
+int WriteBeside(const std::string& path, std::string& error,
+                const std::function<FileResult(const std::string& temporaryPath)>& write);
+// The same for a file built whole in memory.
+int WriteBeside(const std::string& path, const std::string& bytes, std::string& error);
+// "PATH: cannot be written (REASON)".
+std::string NotWritten(const std::string& path, const FileResult& failure);
 
 }  // namespace velqor

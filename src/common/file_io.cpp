@@ -24,6 +24,7 @@ FileResult Failure(const fs::path& path, const char* what, int err) {
   FileResult r;
   r.ok = false;
   r.error = std::string(what) + " " + path.string() + ": " + std::strerror(err);
+  r.code = err;
   return r;
 }
 

@@ -8,6 +8,7 @@ namespace velqor {
 struct FileResult {
   bool ok = true;
   std::string error;  // what went wrong, for the user's message
+  int code = 0;       // the system's error number of the failure, when there was one
   explicit operator bool() const { return ok; }
 };
 

@@ -3,7 +3,9 @@
 #include <edflib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace velqor {
 namespace {
@@ -17,15 +19,31 @@ int Digital(float byte) {
   return static_cast<int>(std::clamp<long>(v, kDigitalMin, kDigitalMax));
 }
 
+FileResult Failure(const std::string& what, int code) {
+  FileResult r;
+  r.ok = false;
+  r.code = code;
+  r.error = what + (code != 0 ? std::string(": ") + std::strerror(code) : std::string());
+  return r;
+}
+
+// True when EDFlib reads the file back whole, with every record written.
+bool ReadsBackWhole(const std::string& path, int signals, long long records) {
+  edf_hdr_struct hdr{};
+  const int handle = edfopen_file_readonly(path.c_str(), &hdr, EDFLIB_DO_NOT_READ_ANNOTATIONS);
+  if (handle < 0) return false;
+  const bool whole = hdr.edfsignals == signals && hdr.datarecords_in_file == records;
+  edfclose_file(handle);
+  return whole;
+}
+
 }  // namespace
 
-bool WriteEdfPlus(const std::string& path, const EdfExport& e, std::string* error) {
+FileResult WriteEdfPlus(const std::string& path, const EdfExport& e) {
   const int signals = static_cast<int>(e.bytes.size());
+  errno = 0;
   const int handle = edfopen_file_writeonly(path.c_str(), EDFLIB_FILETYPE_EDFPLUS, signals);
-  if (handle < 0) {
-    *error = "cannot create " + path + " (EDFlib error " + std::to_string(handle) + ")";
-    return false;
-  }
+  if (handle < 0) return Failure("cannot create " + path + " (EDFlib error " + std::to_string(handle) + ")", errno);
   bool ok = true;
   for (int s = 0; s < signals; ++s) {
     ok = ok && edf_set_samplefrequency(handle, s, kRate) == 0 &&
@@ -54,8 +72,12 @@ bool WriteEdfPlus(const std::string& path, const EdfExport& e, std::string* erro
   }
   // Closing writes the record count into the header.
   ok = edfclose_file(handle) == 0 && ok;
-  if (!ok) *error = "cannot write " + path;
-  return ok;
+  // EDFlib does not check its own writes: a full disk leaves a short file behind calls
+  // that all succeeded, and errno, set by the write that failed, is the only trace of why.
+  const int lastError = errno;
+  if (!ok || !ReadsBackWhole(path, signals, static_cast<long long>(seconds)))
+    return Failure("cannot write " + path, lastError);
+  return {};
 }
 
 }  // namespace velqor

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_io.h"
 #include "edf/edf_channels.h"
 
 namespace velqor {
@@ -18,8 +19,8 @@ struct EdfExport {
   std::vector<EdfAnnotation> annotations;     // texts in UTF-8
 };
 
-// Writes the file; the signals hold whole seconds (128 values each). False with a
-// message when it cannot be written.
-bool WriteEdfPlus(const std::string& path, const EdfExport& e, std::string* error);
+// Writes the file; the signals hold whole seconds (128 values each). A failure says why,
+// with the system's error number when one is known.
+FileResult WriteEdfPlus(const std::string& path, const EdfExport& e);
 
 }  // namespace velqor

@@ -1,15 +1,26 @@
 // The simulated instrument's parts: what it accepts as frames, and whether its
 // signals look like the EEG they stand for.
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QtTest/QTest>
+#include <QTemporaryDir>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <vector>
 
+#include "adapter_line.h"
 #include "device/frames.h"
 #include "frame_reader.h"
 #include "signal_source.h"
+#include "sim_fixture.h"
 
 namespace velqor::sim {
 namespace {
@@ -56,7 +67,11 @@ TEST(SimFrames, FaultNames) {
   EXPECT_EQ(f.blocks, 3);
   EXPECT_TRUE(ParseFault("O?", &f));
   EXPECT_EQ(f.kind, Fault::Kind::LinkWrong);
-  EXPECT_FALSE(ParseFault("loud", &f));
+  EXPECT_TRUE(ParseFault("late-tail:40", &f));
+  EXPECT_EQ(f.kind, Fault::Kind::LateTail);
+  EXPECT_EQ(f.milliseconds, 40);
+  for (const char* wrong : {"loud", "late-tail", "late-tail:", "late-tail:-5", "late-tail: 5", "late-tail:16ms"})
+    EXPECT_FALSE(ParseFault(wrong, &f)) << wrong;
 }
 
 // Mean amplitude of a band (Hz) over 2-second blocks of channel ch, in steps.
@@ -99,14 +114,138 @@ TEST(SimHelp, ListsEveryModelAndFaultItTakes) {
   const QStringList models = section("Signal models", "Faults");
   const QStringList faults = section("Faults", "Other options");
   EXPECT_EQ(models, (QStringList{"eyes-closed", "eyes-open", "drowsy", "concentration"}));
-  EXPECT_EQ(faults, (QStringList{"none", "silent", "no-blocks", "ok", "O?", "short", "long", "garbage", "cut:N"}));
+  EXPECT_EQ(faults,
+            (QStringList{"none", "silent", "no-blocks", "ok", "O?", "short", "long", "garbage", "cut:N", "late-tail:MS"}));
   for (const QString& m : models) {
     ModelSettings settings;
     EXPECT_TRUE(ModelByName(m.toStdString(), &settings)) << m.toStdString();
   }
   for (QString f : faults) {
     Fault fault;
-    EXPECT_TRUE(ParseFault(f.replace(":N", ":2").toStdString(), &fault)) << f.toStdString();
+    EXPECT_TRUE(ParseFault(f.replace(":N", ":2").replace(":MS", ":16").toStdString(), &fault)) << f.toStdString();
+  }
+}
+
+double Milliseconds() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Bytes held back delay everything after them, and their order never changes.
+TEST(SimAdapterLine, NothingOvertakesWhatIsHeldBack) {
+  struct Delivered {
+    QByteArray bytes;
+    double at;
+  };
+  std::vector<Delivered> got;
+  AdapterLine line([&](const QByteArray& b) { got.push_back({b, Milliseconds()}); });
+  const double start = Milliseconds();
+  line.Send("a");
+  line.Send("bc", 30'000'000);
+  line.Send("d");
+  line.Send("e", 5'000'000);
+  ASSERT_EQ(got.size(), 1u) << "what nothing holds back goes at once";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return got.size() == 4; }, 10000));
+  QByteArray order;
+  for (const Delivered& d : got) order += d.bytes + "|";
+  EXPECT_EQ(order, "a|bc|d|e|");
+  for (size_t k = 1; k < got.size(); ++k) EXPECT_GE(got[k].at - start, 30.0) << got[k].bytes.toStdString();
+
+  got.clear();
+  line.Send("lost", 5'000'000);
+  line.Drop();
+  QTest::qWait(50);
+  EXPECT_TRUE(got.empty()) << "a cut cable loses what was on its way";
+}
+
+// One answer as the PC reads it from the pseudo-terminal.
+struct Answer {
+  QByteArray bytes;
+  // At least how long after the bytes before them the last six began to arrive: from the
+  // last moment the bytes before them were still incomplete to the arrival of the first
+  // of the six. The machine's load can only lengthen it.
+  double lastSixLateMs = 0;
+};
+
+Answer ReadAnswer(int fd, int pairs) {
+  const qsizetype whole = 2 * pairs, beforeTheLastSix = whole - 6;
+  Answer a;
+  double incompleteAt = Milliseconds(), lastSixAt = -1;
+  for (const double giveUp = Milliseconds() + 20000; a.bytes.size() < whole && Milliseconds() < giveUp;) {
+    const double stamp = Milliseconds();
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 1) > 0) {
+      char buf[1024];
+      const ssize_t n = ::read(fd, buf, static_cast<size_t>(std::min<qsizetype>(sizeof buf, whole - a.bytes.size())));
+      if (n > 0) a.bytes.append(buf, n);
+    }
+    if (a.bytes.size() < beforeTheLastSix) incompleteAt = stamp;
+    if (a.bytes.size() > beforeTheLastSix && lastSixAt < 0) lastSixAt = Milliseconds();
+  }
+  a.lastSixLateMs = lastSixAt - incompleteAt;
+  return a;
+}
+
+// The answers of velqor-sim to the analysis window's request (260 pairs) and to the
+// feedback window's (128 pairs), read on its pseudo-terminal, and the blocks it says it
+// served.
+struct Session {
+  std::vector<Answer> answers;
+  QStringList served;  // hex
+};
+
+Session Serve(const QString& fault, double timeScale) {
+  QTemporaryDir root;
+  testing::SimProcess sim(root.path().toStdString(), 1,
+                          {"--fault", fault, "--time-scale", QString::number(timeScale), "--seed", "5", "--print-blocks"});
+  Session s;
+  EXPECT_TRUE(sim.Ready()) << sim.Output().toStdString();
+  if (!sim.Ready()) return s;
+  const int fd = ::open(sim.LinkPath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  EXPECT_GE(fd, 0);
+  if (fd < 0) return s;
+  termios tio{};
+  ::tcgetattr(fd, &tio);
+  ::cfmakeraw(&tio);
+  ::tcsetattr(fd, TCSANOW, &tio);
+  for (const int lengthCode : {65, 32}) {
+    const auto request = DeviceRequest(128, static_cast<uint8_t>(lengthCode));
+    EXPECT_EQ(::write(fd, request.data(), request.size()), static_cast<ssize_t>(request.size()));
+    s.answers.push_back(ReadAnswer(fd, 4 * lengthCode));
+  }
+  const auto stop = StopCommand();
+  EXPECT_EQ(::write(fd, stop.data(), stop.size()), static_cast<ssize_t>(stop.size()));
+  ::close(fd);
+  EXPECT_EQ(sim.Terminate(), 0);
+  const QRegularExpression block("^block \\d+ bytes: ([0-9a-f]*)$", QRegularExpression::MultilineOption);
+  for (auto m = block.globalMatch(sim.Output()); m.hasNext();) s.served << m.next().captured(1);
+  return s;
+}
+
+// A USB serial adapter hands an answer's last bytes on late: the same bytes as a sound
+// instrument's, the last six at least MS (times the time scale) after the others.
+TEST(SimLateTail, LastSixBytesOfEveryAnswerComeLateAndUnchanged) {
+  const Session sound = Serve("none", 0.25);
+  ASSERT_EQ(sound.answers.size(), 2u);
+  EXPECT_EQ(sound.answers[0].bytes.size(), 520);
+  EXPECT_EQ(sound.answers[1].bytes.size(), 256);
+  struct Case {
+    const char* fault;
+    double timeScale;
+    double lateMs;
+  };
+  // 160 ms is beyond the simulator's own steps (31.25 ms, four pairs): without the fault
+  // the last six would come at most a step after the others.
+  for (const Case& c : {Case{"late-tail:16", 0.25, 4}, Case{"late-tail:160", 0.25, 40}}) {
+    SCOPED_TRACE(c.fault);
+    const Session late = Serve(c.fault, c.timeScale);
+    ASSERT_EQ(late.answers.size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+      SCOPED_TRACE("answer " + std::to_string(k + 1));
+      EXPECT_EQ(late.answers[k].bytes.toHex(), sound.answers[k].bytes.toHex());
+      EXPECT_GE(late.answers[k].lastSixLateMs, c.lateMs);
+    }
+    EXPECT_EQ(late.served, (QStringList{late.answers[0].bytes.toHex(), late.answers[1].bytes.toHex()}))
+        << "each block served is on its event line";
   }
 }
 

@@ -1,8 +1,12 @@
 #include "tool_run.h"
 
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -33,18 +37,52 @@ std::string ToolFolderTest::Read(const std::string& path) {
   return s.str();
 }
 
-ToolRun ToolFolderTest::Tool(const std::string& args) {
-  const std::string errPath = Path("stderr.txt");
-  const std::string command = std::string(VELQOR_TOOL_PATH) + " " + args + " 2>" + errPath;
+ToolRun ToolFolderTest::Tool(const std::string& args) { return Run(args, std::nullopt); }
+
+ToolRun ToolFolderTest::ToolOnFullDisk(const std::string& args, long long bytes) { return Run(args, bytes); }
+
+// Standard output and error through pipes: a file limit would hold back a file.
+ToolRun ToolFolderTest::Run(const std::string& args, std::optional<long long> fileSizeLimit) {
+  const std::string command = std::string(VELQOR_TOOL_PATH) + " " + args;
+  int out[2], err[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (fileSizeLimit) {
+      // Ignored, the signal of a write beyond the limit leaves the write to fail.
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{static_cast<rlim_t>(*fileSizeLimit), static_cast<rlim_t>(*fileSizeLimit)};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
+    }
+    ::dup2(out[1], STDOUT_FILENO);
+    ::dup2(err[1], STDERR_FILENO);
+    for (int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  ::close(err[1]);
   ToolRun r;
-  FILE* pipe = popen(command.c_str(), "r");
-  char buf[65536];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-  const int status = pclose(pipe);
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* texts[2] = {&r.out, &r.err};
+  for (int open = 2; open > 0;) {
+    if (::poll(fds, 2, -1) < 0 && errno != EINTR) break;
+    for (int k = 0; k < 2; ++k) {
+      if (fds[k].fd < 0 || fds[k].revents == 0) continue;
+      char buf[65536];
+      const ssize_t n = ::read(fds[k].fd, buf, sizeof buf);
+      if (n > 0) {
+        texts[k]->append(buf, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        ::close(fds[k].fd);
+        fds[k].fd = -1;
+        --open;
+      }
+    }
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return r;
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.err = Read(errPath);
-  fs::remove(errPath);
   return r;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace velqor::testing {
@@ -22,8 +23,14 @@ class ToolFolderTest : public ::testing::Test {
   static std::string Read(const std::string& path);
   // velqor-tool with these arguments (shell words).
   ToolRun Tool(const std::string& args);
+  // The same on a disk that is full once a file reaches `bytes`: the run's writes
+  // beyond that fail with EFBIG, as they fail with ENOSPC on a full disk.
+  ToolRun ToolOnFullDisk(const std::string& args, long long bytes);
 
   std::filesystem::path dir_;
+
+ private:
+  ToolRun Run(const std::string& args, std::optional<long long> fileSizeLimit);
 };
 
 }  // namespace velqor::testing
