@@ -72,6 +72,8 @@ class AcquisitionCore {
   void SetRunEnding(std::function<bool()> ending);
   bool LinkOk() const { return link_ && link_->LinkOk(); }
   DeviceLink::ReadOutcome ReadBlock(SampleBlock& block);
+  // The bytes of the last answer read, as they came.
+  const QByteArray& LastAnswer() const { return link_->LastAnswer(); }
   void SendRequest();
   void SendStop();
   void CloseLink();

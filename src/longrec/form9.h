@@ -65,6 +65,8 @@ class Form9 : public FormWindow {
   bool LinkOk() const { return core_.LinkOk(); }
   LongRecordingStores& Stores() { return *stores_; }
   const SampleBlock& CurrentBlock() const { return block_; }
+  // The instrument's last answer as it was read, before the tick cleaned its block.
+  const QByteArray& LastAnswer() const { return core_.LastAnswer(); }
   const CybPage& LoadedPage() const { return *page_; }
   // The five values shown per channel (means or peaks), delta to beta2.
   float DisplayedValue(int channel, int band) const { return displayed_[channel][band]; }

@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QTimer>
@@ -371,7 +372,11 @@ TEST_P(LateTail, LongRecordingTicksReadWholeAnswers) {
   int ticks = 0, matched = 0;
   QObject::connect(&form, &Form9::TickProcessed, [&] {
     ++ticks;
-    if (MatchesNextServed(form.CurrentBlock())) ++matched;
+    SampleBlock read;
+    for (int i = 1; i <= kBlockSamples; ++i)
+      for (int c = 1; c <= 2; ++c)
+        read(i, c) = static_cast<float>(static_cast<uint8_t>(form.LastAnswer()[(i - 1) * 2 + (c - 1)]));
+    if (MatchesNextServed(read)) ++matched;
   });
   form.Text1->setText("coda");
   form.Text2->setText("Mario");
@@ -387,6 +392,8 @@ TEST_P(LateTail, AnalysisBlocksAreRecordedWhole) {
   Serve("late-tail:" + std::to_string(GetParam()));
   Form2 form(t.services());
   form.FormLoad();
+  form.Check2->setChecked(false);  // neither repaired nor filtered: the block stays as it was read
+  form.Check3->setChecked(false);
   int blocks = 0, matched = 0;
   form.Text2->setText("coda");
   form.Text3->setText("Mario");
