@@ -83,6 +83,8 @@ FileResult WriteFileReplacing(const fs::path& path, const std::string& content) 
     fs::remove(temp, ec);
     return Failure(path, "cannot replace", EIO);
   }
+  // The new name is on disk too once the folder is synced.
+  SyncFolder(path.parent_path());
   return {};
 }
 

@@ -13,10 +13,11 @@ struct FileResult {
 };
 
 FileResult ReadWholeFile(const std::filesystem::path& path, std::string& content);
-// Writes a new file beside the target, flushes it and renames it over the target,
-// so a crash or a full disk never leaves a half-written file in its place.
+// Writes a new file beside the target, flushes and syncs it, renames it over the target
+// and syncs the folder, so a crash, a power cut or a full disk never leaves a
+// half-written file in its place.
 FileResult WriteFileReplacing(const std::filesystem::path& path, const std::string& content);
-// Appends and flushes; on a short write the file is cut back to its old length.
+// Appends, flushes and syncs; on a short write the file is cut back to its old length.
 FileResult AppendToFile(const std::filesystem::path& path, const std::string& content);
 
 // True when the folder holds a file of that name, letter case aside (names are compared
