@@ -48,6 +48,28 @@ bool ReadTempRecordingHeader(const std::string& content, std::string& subject, s
          (items.Line() == 2 || items.AtByteEnd());
 }
 
+TempCopy ReadTempBlocks(std::string content, const std::function<void(const SampleBlock&)>& each) {
+  TempCopy copied;
+  ItemReader items(std::move(content));
+  std::string skip;
+  for (int i = 0; i < 3; ++i) items.ReadText(skip);
+  // Whole blocks only: a block cut short by an interruption is dropped.
+  SampleBlock block;
+  while (!items.Failed() && !items.AtEnd()) {
+    const size_t blockLine = items.Line();
+    bool whole = true;
+    for (int c = 1; c <= 2 && whole; ++c)
+      for (int i = 1; i <= kBlockSamples && whole; ++i) whole = items.ReadFloat(block(i, c));
+    if (!whole) {
+      copied.cutAtLine = blockLine;
+      break;
+    }
+    each(block);
+    ++copied.blocks;
+  }
+  return copied;
+}
+
 FileResult WriteRecordingFile(const fs::path& target, const fs::path& tempPath, const std::string& subject,
                               const std::string& date, std::vector<RecordingNote> notes, TempCopy* copy) {
   TempCopy copied;
@@ -59,24 +81,10 @@ FileResult WriteRecordingFile(const fs::path& target, const fs::path& tempPath, 
   std::string temp;
   FileResult r = ReadWholeFile(tempPath, temp);
   if (r) {
-    ItemReader items(std::move(temp));
-    std::string skip;
-    for (int i = 0; i < 3; ++i) items.ReadText(skip);
-    // Copy whole blocks only: a block cut short by an interruption is dropped.
-    SampleBlock block;
-    while (!items.Failed() && !items.AtEnd()) {
-      const size_t blockLine = items.Line();
-      bool whole = true;
-      for (int c = 1; c <= 2 && whole; ++c)
-        for (int i = 1; i <= kBlockSamples && whole; ++i) whole = items.ReadFloat(block(i, c));
-      if (!whole) {
-        copied.cutAtLine = blockLine;
-        break;
-      }
+    copied = ReadTempBlocks(std::move(temp), [&](const SampleBlock& block) {
       WriteChannelLine(w, block, 1);
       WriteChannelLine(w, block, 2);
-      ++copied.blocks;
-    }
+    });
   }
   if (copy) *copy = copied;
   // A missing temporary file (no block appended since the restart) still gives a

@@ -3,6 +3,7 @@
 // while recording (so a cut-off run keeps what was appended), and the final .EGS
 // file written from it at the end of the run.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ struct TempCopy {
 FileResult WriteRecordingFile(const std::filesystem::path& target, const std::filesystem::path& tempPath,
                               const std::string& subject, const std::string& date,
                               std::vector<RecordingNote> notes, TempCopy* copy = nullptr);
+
+// Reads the blocks that follow a temporary file's header line, whole blocks only: a
+// block cut short by an interruption ends the reading. `each` receives every whole block.
+TempCopy ReadTempBlocks(std::string content, const std::function<void(const SampleBlock&)>& each);
 
 // The header items of a temporary file: the subject and the run's date. False when the
 // content does not begin with the header line.
