@@ -24,6 +24,7 @@
 #include "analysis/mains_filter.h"
 #include "analysis/synchrony.h"
 #include "eeg_window/egs_recording.h"
+#include "eeg_window/temp_recording_slot.h"
 #include "liveout/live_out.h"
 #include "platform/root_folder.h"
 #include "device/device_link.h"
@@ -55,7 +56,9 @@ Form2::Form2(Services& services, QWidget* owner)
 
 
 
-std::filesystem::path Form2::TempPath() const { return services_.root.DataFile(kTempRecordingName); }
+std::filesystem::path Form2::TempPath() const {
+  return tempSlot_ ? tempSlot_->Path() : services_.root.DataFile(kTempRecordingName);
+}
 
 void Form2::CreateControls() {
   struct PictureSpec { int n; double l, t, w, h, sw, sh; };

@@ -31,6 +31,7 @@ class QSlider;
 
 namespace velqor {
 
+class TempRecordingSlot;
 
 class Form2 : public FormWindow {
   Q_OBJECT
@@ -158,6 +159,7 @@ class Form2 : public FormWindow {
   void ShowCommentary();
   bool ReadOpenedFile(std::string& content);
   bool FileOpen() const { return !openedFile_.isEmpty(); }
+  // The recording run's own temporary file (Tempor1.XXX when no other suite records).
   std::filesystem::path TempPath() const;
 
   static QColor Pal(int n) { return PaletteQColor(n); }
@@ -184,6 +186,7 @@ class Form2 : public FormWindow {
   bool runEnding_ = false;     // a run is stopped and its last tick (which writes the recording) is still to come
   bool startPending_ = false;  // Start pressed meanwhile: the new run starts once that tick has ended
   std::vector<RecordingNote> notes_;
+  std::unique_ptr<TempRecordingSlot> tempSlot_;  // held from Registra until the recording is written
   QString dataFolder_;
   QString openedTitle_;
   int pressX_ = 0, releaseX_ = 0;

@@ -6,8 +6,11 @@
 
 #include "eeg_window/egs_recording.h"
 #include "eeg_window/form2.h"
+#include "eeg_window/temp_recording_slot.h"
+#include "eeg_window/temp_run_record.h"
 #include "platform/dialogs.h"
 #include "platform/time_scale.h"
+#include "ui/file_text.h"
 #include "ui/services.h"
 
 namespace velqor {
@@ -16,9 +19,16 @@ void Form2::RegistraClick() { StartRecording(); }
 
 void Form2::StartRecording() {
   if (!flags_.Acquiring || FileOpen() || flags_.Recording) return;
-  const FileResult created =
-      CreateTempRecording(TempPath(), services_.subjectName, runDate_.toLatin1().toStdString());
+  // The run's own temporary file, and beside it the name it records under, so a run cut
+  // off can be kept under that name at the next start.
+  std::string error;
+  tempSlot_.reset();
+  tempSlot_ = TempRecordingSlot::Take(services_.root.DataFolder(), error);
+  const FileResult created = tempSlot_ ? CreateTempRun(TempPath(), FileText(Text2->text()), services_.subjectName,
+                                                       runDate_.toLatin1().toStdString())
+                                       : FileResult{false, error};
   if (!created) {
+    tempSlot_.reset();
     services_.dialogs->Message(this,
                                "Impossibile creare il file temporaneo di registrazione!\r" +
                                    QString::fromLocal8Bit(created.error.c_str()),
@@ -62,15 +72,17 @@ void Form2::WriteRecording() {
                                           runDate_.toLatin1().toStdString(), notes_);
   SetButtonColor(Registra, savedColor_);
   if (r) {
-    std::error_code ec;
-    std::filesystem::remove(TempPath(), ec);
+    RemoveTempRun(TempPath());
   } else {
+    // Kept for the offer at the next start: the user has not got these data.
+    SetTempRunState(TempPath(), TempRunState::Unsaved);
     services_.dialogs->Message(this,
                                "Impossibile scrivere la registrazione " + QString::fromStdString(name) +
                                    "\rI dati restano nel file " + QString::fromStdString(TempPath().string()) +
                                    "\r" + QString::fromLocal8Bit(r.error.c_str()),
                                MsgButtons::Ok, MsgIcon::Critical);
   }
+  tempSlot_.reset();
   flags_.Recording = false;
   flags_.RestartPending = false;
   services_.time->Wait(0.5);
