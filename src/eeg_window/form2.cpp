@@ -220,6 +220,7 @@ void Form2::FormLoad() {
   DrawAmplitudeAxes();
   RaiseProcessPriority();
   Text2->setFocus();
+  OfferCutRuns();
 }
 
 void Form2::Starts1Click() {

@@ -161,6 +161,8 @@ class Form2 : public FormWindow {
   bool FileOpen() const { return !openedFile_.isEmpty(); }
   // The recording run's own temporary file (Tempor1.XXX when no other suite records).
   std::filesystem::path TempPath() const;
+  // At the window's start: offers to keep each run that was cut off, one box each.
+  void OfferCutRuns();
 
   static QColor Pal(int n) { return PaletteQColor(n); }
   // A number printed into a box: a float store in its shortest float form.

@@ -43,6 +43,22 @@ ReadBack ReadRecording(const fs::path& egs) {
   return back;
 }
 
+bool SameSamples(const SampleBlock& a, const SampleBlock& b) {
+  for (int c = 1; c <= 2; ++c)
+    for (int i = 1; i <= kBlockSamples; ++i)
+      if (a(i, c) != b(i, c)) return false;
+  return true;
+}
+
+// The recordings of the data folder.
+std::vector<std::string> Recordings(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder))
+    if (e.path().extension() == ".EGS") names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 class Form2RecoveryTest : public ::testing::Test {
  protected:
   void SetUp() override { testing::WriteSetupFiles(t, 3); }
@@ -89,6 +105,134 @@ class Form2RecoveryTest : public ::testing::Test {
   testing::LinkTestServices t{0.01};
   std::unique_ptr<sim::SimInstrument> sim;
 };
+
+TEST_F(Form2RecoveryTest, YesKeepsTheCutRunUnderItsOwnNameOrTheFirstFreeOne) {
+  struct Case {
+    const char* what;
+    std::string typedName;  // in the files' code page; empty: a file left by an older version
+    std::vector<std::string> existing;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"its own name", "rossi", {}, "rossi.EGS"},
+      {"its own name is taken", "rossi", {"ROSSI.EGS"}, "rossi-1.EGS"},
+      {"typed with an accent", "Citt\xE0", {}, "Città.EGS"},
+      {"no record beside it", "", {}, "Recuperata.EGS"},
+  };
+  for (const Case& c : cases) {
+    for (const fs::directory_entry& e : fs::directory_iterator(t.root() / "DATAFILE")) fs::remove_all(e.path());
+    for (const std::string& name : c.existing) std::ofstream(Data(name)) << "x";
+    const auto written = LeaveCutRun(1, c.typedName, 4, !c.typedName.empty());
+    t.dialogs().ClearLog();
+    t.dialogs().QueueMessageAnswer(MsgResult::Yes);
+    auto form = Load();
+
+    ASSERT_EQ(t.dialogs().Shown().size(), 1u) << c.what;
+    const ShownBox& box = t.dialogs().Shown()[0];
+    EXPECT_EQ(box.text, "Trovata una registrazione interrotta:\rNiccolò, 14/12/2026, 4 blocchi.\rConservarla come " +
+                            QString::fromStdString(c.kept) + "?")
+        << c.what;
+    EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+    const fs::path kept = Data(c.kept);
+    const ReadBack back = ReadRecording(kept);
+    EXPECT_EQ(back.subject, "Niccol\xF2") << c.what;
+    ASSERT_EQ(back.blocks.size(), written.size()) << c.what << ": every whole block, not the one cut short";
+    for (size_t b = 0; b < written.size(); ++b) EXPECT_TRUE(SameSamples(back.blocks[b], written[b])) << c.what << b;
+    for (const std::string& name : c.existing) EXPECT_EQ(ReadAll(Data(name)), "x") << c.what;
+    EXPECT_FALSE(fs::exists(Temp(1))) << c.what;
+    EXPECT_FALSE(fs::exists(TempRunRecordPath(Temp(1)))) << c.what;
+    EXPECT_FALSE(fs::exists(Data("Tempor1.XXX.lock"))) << c.what;
+    EXPECT_TRUE(form->Picture(1)->PrintedAt("Conservata in " + QFile::decodeName(kept.string().c_str()), 1, 1))
+        << c.what << ": " << form->Picture(1)->Texts().join(" | ").toStdString();
+  }
+}
+
+TEST_F(Form2RecoveryTest, NoLeavesTheRunForTheNextRegistraAndTheBoxDoesNotComeBack) {
+  LeaveCutRun(1, "vecchia", 2);
+  const std::string left = ReadAll(Temp(1));
+  t.dialogs().QueueMessageAnswer(MsgResult::No);
+  auto form = Load();
+  ASSERT_EQ(t.dialogs().MessageTexts(),
+            QStringList{"Trovata una registrazione interrotta:\rNiccolò, 14/12/2026, 2 blocchi.\r"
+                        "Conservarla come vecchia.EGS?"});
+  EXPECT_TRUE(Recordings(t.root() / "DATAFILE").empty());
+  EXPECT_EQ(ReadAll(Temp(1)), left);
+  form.reset();
+
+  t.dialogs().ClearLog();
+  form = Load();
+  EXPECT_TRUE(t.dialogs().MessageTexts().isEmpty()) << "declined once is enough";
+
+  // The next Registra replaces it, as it always has; a run ended by Stop leaves nothing to offer.
+  StartInstrument();
+  RecordRun(*form, "nuova", "Mario", 2, [&] {
+    EXPECT_EQ(ReadAll(Temp(1)).rfind("\"Mario\",", 0), 0u) << "the run records into Tempor1.XXX";
+    EXPECT_FALSE(fs::exists(Temp(2)));
+  });
+  EXPECT_EQ(ReadRecording(Data("nuova.EGS")).blocks.size(), static_cast<size_t>(form->BlockCount()));
+  EXPECT_TRUE(TempRecordingFiles(t.root() / "DATAFILE").empty());
+  EXPECT_FALSE(fs::exists(TempRunRecordPath(Temp(1))));
+  EXPECT_FALSE(fs::exists(Data("Tempor1.XXX.lock")));
+  form.reset();
+  t.dialogs().ClearLog();
+  form = Load();
+  EXPECT_TRUE(t.dialogs().MessageTexts().isEmpty());
+}
+
+TEST_F(Form2RecoveryTest, ARecordingThatCouldNotBeWrittenIsOfferedAtTheNextStart) {
+  StartInstrument();
+  auto form = Load();
+  RecordRun(*form, "bloccato", "Mario", 3, [&] {
+    fs::create_directory(Data("bloccato.EGS"));  // the name is taken by a folder
+  });
+  ASSERT_TRUE(t.dialogs().MessageTexts()[0].startsWith("Impossibile scrivere la registrazione bloccato.EGS"));
+  const int blocks = form->BlockCount();
+  form.reset();
+
+  t.dialogs().ClearLog();
+  form = Load();
+  EXPECT_EQ(t.dialogs().MessageTexts(),
+            QStringList{"Trovata una registrazione interrotta:\rMario, " + form->Label4->text().mid(6) + ", " +
+                        QString::number(blocks) + " blocchi.\rConservarla come bloccato-1.EGS?"});
+  EXPECT_EQ(ReadRecording(Data("bloccato-1.EGS")).blocks.size(), static_cast<size_t>(blocks));
+  EXPECT_FALSE(fs::exists(Temp(1)));
+}
+
+TEST_F(Form2RecoveryTest, AKeepThatCannotBeWrittenLeavesTheRunForTheNextStart) {
+  LeaveCutRun(1, "rossi", 2);
+  const std::string left = ReadAll(Temp(1));
+  // While the box is open the name is taken (another suite saved a run under it).
+  t.dialogs().onShow = [&](const ShownBox&) { fs::create_directories(Data("rossi.EGS")); };
+  auto form = Load();
+  t.dialogs().onShow = nullptr;
+  const QStringList texts = t.dialogs().MessageTexts();
+  ASSERT_EQ(texts.size(), 2);
+  EXPECT_TRUE(texts[1].startsWith("Impossibile conservare la registrazione interrotta!\r")) << texts[1].toStdString();
+  EXPECT_EQ(ReadAll(Temp(1)), left);
+  form.reset();
+
+  t.dialogs().ClearLog();
+  form = Load();
+  EXPECT_TRUE(t.dialogs().MessageTexts().value(0).endsWith("Conservarla come rossi-1.EGS?"));
+  EXPECT_EQ(ReadRecording(Data("rossi-1.EGS")).blocks.size(), 2u);
+}
+
+TEST_F(Form2RecoveryTest, SeveralCutRunsGetOneBoxEachAndAtMostThreeAStart) {
+  for (int n = 1; n <= 4; ++n) LeaveCutRun(n, "run" + std::to_string(n), n);
+  auto boxes = [&] {
+    for (int i = 0; i < 4; ++i) t.dialogs().QueueMessageAnswer(MsgResult::No);
+    t.dialogs().ClearLog();
+    Load();
+    return t.dialogs().MessageTexts();
+  };
+  const QStringList first = boxes();
+  ASSERT_EQ(first.size(), 3);
+  for (int n = 1; n <= 3; ++n) EXPECT_TRUE(first[n - 1].endsWith(QString("run%1.EGS?").arg(n))) << n;
+  EXPECT_TRUE(first[0].contains(", 1 blocco.\r")) << first[0].toStdString();
+  EXPECT_EQ(boxes(), QStringList{"Trovata una registrazione interrotta:\rNiccolò, 14/12/2026, 4 blocchi.\r"
+                                 "Conservarla come run4.EGS?"});
+  EXPECT_TRUE(boxes().isEmpty());
+}
 
 // Another suite on the same root records into Tempor1.XXX (a second lock holder stands
 // for it): this window neither offers that file nor writes into it.

@@ -1,0 +1,68 @@
+// The analysis window's start: a run cut off by a crash, a kill or a power cut left its
+// temporary file behind; the window offers to keep it as a recording, under the run's
+// own name and subject.
+#include <QFile>
+
+#include "eeg_window/egs_recovery.h"
+#include "eeg_window/form2.h"
+#include "eeg_window/temp_recording_slot.h"
+#include "platform/dialogs.h"
+#include "ui/file_text.h"
+#include "ui/services.h"
+
+namespace velqor {
+namespace {
+
+// More cut runs than this wait for the next start: a start is no place for a long row of boxes.
+constexpr int kMaxOffers = 3;
+
+QString ShownPath(const std::filesystem::path& path) { return QFile::decodeName(path.string().c_str()); }
+
+// The name the cut run recorded under, as the file system spells it; the usual name for
+// a file without one.
+std::string CutRunName(const CutRun& run) {
+  const std::string name = NameOnDisk(ShownText(run.record.name));
+  return IsPlainFileName(name) ? name : kRecoveredName;
+}
+
+}  // namespace
+
+void Form2::OfferCutRuns() {
+  const std::filesystem::path dataFolder = services_.root.DataFolder();
+  int offers = 0, kept = 0;
+  for (const std::filesystem::path& temp : TempRecordingFiles(dataFolder)) {
+    if (offers == kMaxOffers) break;
+    // Held while the box is open, so no other suite's Registra replaces it meanwhile.
+    const std::unique_ptr<TempRecordingSlot> slot = TempRecordingSlot::Hold(temp);
+    CutRun run;
+    if (!slot || !FindCutRun(temp, run)) continue;
+    ++offers;
+    const std::string name = FreeRecordingName(dataFolder, CutRunName(run));
+    const int blocks = run.summary.blocks.blocks;
+    const QString text = "Trovata una registrazione interrotta:\r" + ShownText(run.summary.subject) + ", " +
+                         ShownText(run.summary.date) + ", " + QString::number(blocks) +
+                         (blocks == 1 ? " blocco" : " blocchi") + ".\rConservarla come " +
+                         QFile::decodeName(RecordingFileName(name).c_str()) + "?";
+    if (services_.dialogs->Message(this, text, MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes) {
+      // It stays until the next Registra replaces it, and is not offered again.
+      SetTempRunState(temp, TempRunState::Declined);
+      continue;
+    }
+    RecoveryPlan plan;
+    TempCopy copy;
+    FileResult r = PlanRecovery(services_.root, temp, name, plan);
+    if (r) r = WriteRecovery(plan, plan.recording, copy);
+    if (!r) {
+      services_.dialogs->Message(this,
+                                 "Impossibile conservare la registrazione interrotta!\r" +
+                                     QString::fromLocal8Bit(r.error.c_str()),
+                                 MsgButtons::Ok, MsgIcon::Critical);
+      continue;
+    }
+    RemoveTempRun(temp);
+    if (kept++ == 0) pictures_[1]->SetPrintPosition(1, 1);
+    pictures_[1]->Print("Conservata in " + ShownPath(plan.recording));
+  }
+}
+
+}  // namespace velqor
