@@ -1,6 +1,8 @@
 #include "eeg_window/temp_recording_slot.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cctype>
 #include <system_error>
@@ -30,6 +32,20 @@ int TempRecordingNumber(const std::string& name) {
   return std::stoi(digits);
 }
 
+// Takes the lock unless a living program holds it. A lock file that names no program
+// (a power cut came between its creation and its contents) is left to a program that
+// may be writing it right now, and is taken over once it is a minute old, so that it
+// does not hold its file for ever.
+bool TryLock(QLockFile& lock) {
+  if (lock.tryLock(0)) return true;
+  qint64 pid = 0;
+  QString host, app;
+  if (lock.error() != QLockFile::LockFailedError || lock.getLockInfo(&pid, &host, &app)) return false;
+  const QDateTime written = QFileInfo(lock.fileName()).lastModified();
+  if (!written.isValid() || written.secsTo(QDateTime::currentDateTime()) < 60) return false;
+  return lock.removeStaleLockFile() && lock.tryLock(0);
+}
+
 }  // namespace
 
 TempRecordingSlot::TempRecordingSlot(fs::path tempPath) : path_(std::move(tempPath)), lock_(LockFileName(path_)) {
@@ -40,7 +56,7 @@ TempRecordingSlot::TempRecordingSlot(fs::path tempPath) : path_(std::move(tempPa
 
 std::unique_ptr<TempRecordingSlot> TempRecordingSlot::Hold(const fs::path& tempPath) {
   std::unique_ptr<TempRecordingSlot> slot(new TempRecordingSlot(tempPath));
-  if (!slot->lock_.tryLock(0)) return nullptr;
+  if (!TryLock(slot->lock_)) return nullptr;
   return slot;
 }
 
@@ -48,7 +64,7 @@ std::unique_ptr<TempRecordingSlot> TempRecordingSlot::Take(const fs::path& dataF
   for (int n = 1; n <= kMaxTempRecordings; ++n) {
     const fs::path temp = dataFolder / TempRecordingName(n);
     std::unique_ptr<TempRecordingSlot> slot(new TempRecordingSlot(temp));
-    if (!slot->lock_.tryLock(0)) {
+    if (!TryLock(slot->lock_)) {
       if (slot->lock_.error() == QLockFile::LockFailedError) continue;  // a living program records into it
       error = "cannot create the lock file " + LockFileName(temp).toStdString();
       return nullptr;

@@ -67,7 +67,7 @@ class TempRecordingSlotTest : public ::testing::Test {
 };
 
 TEST_F(TempRecordingSlotTest, ARunTakesTheFirstFileNoLivingProgramHoldsAndNoCutRunWaitsIn) {
-  enum class Lock { None, HeldHere, LivingSuite, KilledSuite };
+  enum class Lock { None, HeldHere, LivingSuite, KilledSuite, EmptyNew, EmptyOld };
   enum class Content { None, CutRun, Declined };
   struct File {
     Lock lock;
@@ -85,6 +85,8 @@ TEST_F(TempRecordingSlotTest, ARunTakesTheFirstFileNoLivingProgramHoldsAndNoCutR
       {"two suites recording", {{Lock::HeldHere, Content::None}, {Lock::LivingSuite, Content::None}}, 3},
       {"a killed suite's lock, nothing kept", {{Lock::KilledSuite, Content::None}}, 1},
       {"a killed suite's run, not offered yet", {{Lock::KilledSuite, Content::CutRun}}, 2},
+      {"a lock file a suite is writing right now", {{Lock::EmptyNew, Content::None}}, 2},
+      {"a lock file left empty by a power cut", {{Lock::EmptyOld, Content::None}}, 1},
       {"a cut run the user declined", {{Lock::KilledSuite, Content::Declined}}, 1},
       {"a declined run, then a cut one", {{Lock::None, Content::Declined}, {Lock::None, Content::CutRun}}, 1},
   };
@@ -108,6 +110,9 @@ TEST_F(TempRecordingSlotTest, ARunTakesTheFirstFileNoLivingProgramHoldsAndNoCutR
       }
       if (f.lock == Lock::LivingSuite) WriteLockOf(living_, temp);
       if (f.lock == Lock::KilledSuite) WriteLockOf(killed_, temp);
+      if (f.lock == Lock::EmptyNew || f.lock == Lock::EmptyOld) std::ofstream(LockPath(temp)).flush();
+      if (f.lock == Lock::EmptyOld)
+        fs::last_write_time(LockPath(temp), fs::file_time_type::clock::now() - std::chrono::hours(1));
     }
     std::string error;
     auto slot = TempRecordingSlot::Take(folder_, error);
