@@ -9,11 +9,6 @@
 #include <filesystem>
 #include <system_error>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace velqor {
 namespace fs = std::filesystem;
 
@@ -82,35 +77,6 @@ FileResult SystemFailure(int code) {
   return r;
 }
 
-// Every write, the flush and the close checked: a full disk shows at any of them.
-FileResult WriteBytes(const std::string& path, const std::string& bytes) {
-  errno = 0;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return SystemFailure(errno);
-  int code = 0;
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) code = errno ? errno : EIO;
-  if (code == 0 && std::fflush(f) != 0) code = errno ? errno : EIO;
-  errno = 0;
-  if (std::fclose(f) != 0 && code == 0) code = errno ? errno : EIO;
-  return code != 0 ? SystemFailure(code) : FileResult{};
-}
-
-// Puts a file's data, or a folder's names, on the disk; the system's error number or 0.
-int Sync(const fs::path& path, bool folder) {
-#ifndef _WIN32
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
-  if (fd < 0) return errno;
-  // EINVAL: a file system with nothing to sync for this kind of file.
-  const int code = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
-  ::close(fd);
-  return code;
-#else
-  (void)path;
-  (void)folder;
-  return 0;
-#endif
-}
-
 fs::path FolderOf(const std::string& path) {
   const fs::path folder = fs::path(path).parent_path();
   return folder.empty() ? fs::path(".") : folder;
@@ -134,7 +100,7 @@ int WriteBeside(const std::string& path, std::string& error,
     return kExitNotWritten;
   };
   if (const FileResult r = write(temp); !r) return fail(r);
-  if (const int code = Sync(temp, false)) return fail(SystemFailure(code));
+  if (const int code = SyncFile(temp)) return fail(SystemFailure(code));
   // Checked again: the target may have appeared while the file was written.
   if (!RefuseExisting(path, error)) {
     fs::remove(temp, ec);
@@ -143,7 +109,7 @@ int WriteBeside(const std::string& path, std::string& error,
   fs::rename(temp, path, ec);
   if (ec) return fail(SystemFailure(ec.value()));
   // The new name is only safe once the folder is on the disk too.
-  if (const int code = Sync(FolderOf(path), true)) {
+  if (const int code = SyncFolder(FolderOf(path))) {
     fs::remove(path, ec);
     error = NotWritten(path, SystemFailure(code));
     return kExitNotWritten;
@@ -152,7 +118,7 @@ int WriteBeside(const std::string& path, std::string& error,
 }
 
 int WriteBeside(const std::string& path, const std::string& bytes, std::string& error) {
-  return WriteBeside(path, error, [&](const std::string& temp) { return WriteBytes(temp, bytes); });
+  return WriteBeside(path, error, [&](const std::string& temp) { return WriteWholeFile(temp, bytes); });
 }
 
 }  // namespace velqor

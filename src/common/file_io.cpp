@@ -38,18 +38,42 @@ int WriteAll(std::FILE* f, const std::string& content) {
   return 0;
 }
 
-void SyncFolder(const fs::path& folder) {
+// The data of what `path` names on the disk; EINVAL: a file system with nothing to sync
+// for it.
+int SyncOpened(const fs::path& path, bool folder) {
 #ifndef _WIN32
-  const int fd = ::open(folder.empty() ? "." : folder.string().c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
+  const int fd = ::open(path.empty() ? "." : path.string().c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  if (fd < 0) return errno;
+  const int code = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
   ::close(fd);
+  return code;
 #else
+  (void)path;
   (void)folder;
+  return 0;
 #endif
 }
 
+// Writes `file` whole; a failure names `shownAs`, the file the user asked for.
+FileResult WriteWholeAs(const fs::path& file, const fs::path& shownAs, const std::string& content) {
+  errno = 0;
+  std::FILE* f = std::fopen(file.string().c_str(), "wb");
+  if (!f) return Failure(shownAs, "cannot create", errno ? errno : EIO);
+  errno = 0;
+  int err = WriteAll(f, content);
+  errno = 0;
+  if (std::fclose(f) != 0 && err == 0) err = errno ? errno : EIO;
+  return err != 0 ? Failure(shownAs, "cannot write", err) : FileResult{};
+}
+
 }  // namespace
+
+int SyncFile(const fs::path& path) { return SyncOpened(path, false); }
+int SyncFolder(const fs::path& folder) { return SyncOpened(folder, true); }
+
+FileResult WriteWholeFile(const fs::path& path, const std::string& content) {
+  return WriteWholeAs(path, path, content);
+}
 
 FileResult ReadWholeFile(const fs::path& path, std::string& content) {
   std::FILE* f = std::fopen(path.string().c_str(), "rb");
@@ -68,14 +92,10 @@ FileResult ReadWholeFile(const fs::path& path, std::string& content) {
 FileResult WriteFileReplacing(const fs::path& path, const std::string& content) {
   fs::path temp = path;
   temp += ".new";
-  std::FILE* f = std::fopen(temp.string().c_str(), "wb");
-  if (!f) return Failure(path, "cannot create", errno);
-  errno = 0;
-  const int err = WriteAll(f, content);
-  if (std::fclose(f) != 0 || err != 0) {
+  if (FileResult written = WriteWholeAs(temp, path, content); !written) {
     std::error_code ignored;
     fs::remove(temp, ignored);
-    return Failure(path, "cannot write", err ? err : EIO);
+    return written;
   }
   std::error_code ec;
   fs::rename(temp, path, ec);

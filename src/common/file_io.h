@@ -17,6 +17,12 @@ FileResult ReadWholeFile(const std::filesystem::path& path, std::string& content
 // and syncs the folder, so a crash, a power cut or a full disk never leaves a
 // half-written file in its place.
 FileResult WriteFileReplacing(const std::filesystem::path& path, const std::string& content);
+// Creates (or empties) the file and writes it whole, every write, the flush, the sync
+// and the close checked. A failure leaves what was written: the caller removes it.
+FileResult WriteWholeFile(const std::filesystem::path& path, const std::string& content);
+// Puts a file's data, or a folder's names, on the disk: 0 or the system's error number.
+int SyncFile(const std::filesystem::path& path);
+int SyncFolder(const std::filesystem::path& folder);
 // Appends, flushes and syncs; on a short write the file is cut back to its old length.
 FileResult AppendToFile(const std::filesystem::path& path, const std::string& content);
 

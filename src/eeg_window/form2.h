@@ -150,7 +150,6 @@ class Form2 : public FormWindow {
   void DrawNoteMarkers();
   void SetMainsLabel();
   void ShowIntervalResults();
-  // The next block from the instrument; false when the program was asked to end.
   // The block from the instrument; false when none was stored (the run has ended or
   // the program is ending).
   bool ReadBlock();

@@ -1,5 +1,6 @@
 // The analysis window's recording: Registra, the temporary file appended once per
 // block, and the .EGS file written at the end of the run.
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,7 +25,7 @@ void Form2::StartRecording() {
   std::string error;
   tempSlot_.reset();
   tempSlot_ = TempRecordingSlot::Take(services_.root.DataFolder(), error);
-  const FileResult created = tempSlot_ ? CreateTempRun(TempPath(), FileText(Text2->text()), services_.subjectName,
+  const FileResult created = tempSlot_ ? CreateTempRun(TempPath(), FileText(QFile::decodeName(services_.recordingName.c_str())), services_.subjectName,
                                                        runDate_.toLatin1().toStdString())
                                        : FileResult{false, error};
   if (!created) {

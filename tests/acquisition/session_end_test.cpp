@@ -65,10 +65,18 @@ class SessionEnd : public ::testing::Test {
     }
   }
 
+  // Asks for the end once, when the third block or record is on its way to disk.
+  void EndAtTheThird(int recorded, Ending way, Form1& menu) {
+    if (recorded != 3 || endAsked) return;
+    endAsked = true;
+    QTimer::singleShot(0, [this, way, &menu] { End(way, menu); });
+  }
+
   testing::LinkTestServices t{0.01};
   std::unique_ptr<sim::SimInstrument> sim;
   std::function<void()> onEnd;
   int ends = 0;
+  bool endAsked = false;
 };
 
 class FeedbackSessionEnd : public SessionEnd, public ::testing::WithParamInterface<Ending> {};
@@ -87,16 +95,12 @@ TEST_P(FeedbackSessionEnd, ThePageInProgressHoldsEveryBlockRecordedBeforeTheEnd)
 
   std::vector<float> recorded;  // the feedback value of every recorded block, in order
   std::vector<float> atEnd;
-  bool endAsked = false;
   onEnd = [&] { atEnd = recorded; };
   QObject::connect(&form, &Form4::BlockProcessed, [&] {
     if (!form.flags().RecordingOn) return;
     if (form.BlockCounter() == 1) recorded.clear();  // the page restarted by Registra
     recorded.push_back(form.Protocol().FeedbackValues[form.BlockCounter()]);
-    if (recorded.size() == 3 && !endAsked) {
-      endAsked = true;
-      QTimer::singleShot(0, [&] { End(way, menu); });
-    }
+    EndAtTheThird(static_cast<int>(recorded.size()), way, menu);
   });
   form.Text2->setText("seduta");
   form.Text3->setText("Mario");
@@ -140,15 +144,9 @@ TEST_P(LongRecordingEnd, EveryRecordBeforeTheEndIsOnDisk) {
   t.dialogs().QueueMessageAnswer(MsgResult::Cancel);
 
   int recorded = 0, atEnd = -1;
-  bool endAsked = false;
   onEnd = [&] { atEnd = recorded; };
   QObject::connect(&form, &Form9::TickProcessed, [&] {
-    if (!form.flags().Recording) return;
-    ++recorded;
-    if (recorded == 3 && !endAsked) {
-      endAsked = true;
-      QTimer::singleShot(0, [&] { End(way, menu); });
-    }
+    if (form.flags().Recording) EndAtTheThird(++recorded, way, menu);
   });
   form.Text1->setText("lunga");
   form.Text2->setText("Mario");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/file_io.h"
+#include "test_services.h"
 
 #include <QTemporaryDir>
 #include <fstream>
@@ -11,11 +12,7 @@ namespace velqor {
 namespace {
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-  std::string text;
-  EXPECT_TRUE(ReadWholeFile(p, text)) << p;
-  return text;
-}
+using testing::ReadAll;
 
 TEST(EgsRecording, TypedNamesGetTheExtensionUnlessTheyEndInCapitalEgs) {
   EXPECT_EQ(RecordingFileName("prova"), "prova.EGS");

@@ -20,11 +20,7 @@ namespace velqor {
 namespace {
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-  std::string text;
-  EXPECT_TRUE(ReadWholeFile(p, text)) << p;
-  return text;
-}
+using testing::ReadAll;
 
 // The subject and the blocks of a recording; the blocks stop at the first that cannot be read.
 struct ReadBack {

@@ -32,11 +32,7 @@ namespace velqor {
 namespace {
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-  std::string text;
-  EXPECT_TRUE(ReadWholeFile(p, text)) << p;
-  return text;
-}
+using testing::ReadAll;
 
 // A quiet EEG-like signal; from the second answer on, every answer carries one
 // electrode pop (a sample far from the zero line) on channel 1.

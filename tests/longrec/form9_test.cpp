@@ -46,11 +46,7 @@ int CountItems(const DrawingSurface* box, DrawItem::Op op, const QColor& color) 
       std::count_if(items.begin(), items.end(), [&](const DrawItem& i) { return i.op == op && i.color == color; }));
 }
 
-std::string ReadAll(const fs::path& p) {
-  std::string text;
-  EXPECT_TRUE(ReadWholeFile(p, text)) << p;
-  return text;
-}
+using testing::ReadAll;
 
 // What the window computed for one tick, as the record of the file must hold it.
 struct TickSnapshot {

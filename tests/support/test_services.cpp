@@ -1,8 +1,17 @@
 #include "test_services.h"
 
+#include "common/file_io.h"
+
 #include <fstream>
 
 namespace velqor::testing {
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::string text;
+  EXPECT_TRUE(ReadWholeFile(path, text)) << path;
+  return text;
+}
+
 
 void TestServices::WriteRootFile(const std::string& name, const std::string& content) const {
   std::ofstream(root() / name, std::ios::binary) << content;

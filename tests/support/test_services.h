@@ -17,6 +17,9 @@
 
 namespace velqor::testing {
 
+// A file's whole content; a file that cannot be read fails the test.
+std::string ReadAll(const std::filesystem::path& path);
+
 class TestServices {
  public:
   explicit TestServices(double timeScale = 0.01)
