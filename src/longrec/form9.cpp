@@ -191,6 +191,7 @@ void Form9::StopAcquisition() {
   Timer1.stop();
   core_.SendStop();
   if (flags_.StopRequested) {
+    WriteUnwrittenRecords(RecordWrite::AskToRetry);
     SetButtonColor(PRecON, startColor_);
     pictures_[1]->Clear();
     Label6->setText("Stopped..");
@@ -225,6 +226,14 @@ void Form9::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  if (!WriteUnwrittenRecords(RecordWrite::AskToRetry) &&
+      services_.dialogs->Message(this,
+                                 "Ci sono dati non registrati (disco pieno?).\r"
+                                 "Chiudendo la finestra andranno persi. Chiudere comunque?",
+                                 MsgButtons::YesNo, MsgIcon::Exclamation) != MsgResult::Yes) {
+    event->ignore();
+    return;
+  }
   Timer1.stop();
   // A run closed between two ticks ends as a Stop ends it: every record is on disk.
   if (flags_.Acquiring) core_.SendStop();
@@ -235,7 +244,9 @@ void Form9::closeEvent(QCloseEvent* event) {
 }
 
 void Form9::FinishBeforeExit() {
-  // Records are appended whole at the end of each tick: nothing else is pending.
+  // Records are appended whole at the end of each tick: only those a full disk
+  // refused are pending, and get one more try.
+  WriteUnwrittenRecords(RecordWrite::Quiet);
   Timer1.stop();
   if (flags_.Acquiring) core_.SendStop();
   flags_.Acquiring = flags_.Recording = false;

@@ -9,7 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "acquisition/acquisition_core.h"
 #include "acquisition/page_cursor.h"
@@ -42,6 +44,8 @@ class Form9 : public FormWindow {
   void FormLoad();
   void FinishBeforeExit() override;
   bool ClosingLater() const override { return core_.ClosePending(); }
+  // Records kept in memory because the disk refused them.
+  bool HasUnwrittenRecords() const { return !unwritten_.empty(); }
 
   // State flags.
   struct Flags {
@@ -152,7 +156,10 @@ class Form9 : public FormWindow {
   void NumerixAction();
   // The run's .CYB file in the data folder, named at Start.
   std::filesystem::path RecordingPath() const;
-  void StopRecordingAfterWriteError(const QString& what, const std::string& error);
+  // Writes the records kept in memory after a failed write. TellOnce: one box for a run
+  // of failures (each tick tries again); AskToRetry: the user may free space and retry.
+  enum class RecordWrite { Quiet, TellOnce, AskToRetry };
+  bool WriteUnwrittenRecords(RecordWrite how);
   bool ReadOpenedFile(std::string& content);
 
   static QColor Pal(int n) { return PaletteQColor(n); }
@@ -193,6 +200,13 @@ class Form9 : public FormWindow {
   std::array<std::array<float, 5>, 3> displayed_{};
   GoodSampleLists goodSamples_;
   SampleBlock block_;
+  // Records not yet on disk (a full disk), in order, with the file of their run.
+  struct UnwrittenRecords {
+    std::filesystem::path path;
+    std::string text;
+  };
+  std::vector<UnwrittenRecords> unwritten_;
+  bool writeFailureTold_ = false;  // the box about them has been shown
   SpectralFactors factors_;
   AcquisitionCore core_;
   DrawingSurface* pictures_[10] = {};

@@ -52,25 +52,45 @@ void Form9::PRecOFFClick() {
   services_.dialogs->Message(this, "Registrazione minima=1 minuto!");
 }
 
-void Form9::StopRecordingAfterWriteError(const QString& what, const std::string& error) {
-  // The records appended so far stay whole in the file; the later ones cannot be kept.
-  flags_.Recording = false;
-  SetButtonColor(PRecON, startColor_);
-  services_.dialogs->Message(this,
-                             "Errore di scrittura del file " + what +
-                                 " (disco pieno?)\rLa registrazione e' terminata: i dati registrati finora "
-                                 "sono conservati.\r" +
-                                 QString::fromLocal8Bit(error.c_str()),
-                             MsgButtons::Ok, MsgIcon::Exclamation);
-}
-
 void Form9::AppendTrendRecord() {
   if (!flags_.Recording) return;
   const std::filesystem::path path = RecordingPath();
-  const std::string record = CybRecordText(*stores_, pageTick_, pendingNote_);
+  if (unwritten_.empty() || unwritten_.back().path != path) unwritten_.push_back({path, {}});
+  unwritten_.back().text += CybRecordText(*stores_, pageTick_, pendingNote_);
   pendingNote_ = kNoNote;
-  const FileResult r = AppendToFile(path, record);
-  if (!r) StopRecordingAfterWriteError(QString::fromStdString(path.filename().string()), r.error);
+  WriteUnwrittenRecords(RecordWrite::TellOnce);
+}
+
+bool Form9::WriteUnwrittenRecords(RecordWrite how) {
+  // Records that could not be written wait in memory, in order, and go with the next
+  // ones in one append once there is room again.
+  while (!unwritten_.empty()) {
+    const std::filesystem::path path = unwritten_.front().path;
+    const FileResult r = AppendToFile(path, unwritten_.front().text);
+    if (r) {
+      unwritten_.erase(unwritten_.begin());
+      writeFailureTold_ = false;
+      continue;
+    }
+    const QString what = QString::fromStdString(path.filename().string());
+    const QString text = "Errore di scrittura del file " + what +
+                         " (disco pieno?)\rI dati non ancora scritti restano in memoria.\r"
+                         "Liberare spazio sul disco: saranno scritti al prossimo tentativo.\r" +
+                         QString::fromLocal8Bit(r.error.c_str());
+    switch (how) {
+      case RecordWrite::Quiet: return false;
+      case RecordWrite::TellOnce:
+        // Every tick tries again: one box until a write goes through.
+        if (!writeFailureTold_) services_.dialogs->Message(this, text, MsgButtons::Ok, MsgIcon::Exclamation);
+        writeFailureTold_ = true;
+        return false;
+      case RecordWrite::AskToRetry:
+        if (services_.dialogs->Message(this, text, MsgButtons::RetryCancel, MsgIcon::Exclamation) != MsgResult::Retry)
+          return false;
+        break;
+    }
+  }
+  return true;
 }
 
 bool Form9::ReadOpenedFile(std::string& content) {

@@ -462,7 +462,9 @@ TEST_F(Form9Test, ANameTypedDuringARunDoesNotMoveTheRecording) {
   EXPECT_EQ(CountFilePages(text).records, Recorded());
 }
 
-TEST_F(Form9Test, AFullDiskEndsTheRecordingAndKeepsWhatWasWritten) {
+// A full disk loses no record: the records wait in memory, one box says so, and they
+// reach the file, in order, once there is room again.
+TEST_F(Form9Test, AFullDiskKeepsTheRecordsInMemoryUntilThereIsRoom) {
   sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
   auto form = Load();
   Watch(*form);
@@ -473,17 +475,21 @@ TEST_F(Form9Test, AFullDiskEndsTheRecordingAndKeepsWhatWasWritten) {
   ASSERT_TRUE(RunUntil([&] { return Recorded() >= 3; }, 60));
   {
     FileSizeLimit limit(fs::file_size(DataFile("pieno.CYB")) + 100);
-    ASSERT_TRUE(RunUntil([&] { return !form->flags().Recording; }, 30));
+    const int before = Recorded();
+    ASSERT_TRUE(RunUntil([&] { return form->HasUnwrittenRecords() && Recorded() >= before + 3; }, 30));
+    EXPECT_TRUE(form->flags().Recording) << "the recording goes on";
   }
   const QStringList texts = t.dialogs().MessageTexts();
   ASSERT_EQ(texts.size(), 1) << texts.join(" | ").toStdString();
   EXPECT_TRUE(texts[0].startsWith("Errore di scrittura del file pieno.CYB (disco pieno?)"));
-  const int kept = Recorded();  // the tick whose record failed is not counted: recording had ended
+  EXPECT_TRUE(texts[0].contains("restano in memoria"));
+  ASSERT_TRUE(RunUntil([&] { return !form->HasUnwrittenRecords(); }, 30)) << "the next tick writes them";
   form->Stopx1Click();
   ASSERT_TRUE(RunUntil([&] { return !form->flags().Acquiring; }, 30));
   const CybPageCount count = CountFilePages(ReadAll(DataFile("pieno.CYB")));
   EXPECT_FALSE(count.readError) << count.error;
-  EXPECT_EQ(count.records, kept);
+  EXPECT_EQ(count.records, Recorded());
+  EXPECT_EQ(t.dialogs().MessageTexts().size(), 1);
 }
 
 // A recording of 450 records: synchrony and band values follow the record's number,
