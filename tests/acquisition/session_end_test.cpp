@@ -9,9 +9,16 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QTimer>
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QtTest/QTest>
+#include <cstdio>
+#include <cstdlib>
 
 #include "common/file_io.h"
+#include "eeg_window/egs_recovery.h"
 #include "eeg_window/form2.h"
 #include "feedback/fed_file.h"
 #include "feedback/form4.h"
@@ -414,6 +421,90 @@ TEST_P(LateTail, AnalysisBlocksAreRecordedWhole) {
 
 INSTANTIATE_TEST_SUITE_P(AdapterLatency, LateTail, ::testing::Values(16, 40),
                          [](const auto& info) { return std::to_string(info.param) + "ms"; });
+
+}  // namespace
+}  // namespace velqor
+
+namespace velqor {
+namespace {
+
+constexpr const char* kChildRoot = "VELQOR_RECORDING_CHILD_ROOT";
+
+// The child: an analysis run recording in the root it is given, telling each block it
+// has recorded, until it is killed.
+TEST(KilledRecording, DISABLED_Child) {
+  const char* root = std::getenv(kChildRoot);
+  if (!root) GTEST_SKIP();
+  testing::LinkTestServices t{0.01};
+  t.services().root = RootFolder(root);
+  QtSerialPortFactory ports(t.services().root, false);
+  t.services().serial = &ports;
+  auto sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  Form2 form(t.services());
+  form.FormLoad();
+  form.Text2->setText("tagliata");
+  form.Text3->setText("Mario Rossi");
+  form.Starts1Click();
+  testing::RunUntil(t, [&] { return form.BlockCount() >= 1; }, 30);
+  form.RegistraClick();
+  int told = 0;
+  testing::RunUntil(
+      t,
+      [&] {
+        if (form.flags().Recording && !form.flags().RestartPending && form.BlockCount() > told) {
+          told = form.BlockCount();
+          std::printf("RECORDED %d\n", told);
+          std::fflush(stdout);
+        }
+        return false;
+      },
+      600);
+}
+
+// A run killed outright (SIGKILL, a power cut) is offered at the next start and becomes
+// a recording that the tool reads with every whole block the run had recorded.
+TEST_F(SessionEnd, ARecordingKilledOutrightIsOfferedAndKeptAtTheNextStart) {
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(kChildRoot, QString::fromStdString(t.root().string()));
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_filter=KilledRecording.DISABLED_Child", "--gtest_also_run_disabled_tests"});
+  QByteArray out;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        out += child.readAllStandardOutput();
+        return out.contains("RECORDED 3");
+      },
+      60000))
+      << out.toStdString();
+  ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+  ASSERT_TRUE(child.waitForFinished(10000));
+  TempRecordingSummary left;
+  ASSERT_TRUE(ReadTempRecordingSummary(DataFile("Tempor1.XXX"), left));
+  ASSERT_GE(left.blocks.blocks, 3);
+
+  t.dialogs().QueueMessageAnswer(MsgResult::Yes);
+  Form2 form(t.services());
+  form.FormLoad();
+  ASSERT_EQ(t.dialogs().Shown().size(), 1u);
+  EXPECT_TRUE(t.dialogs().Shown()[0].text.startsWith("Trovata una registrazione interrotta:\rMario Rossi, "));
+  EXPECT_TRUE(t.dialogs().Shown()[0].text.endsWith("Conservarla come tagliata.EGS?"));
+  QProcess tool;
+  tool.start(VELQOR_TOOL_PROGRAM, {"analyze", QString::fromStdString(DataFile("tagliata.EGS").string())});
+  ASSERT_TRUE(tool.waitForFinished(20000));
+  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  const QJsonObject json = QJsonDocument::fromJson(tool.readAllStandardOutput()).object();
+  EXPECT_EQ(json["block_total"].toInt(), left.blocks.blocks);
+  EXPECT_FALSE(fs::exists(DataFile("Tempor1.XXX")));
+
+  // Once kept, nothing is offered again.
+  t.dialogs().ClearLog();
+  Form2 again(t.services());
+  again.FormLoad();
+  EXPECT_TRUE(t.dialogs().Shown().empty());
+}
 
 }  // namespace
 }  // namespace velqor
