@@ -87,6 +87,7 @@ int RunImport(const std::vector<std::string>& args, std::string& error) {
     error = "\"" + typed + "\" is not a plain file name";
     return kExitError;
   }
+  if (!CheckInputFile(in, error)) return kExitError;
   const RootFolder folder = root.empty() ? RootFolder::Default() : RootFolder(root);
   const std::string fileName = RecordingFileName(typed);
   const std::filesystem::path target = folder.DataFile(fileName);
