@@ -1,9 +1,11 @@
 // velqor-tool given what a careless script or a careful tester gives it: files it cannot
-// read, names and texts that would act on a terminal. Every run ends at once with its exit
-// status and a one-line message saying what it met.
+// read, names and texts that would act on a terminal, EDF files with one channel, slow
+// signals or a record count that disagrees with their length. Every run ends at once with
+// its exit status and a one-line message saying what it met.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <vector>
@@ -119,6 +121,116 @@ TEST_F(HostileInputsTest, NamesAndTextsAreShownEscapedOnOneLine) {
     EXPECT_EQ(r.err, c.err) << c.args;
     EXPECT_TRUE(OnePrintableLine(r.err)) << c.args;
   }
+}
+
+// An EDF file written byte by byte, so that its header can say what a real file's would
+// not: one signal, a slow one, a record count of -1, records cut short.
+struct EdfSignal {
+  std::string label;
+  int samplesPerRecord = 256;  // records of one second
+  std::string unit = "uV";
+};
+
+struct EdfFile {
+  std::vector<EdfSignal> signals;
+  int records = 10;
+  std::string countField{};  // the header's record count as written; empty: records
+  size_t cutBytes = 0;     // taken off the end
+};
+
+std::string Padded(const std::string& text, size_t width) {
+  return text.substr(0, width) + std::string(width - std::min(width, text.size()), ' ');
+}
+
+std::string EdfBytes(const EdfFile& f) {
+  const size_t n = f.signals.size();
+  std::string h = Padded("0", 8) + Padded("X X X X", 80) + Padded("Startdate 01-JAN-2026 X X X", 80) + "01.01.26" +
+                  "10.00.00" + Padded(std::to_string(256 * (n + 1)), 8) + Padded("", 44) +
+                  Padded(f.countField.empty() ? std::to_string(f.records) : f.countField, 8) + Padded("1", 8) +
+                  Padded(std::to_string(n), 4);
+  const auto each = [&](auto field, size_t width) {
+    for (const EdfSignal& s : f.signals) h += Padded(field(s), width);
+  };
+  each([](const EdfSignal& s) { return s.label; }, 16);
+  each([](const EdfSignal&) { return std::string(); }, 80);
+  each([](const EdfSignal& s) { return s.unit; }, 8);
+  each([](const EdfSignal&) { return std::string("-3276.8"); }, 8);
+  each([](const EdfSignal&) { return std::string("3276.7"); }, 8);
+  each([](const EdfSignal&) { return std::string("-32768"); }, 8);
+  each([](const EdfSignal&) { return std::string("32767"); }, 8);
+  each([](const EdfSignal&) { return std::string(); }, 80);
+  each([](const EdfSignal& s) { return std::to_string(s.samplesPerRecord); }, 8);
+  each([](const EdfSignal&) { return std::string(); }, 32);
+  std::string data;
+  for (int r = 0; r < f.records; ++r)
+    for (size_t s = 0; s < n; ++s)
+      for (int i = 0; i < f.signals[s].samplesPerRecord; ++i) {
+        const double t = r + static_cast<double>(i) / f.signals[s].samplesPerRecord;
+        const double microvolts = 40 * std::sin(2 * 3.14159265358979 * (9.0 + s) * t);
+        const auto v = static_cast<int16_t>(std::lround(microvolts * 10));
+        data += static_cast<char>(v & 0xFF);
+        data += static_cast<char>((v >> 8) & 0xFF);
+      }
+  const std::string bytes = h + data;
+  return bytes.substr(0, bytes.size() - f.cutBytes);
+}
+
+TEST_F(HostileInputsTest, ImportTakesTwoEegChannelsAndTheWholeRecordsAndSaysWhatItRead) {
+  const EdfSignal fp1{"Fp1"}, fp2{"Fp2"};
+  struct Case {
+    const char* name;
+    EdfFile file;
+    std::string channels;  // the --channels value, or none
+    int status;
+    std::string message;  // after "velqor-tool: ", % for the file; empty: none
+    int blocks;           // of the recording written; 0: none written
+  };
+  const Case cases[] = {
+      {"one", {{fp1}}, "", 2,
+       "%: one EEG signal, Fp1, among its signals Fp1 (256 Hz); two channels are needed, or --channels Fp1,Fp1 "
+       "to take it for both", 0},
+      {"one_twice", {{fp1}}, "Fp1,Fp1", 0, "", 5},
+      {"slow", {{fp1, {"Fp2", 1}}}, "Fp1,Fp2", 2,
+       "%: signal Fp2 is sampled at 1 Hz, below the 64 Hz an EEG channel needs", 0},
+      {"all_slow", {{{"Fp1", 1}, {"Fp2", 1}}}, "", 2,
+       "%: no EEG signal among its signals Fp1 (1 Hz), Fp2 (1 Hz)", 0},
+      {"slow_beside", {{fp1, {"Fp2", 1}}}, "", 2,
+       "%: one EEG signal, Fp1, among its signals Fp1 (256 Hz), Fp2 (1 Hz); two channels are needed, or "
+       "--channels Fp1,Fp1 to take it for both", 0},
+      {"temperature", {{fp1, {"Temp", 256, "degC"}}}, "Fp1,Temp", 2, "%: signal Temp is not EEG (its unit is degC)", 0},
+      {"annotations", {{fp1, {"EDF Annotations", 256, ""}}}, "1,2", 2,
+       "%: signal EDF Annotations holds annotations, not EEG", 0},
+      {"cut", {{fp1, fp2}, 10, "", 300}, "", 0,
+       "%: the file ends inside record 10 of 10: its 9 whole records (9 s) read", 4},
+      {"count_missing", {{fp1, fp2}, 10, "-1"}, "", 0,
+       "%: the record count is -1 (a recording that was not closed): its 10 whole records (10 s) read", 5},
+      {"count_missing_cut", {{fp1, fp2}, 10, "-1", 300}, "", 0,
+       "%: the record count is -1 (a recording that was not closed): its 9 whole records (9 s) read", 4},
+      {"count_short", {{fp1, fp2}, 10, "8"}, "", 0,
+       "%: the header counts 8 records and the file holds 2048 bytes more: its 8 whole records (8 s) read", 4},
+      {"first_record_cut", {{fp1, fp2}, 1, "", 300}, "", 2,
+       "cannot read EDF file % (no whole record: the file ends inside record 1)", 0},
+  };
+  const std::string root = Path("root");
+  for (const Case& c : cases) {
+    const std::string edf = Write(std::string(c.name) + ".edf", EdfBytes(c.file));
+    const std::string recording = root + "/DATAFILE/" + c.name + ".EGS";
+    const ToolRun r = Tool("import " + edf + (c.channels.empty() ? "" : " --channels " + c.channels) + " " + c.name +
+                               " --root " + root,
+                           {kRunLimitSeconds, false});
+    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+    EXPECT_EQ(r.err, c.message.empty() ? "" : "velqor-tool: " + Replaced(c.message, edf) + "\n") << c.name;
+    EXPECT_EQ(fs::exists(recording), c.blocks > 0) << c.name;
+    if (c.blocks == 0) continue;
+    const ToolRun pages = Tool("pages " + recording);
+    EXPECT_EQ(pages.out, "{\"kind\": \"EGS\", \"pages\": 1, \"records\": [" + std::to_string(c.blocks) +
+                             "], \"read_error\": false, \"error_line\": null}\n")
+        << c.name;
+  }
+  const ToolRun notEdf = Tool("import " + Write("R.EGS", RecordingText(SyntheticBlocks(1, 256))) + " x --root " + root);
+  EXPECT_EQ(notEdf.status, 2);
+  EXPECT_EQ(notEdf.err, "velqor-tool: cannot read EDF file " + Path("R.EGS") +
+                            " (not an EDF file: it does not begin with an EDF or BDF version)\n");
 }
 
 }  // namespace
