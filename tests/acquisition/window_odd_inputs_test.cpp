@@ -1,10 +1,13 @@
 // The instrument windows given what a hurried user gives them: a named pipe chosen as a
-// file to open. Each says so at once; a window that waited instead would hold the test
-// until its own time-out.
+// file to open, a Stop pressed during the link test. Each says so at once or starts
+// nothing, against the simulated instrument on a real pseudo-terminal; a window that
+// waited instead would hold the test until its own time-out.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QLineEdit>
+#include <QTimer>
+#include <QtTest/QTest>
 #include <functional>
 #include <memory>
 
@@ -111,6 +114,45 @@ TEST(WindowOddInputs, ANamedPipeChosenAsAFileIsNamedAtOnce) {
     EXPECT_EQ(boxes.front().toStdString(),
               "Impossibile leggere il file!\rcannot open " + shown + ": not a regular file (a named pipe)")
         << Name(which);
+  }
+}
+
+// Stop pressed in the pause before the link test, or as the instrument receives the
+// test frame and its "OK" is on its way: the opening ends there, no box comes, no run
+// starts, and the next Start runs as usual.
+TEST(WindowOddInputs, AStopDuringTheLinkTestStartsNoRun) {
+  enum class Moment { BeforeTheTestFrame, AtTheTestFrame };
+  for (Which which : kWindows) {
+    for (Moment moment : {Moment::BeforeTheTestFrame, Moment::AtTheTestFrame}) {
+      const std::string what = std::string(Name(which)) +
+                               (moment == Moment::BeforeTheTestFrame ? " before the frame" : " at the frame");
+      testing::LinkTestServices t;
+      testing::WriteSetupFiles(t, 3);
+      auto sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+      Window w = Load(which, t);
+      t.dialogs().ClearLog();
+      QMetaObject::Connection atFrame;
+      if (moment == Moment::BeforeTheTestFrame) {
+        QTimer::singleShot(0, w.form.get(), w.stop);  // served by the first pause of the opening
+      } else {
+        // Pressed before the instrument answers, inside the wait for its answer.
+        atFrame = QObject::connect(sim.get(), &sim::SimInstrument::event, [&](const QString& line) {
+          if (line == "link test") w.stop();
+        });
+      }
+      w.start();
+      QObject::disconnect(atFrame);
+      EXPECT_FALSE(w.running()) << what;
+      EXPECT_EQ(sim->LinkTests(), moment == Moment::BeforeTheTestFrame ? 0 : 1) << what;
+      EXPECT_TRUE(t.dialogs().Shown().empty()) << what << ": " << t.dialogs().Shown().front().text.toStdString();
+      QTest::qWait(100);  // anything the window would still start
+      EXPECT_EQ(sim->Requests(), 0) << what;
+
+      w.start();
+      EXPECT_TRUE(testing::RunUntil(t, [&] { return w.running() && sim->BlocksSent() > 0; }, 30)) << what;
+      w.stop();
+      EXPECT_TRUE(testing::RunUntil(t, [&] { return !w.running(); }, 30)) << what;
+    }
   }
 }
 
