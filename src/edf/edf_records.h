@@ -16,7 +16,9 @@ struct EdfRecordCount {
   long long recordBytes = 0;
   long long fileBytes = 0;
 
-  bool Agrees() const { return declared >= 0 && headerBytes + declared * recordBytes == fileBytes; }
+  bool Agrees() const {
+    return declared == whole && fileBytes >= headerBytes && (fileBytes - headerBytes) % recordBytes == 0;
+  }
   // The records worth reading: the declared ones, or the whole ones when the file holds
   // fewer or the count was never written.
   long long Readable() const { return declared < 0 || declared > whole ? whole : declared; }
