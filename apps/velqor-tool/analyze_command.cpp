@@ -11,6 +11,7 @@
 #include "common/file_io.h"
 #include "eeg_window/egs_file.h"
 #include "json_writer.h"
+#include "tool_files.h"
 
 namespace velqor {
 namespace {
@@ -56,10 +57,7 @@ void WriteBands(JsonWriter& j, const BandTable& bands, int entries) {
 
 int RunAnalyze(const AnalyzeOptions& o, const SpectralFactors& factors, std::string& out, std::string& error) {
   std::string content;
-  if (const FileResult r = ReadWholeFile(o.recording, content); !r) {
-    error = o.recording + ": " + r.error;
-    return kExitError;
-  }
+  if (!ReadInputFile(o.recording, content, error)) return kExitError;
   RecordingReader reader(std::move(content));
   RecordingHeader header;
   if (!reader.ReadRecordingHeader(header)) {

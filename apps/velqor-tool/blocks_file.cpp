@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "common/file_io.h"
+#include "tool_files.h"
 
 namespace velqor {
 namespace {
@@ -53,11 +53,7 @@ bool ParseLine(std::string_view line, int expected, float* out, std::string& why
 bool ReadBlocksFile(const std::string& path, int samplesPerLine, std::vector<SampleBlock>& blocks,
                     std::string& error) {
   std::string content;
-  const FileResult read = ReadWholeFile(path, content);
-  if (!read) {
-    error = path + ": " + read.error;
-    return false;
-  }
+  if (!ReadInputFile(path, content, error)) return false;
   std::vector<std::string_view> lines;
   std::string_view rest(content);
   while (!rest.empty()) {
@@ -70,6 +66,10 @@ bool ReadBlocksFile(const std::string& path, int samplesPerLine, std::vector<Sam
     rest.remove_prefix(nl + 1);
   }
   while (!lines.empty() && BlankLine(lines.back())) lines.pop_back();
+  if (lines.empty()) {
+    error = path + ": no block, only blank lines";
+    return false;
+  }
   blocks.clear();
   blocks.reserve(lines.size() / 2 + 1);
   for (size_t i = 0; i < lines.size(); i += 2) {

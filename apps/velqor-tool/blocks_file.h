@@ -8,8 +8,8 @@
 
 namespace velqor {
 
-// Reads the blocks into samples 1..samplesPerLine of channels 1 and 2. On failure
-// error names the file and the line.
+// Reads the blocks into samples 1..samplesPerLine of channels 1 and 2; a file without
+// a block is refused. On failure error names the file and the line.
 bool ReadBlocksFile(const std::string& path, int samplesPerLine, std::vector<SampleBlock>& blocks,
                     std::string& error);
 

@@ -26,10 +26,7 @@ constexpr double kBlockSeconds = 2.0;
 
 int ExportRecording(const std::string& in, const std::string& out, double uvPerStep, std::string& error) {
   std::string content;
-  if (const FileResult r = ReadWholeFile(in, content); !r) {
-    error = in + ": " + r.error;
-    return kExitError;
-  }
+  if (!ReadInputFile(in, content, error)) return kExitError;
   RecordingReader reader(std::move(content));
   RecordingHeader header;
   if (!reader.ReadRecordingHeader(header)) {
@@ -150,10 +147,7 @@ bool LongRecordingCsv(const std::string& in, const std::string& content, std::st
 
 int ExportTable(const std::string& in, const std::string& out, std::string& error) {
   std::string content;
-  if (const FileResult r = ReadWholeFile(in, content); !r) {
-    error = in + ": " + r.error;
-    return kExitError;
-  }
+  if (!ReadInputFile(in, content, error)) return kExitError;
   std::string csv, warning;
   const bool ok = HasExtension(in, ".FED") ? FeedbackCsv(in, content, csv, warning)
                                            : LongRecordingCsv(in, content, csv, warning);

@@ -49,6 +49,23 @@ std::vector<RecordingNote> NotesOf(const EdfChannels& edf, int blocks, std::stri
   return notes;
 }
 
+// What was read of a file whose record count and length disagree, for the user.
+std::string RecordsWarning(const EdfChannels& edf) {
+  const EdfRecordCount& r = edf.records;
+  if (r.Agrees()) return {};
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%g s", static_cast<double>(r.Readable()) * edf.recordSeconds);
+  const std::string read = "its " + std::to_string(r.Readable()) + " whole records (" + seconds + ") read; ";
+  if (r.declared < 0) return "the record count is -1 (a recording that was not closed): " + read;
+  if (r.declared > r.whole) {
+    const bool cut = r.BytesLeftOut() > 0;
+    return "the file ends " + std::string(cut ? "inside record " : "after record ") +
+           std::to_string(cut ? r.whole + 1 : r.whole) + " of " + std::to_string(r.declared) + ": " + read;
+  }
+  return "the header counts " + std::to_string(r.declared) + " records and the file holds " +
+         std::to_string(r.BytesLeftOut()) + " bytes more: " + read;
+}
+
 std::string DateText(const EdfChannels& edf) {
   char text[32];
   std::snprintf(text, sizeof text, "%02d/%02d/%04d", edf.day, edf.month, edf.year);
@@ -87,6 +104,7 @@ int RunImport(const std::vector<std::string>& args, std::string& error) {
     error = "\"" + typed + "\" is not a plain file name";
     return kExitError;
   }
+  if (!CheckInputFile(in, error)) return kExitError;
   const RootFolder folder = root.empty() ? RootFolder::Default() : RootFolder(root);
   const std::string fileName = RecordingFileName(typed);
   const std::filesystem::path target = folder.DataFile(fileName);
@@ -108,7 +126,7 @@ int RunImport(const std::vector<std::string>& args, std::string& error) {
     error = folder.DataFolder().string() + ": the data folder cannot be made";
     return kExitError;
   }
-  std::string warning;
+  std::string warning = RecordsWarning(edf);
   if (whole > static_cast<size_t>(blocks))
     warning += "the first " + std::to_string(blocks) + " blocks of " + std::to_string(whole) + " imported; ";
   const std::vector<RecordingNote> notes = NotesOf(edf, blocks, warning);

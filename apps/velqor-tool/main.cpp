@@ -11,6 +11,8 @@
 
 #include "batch_run.h"
 #include "commands.h"
+#include "tool_files.h"
+#include "tool_message.h"
 
 namespace velqor {
 namespace {
@@ -55,7 +57,7 @@ FeedbackProtocol ParseProtocol(const std::string& text) {
 // Prints the command's JSON (when it has one), or its message on standard error.
 int Report(int status, const std::string& out, const std::string& error) {
   if (status != kExitOk) {
-    std::fprintf(stderr, "velqor-tool: %s\n", error.c_str());
+    PrintMessage(error);
     return status;
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
@@ -63,7 +65,7 @@ int Report(int status, const std::string& out, const std::string& error) {
 }
 
 int Finish(int status, const std::string& error) {
-  if (!error.empty()) std::fprintf(stderr, "velqor-tool: %s\n", error.c_str());
+  if (!error.empty()) PrintMessage(error);
   return status;
 }
 
@@ -127,12 +129,9 @@ int Run(int argc, char** argv) {
 
   std::string out, error;
   SpectralFactors factors = UnitSpectralFactors();
-  if (!factorsPath.empty()) {
-    if (const FileResult r = LoadSpectralFactors(factorsPath, factors); !r) {
-      error = factorsPath + ": " + r.error;
-      std::fprintf(stderr, "velqor-tool: %s\n", error.c_str());
-      return kExitError;
-    }
+  if (!factorsPath.empty() && !ReadFactorsFile(factorsPath, factors, error)) {
+    PrintMessage(error);
+    return kExitError;
   }
   // Each run has its own copy of the options.
   const SingleRun runOne = [&](const std::string& file, std::string& json, std::string& message) {
@@ -161,7 +160,7 @@ int main(int argc, char** argv) {
   try {
     return velqor::Run(argc, argv);
   } catch (const velqor::UsageError& e) {
-    std::fprintf(stderr, "velqor-tool: %s\n", e.message.c_str());
+    velqor::PrintMessage(e.message);
     return velqor::kExitError;
   }
 }

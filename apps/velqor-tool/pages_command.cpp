@@ -10,6 +10,7 @@
 #include "feedback/fed_file.h"
 #include "json_writer.h"
 #include "longrec/cyb_file.h"
+#include "tool_files.h"
 
 namespace velqor {
 namespace {
@@ -96,10 +97,7 @@ int RunPages(const std::vector<std::string>& args, std::string& out, std::string
     return kExitError;
   }
   std::string content, why;
-  if (const FileResult r = ReadWholeFile(path, content); !r) {
-    error = path + ": " + r.error;
-    return kExitError;
-  }
+  if (!ReadInputFile(path, content, error)) return kExitError;
   if (!summarise(content, s, why)) {
     error = path + ": unreadable: " + why;
     return kExitError;

@@ -29,6 +29,7 @@ int RunRecover(const std::vector<std::string>& args, std::string& out, std::stri
     error = "recover wants TEMPFILE NAME [--root DIR]";
     return kExitError;
   }
+  if (!CheckInputFile(names[0], error)) return kExitError;
   RecoveryPlan plan;
   if (const FileResult r = PlanRecovery(RootFolder(root), names[0], names[1], plan); !r) {
     error = r.error;

@@ -16,6 +16,7 @@
 #include "longrec/cyb_file.h"
 #include "report_drawing.h"
 #include "tool_files.h"
+#include "tool_message.h"
 
 namespace velqor {
 namespace {
@@ -184,10 +185,7 @@ void DrawTrends(QPainter& p, const QString& name, const TrendFile& f) {
 
 bool ReadFeedback(const std::string& in, FeedbackFile& f, std::string& error) {
   std::string content;
-  if (const FileResult r = ReadWholeFile(in, content); !r) {
-    error = in + ": " + r.error;
-    return false;
-  }
+  if (!ReadInputFile(in, content, error)) return false;
   const FedPageCount count = CountFedPages(content);
   for (int n = 1; n <= count.pages; ++n) {
     FedPage page;
@@ -205,10 +203,7 @@ bool ReadFeedback(const std::string& in, FeedbackFile& f, std::string& error) {
 
 bool ReadTrends(const std::string& in, TrendFile& f, std::string& error) {
   std::string content;
-  if (const FileResult r = ReadWholeFile(in, content); !r) {
-    error = in + ": " + r.error;
-    return false;
-  }
+  if (!ReadInputFile(in, content, error)) return false;
   const CybPageCount count = CountFilePages(content);
   if (count.header != CybHeaderResult::Ok) {
     error = in + ": " + (count.header == CybHeaderResult::WrongVersion ? "not a long recording of a known version"
@@ -253,17 +248,12 @@ int RunReport(const std::vector<std::string>& args, std::string& error) {
   const std::string& in = files[0];
   const std::string& out = files[1];
   SpectralFactors factors = UnitSpectralFactors();
-  if (!factorsPath.empty()) {
-    if (const FileResult r = LoadSpectralFactors(factorsPath, factors); !r) {
-      error = factorsPath + ": " + r.error;
-      return kExitError;
-    }
-  }
+  if (!factorsPath.empty() && !ReadFactorsFile(factorsPath, factors, error)) return kExitError;
   // Fonts and painting want a GUI application; no display is needed. Qt's notes about
   // its environment are no concern of the tool's user: only its failures are shown.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "velqor-tool: %s\n", qPrintable(message));
+    if (type == QtCriticalMsg || type == QtFatalMsg) PrintMessage(message.toStdString());
   });
   static int argc = 1;
   static char name[] = "velqor-tool";

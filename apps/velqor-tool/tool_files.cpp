@@ -69,6 +69,48 @@ std::string Utf8ToLatin1(const std::string& utf8) {
 
 namespace {
 
+std::string Unreadable(const std::string& path, const FileResult& failure) {
+  return path + ": " + (failure.reason.empty() ? failure.error : failure.reason);
+}
+
+}  // namespace
+
+bool CheckInputFile(const std::string& path, std::string& error) {
+  std::uintmax_t size = 0;
+  if (const FileResult r = CheckReadableFile(path, &size); !r) {
+    error = Unreadable(path, r);
+    return false;
+  }
+  if (size == 0) {
+    error = path + ": empty file";
+    return false;
+  }
+  return true;
+}
+
+bool ReadInputFile(const std::string& path, std::string& content, std::string& error) {
+  if (const FileResult r = ReadWholeFile(path, content); !r) {
+    error = Unreadable(path, r);
+    return false;
+  }
+  if (content.empty()) {
+    error = path + ": empty file";
+    return false;
+  }
+  return true;
+}
+
+bool ReadFactorsFile(const std::string& path, SpectralFactors& factors, std::string& error) {
+  if (!CheckInputFile(path, error)) return false;
+  if (const FileResult r = LoadSpectralFactors(path, factors); !r) {
+    error = r.error;  // names the file and the line
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
 FileResult SystemFailure(int code) {
   FileResult r;
   r.ok = false;

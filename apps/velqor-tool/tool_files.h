@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/file_io.h"
+#include "common/spectral_factors.h"
 #include "exit_status.h"
 
 namespace velqor {
@@ -18,6 +19,16 @@ bool ParsePositive(const std::string& text, double& out);
 std::string Latin1ToUtf8(const std::string& latin1);
 // Characters beyond Latin-1 become '?'.
 std::string Utf8ToLatin1(const std::string& utf8);
+
+// An input file's bytes, or false with a message naming the file: "PATH: REASON" when it
+// cannot be read (not a regular file (a named pipe), Permission denied, Too many levels
+// of symbolic links...), "PATH: empty file" when it holds nothing.
+bool ReadInputFile(const std::string& path, std::string& content, std::string& error);
+// The same checks without the read, for readers that open the file themselves.
+bool CheckInputFile(const std::string& path, std::string& error);
+// --factors FILE: the spectral correction factors as the windows read Factors.val, or
+// false with a message naming the file.
+bool ReadFactorsFile(const std::string& path, SpectralFactors& factors, std::string& error);
 
 // Writes a new file at the path, whole or not at all: write(temporaryPath) fills a file
 // beside it, which is then synced, given its own name, and the folder synced. A writer

@@ -68,7 +68,8 @@ class AcquisitionCore {
   // Opens the port and runs the link test; true when the link is established.
   bool OpenLink();
   // The window's run is to end: a silent instrument then ends the read (Stopped) with
-  // no time-out box, and a failed link test ends the opening with no box.
+  // no time-out box, and the opening ends at once (its pauses and link test cut short)
+  // with no box; the window then starts no run.
   void SetRunEnding(std::function<bool()> ending);
   bool LinkOk() const { return link_ && link_->LinkOk(); }
   DeviceLink::ReadOutcome ReadBlock(SampleBlock& block);

@@ -6,8 +6,11 @@
 #include <cstring>
 #include <system_error>
 
+#include "common/one_line_text.h"
+
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -20,12 +23,17 @@ std::string Capitals(std::string s) {
   return s;
 }
 
-FileResult Failure(const fs::path& path, const char* what, int err) {
+FileResult Failure(const fs::path& path, const char* what, const std::string& why, int err) {
   FileResult r;
   r.ok = false;
-  r.error = std::string(what) + " " + path.string() + ": " + std::strerror(err);
+  r.error = std::string(what) + " " + OneLineText(path.string()) + ": " + why;
+  r.reason = why;
   r.code = err;
   return r;
+}
+
+FileResult Failure(const fs::path& path, const char* what, int err) {
+  return Failure(path, what, std::strerror(err), err);
 }
 
 // Writes everything or reports the errno of the failure.
@@ -75,7 +83,101 @@ FileResult WriteWholeFile(const fs::path& path, const std::string& content) {
   return WriteWholeAs(path, path, content);
 }
 
+#ifndef _WIN32
+namespace {
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  return "an unknown kind";
+}
+
+FileResult NotRegular(const fs::path& path, mode_t mode) {
+  return Failure(path, "cannot open", std::string("not a regular file (") + KindOf(mode) + ")",
+                 S_ISDIR(mode) ? EISDIR : 0);
+}
+
+// A descriptor of the regular file at the path, or -1 with the failure. Looked at
+// before it is opened (opening a pipe would wait for a writer, opening a device may act
+// on it), and again once open, in case something else took the name in between.
+int OpenRegular(const fs::path& path, FileResult& failure, struct stat& st) {
+  if (::stat(path.c_str(), &st) != 0) {
+    failure = Failure(path, "cannot open", errno);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    failure = NotRegular(path, st.st_mode);
+    return -1;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    failure = Failure(path, "cannot open", errno);
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    failure = NotRegular(path, st.st_mode);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+FileResult CheckReadableFile(const fs::path& path, std::uintmax_t* size) {
+  FileResult failure;
+  struct stat st {};
+  const int fd = OpenRegular(path, failure, st);
+  if (fd < 0) return failure;
+  ::close(fd);
+  if (size) *size = static_cast<std::uintmax_t>(st.st_size);
+  return {};
+}
+
 FileResult ReadWholeFile(const fs::path& path, std::string& content) {
+  FileResult failure;
+  struct stat st {};
+  const int fd = OpenRegular(path, failure, st);
+  if (fd < 0) return failure;
+  content.clear();
+  if (st.st_size > 0) content.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  int err = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      content.append(buf, static_cast<size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      err = errno;
+      break;
+    }
+  }
+  ::close(fd);
+  if (err != 0) return Failure(path, "cannot read", err);
+  return {};
+}
+#else
+FileResult CheckReadableFile(const fs::path& path, std::uintmax_t* size) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec) return Failure(path, "cannot open", ec.message(), ec.value());
+  if (!fs::is_regular_file(status))
+    return Failure(path, "cannot open",
+                   fs::is_directory(status) ? "not a regular file (a folder)" : "not a regular file", 0);
+  std::FILE* f = std::fopen(path.string().c_str(), "rb");
+  if (!f) return Failure(path, "cannot open", errno);
+  std::fclose(f);
+  if (size) *size = fs::file_size(path, ec);
+  return {};
+}
+
+FileResult ReadWholeFile(const fs::path& path, std::string& content) {
+  if (FileResult checked = CheckReadableFile(path); !checked) return checked;
   std::FILE* f = std::fopen(path.string().c_str(), "rb");
   if (!f) return Failure(path, "cannot open", errno);
   content.clear();
@@ -88,6 +190,7 @@ FileResult ReadWholeFile(const fs::path& path, std::string& content) {
   if (bad) return Failure(path, "cannot read", err ? err : EIO);
   return {};
 }
+#endif
 
 FileResult WriteFileReplacing(const fs::path& path, const std::string& content) {
   fs::path temp = path;

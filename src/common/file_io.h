@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reads and writes with a clear message on failure. Paths are native.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -7,12 +8,19 @@ namespace velqor {
 
 struct FileResult {
   bool ok = true;
-  std::string error;  // what went wrong, for the user's message
-  int code = 0;       // the system's error number of the failure, when there was one
+  std::string error;     // what went wrong, for the user's message
+  int code = 0;          // the system's error number of the failure, when there was one
+  std::string reason{};  // the same without the operation and the path, where known
   explicit operator bool() const { return ok; }
 };
 
+// Only a regular file is read: anything else (a folder, a named pipe, a device) fails at
+// once with what it is, and a named pipe is never opened, so no read waits for a writer.
 FileResult ReadWholeFile(const std::filesystem::path& path, std::string& content);
+// The checks of ReadWholeFile without the read, for readers that open the file
+// themselves: a regular file that can be opened for reading, or why not ("cannot open
+// PATH: Permission denied", "... not a regular file (a named pipe)"); size its length.
+FileResult CheckReadableFile(const std::filesystem::path& path, std::uintmax_t* size = nullptr);
 // Writes a new file beside the target, flushes and syncs it, renames it over the target
 // and syncs the folder, so a crash, a power cut or a full disk never leaves a
 // half-written file in its place.

@@ -24,17 +24,25 @@ void DeviceLink::OpenDevicePort() {
   for (;;) {
     linkOk_ = false;
     DrawWaitingText();
-    switch (protocol_.Open()) {
+    const InstrumentLink::OpenOutcome outcome = protocol_.Open([this] { return RunEnding(); });
+    switch (outcome) {
       case InstrumentLink::OpenOutcome::Linked:
         linkOk_ = true;
         DrawAfterLink();
         return;
       case InstrumentLink::OpenOutcome::PortError:
+      case InstrumentLink::OpenOutcome::PortBusy: {
+        const bool busy = outcome == InstrumentLink::OpenOutcome::PortBusy;
         if (!variant.openErrorText.isEmpty() && services_.dialogs)
-          services_.dialogs->Message(boxParent_, variant.openErrorText, MsgButtons::Ok, MsgIcon::Critical,
-                                     variant.openErrorTitle);
-        if (variant.openErrorEndsProgram) services_.EndProgram();
+          services_.dialogs->Message(boxParent_, busy ? QString(kPortBusyText) : variant.openErrorText, MsgButtons::Ok,
+                                     MsgIcon::Critical, variant.openErrorTitle);
+        // A port another program holds is freed by closing that program: no reason to
+        // end this one.
+        if (variant.openErrorEndsProgram && !busy) services_.EndProgram();
         return;
+      }
+      case InstrumentLink::OpenOutcome::Abandoned:
+        return;  // Stop pressed while the link was set up: the window starts nothing
       case InstrumentLink::OpenOutcome::NoLink:
         break;
     }

@@ -57,8 +57,8 @@ class DeviceLink {
   // TimeScale::Wake() after setting it).
   void SetStopRequested(std::function<bool()> stop) { protocol_.SetStopRequested(std::move(stop)); }
   // The window's run is to end (Stop pressed, the window closing): an instrument that
-  // does not answer then ends the read without a time-out box, and a link test that
-  // fails ends the opening without the link failure box.
+  // does not answer then ends the read without a time-out box, and the opening ends at
+  // once, its pauses and link test cut short, without the link failure box.
   void SetRunEnding(std::function<bool()> ending) { runEnding_ = std::move(ending); }
 
   bool LinkOk() const { return linkOk_; }
@@ -66,7 +66,8 @@ class DeviceLink {
   bool IsOpen() const { return protocol_.IsOpen(); }
 
   // Opens the port, runs the link test and sets the link flag; failures are handled
-  // inside (boxes, retry, program end) as the window's variant says.
+  // inside (boxes, retry, program end) as the window's variant says. A port held by
+  // another program gets the open error box saying so, and never ends the program.
   void OpenDevicePort();
   // Flushes the input and writes the window's request frame.
   void SendBlockRequest();

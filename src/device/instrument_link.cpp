@@ -80,11 +80,21 @@ void InstrumentLink::ClosePort() {
   if (port_ && port_->IsOpen()) port_->Close();
 }
 
-InstrumentLink::OpenOutcome InstrumentLink::Open() {
+InstrumentLink::OpenOutcome InstrumentLink::Open(const std::function<bool()>& abandon) {
   ClosePort();
-  if (!OpenPort(variant_.inputBufferSize)) return OpenOutcome::PortError;
+  if (!OpenPort(variant_.inputBufferSize))
+    return port_ && port_->BusyAtOpen() ? OpenOutcome::PortBusy : OpenOutcome::PortError;
+  abandon_ = abandon;
+  struct Done {
+    std::function<bool()>& abandon;
+    ~Done() { abandon = nullptr; }
+  } done{abandon_};
   SettleLines();
-  return RunLinkTest() == "OK" ? OpenOutcome::Linked : OpenOutcome::NoLink;
+  if (Abandoning()) return OpenOutcome::Abandoned;
+  const bool linked = RunLinkTest() == "OK";
+  // A Stop pressed while the reply came in wins: the caller is not to start a run.
+  if (Abandoning()) return OpenOutcome::Abandoned;
+  return linked ? OpenOutcome::Linked : OpenOutcome::NoLink;
 }
 
 void InstrumentLink::SendRequest() {

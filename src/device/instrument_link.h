@@ -25,7 +25,9 @@ class InstrumentLink {
   enum class OpenOutcome {
     Linked,     // the instrument answered "OK" to the link test
     PortError,  // the port could not be opened
+    PortBusy,   // the port exists but another program holds it
     NoLink,     // another answer, or none in time
+    Abandoned,  // `abandon` came to hold while the port settled or the test waited
   };
   enum class BlockOutcome { Read, TimedOut };
 
@@ -42,8 +44,9 @@ class InstrumentLink {
   bool IsOpen() const;
 
   // Closes the port if open, opens it with the variant's settings, settles the lines
-  // and runs the link test.
-  OpenOutcome Open();
+  // and runs the link test. Once `abandon` holds (Stop pressed meanwhile) the pauses and
+  // the wait for the reply end at once, and no test frame goes out after it.
+  OpenOutcome Open(const std::function<bool()>& abandon = nullptr);
   // Flushes the input and writes the variant's request frame.
   void SendRequest();
   // Waits for the awaited bytes within the variant's time-out, then briefly for the rest
@@ -68,7 +71,8 @@ class InstrumentLink {
   SerialPort* Port() { return port_.get(); }
 
  private:
-  bool Stopping() const { return stop_ && stop_(); }
+  bool Stopping() const { return (stop_ && stop_()) || Abandoning(); }
+  bool Abandoning() const { return abandon_ && abandon_(); }
   bool WaitForBytes(int count, double seconds);
 
   Services& services_;
@@ -77,6 +81,7 @@ class InstrumentLink {
   int portNumber_ = 1;
   int readLength_ = 0;
   std::function<bool()> stop_;
+  std::function<bool()> abandon_;  // only while Open() runs
   QByteArray lastAnswer_;
 };
 

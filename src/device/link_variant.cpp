@@ -10,6 +10,8 @@ const char* const kTimeoutText =
     "oppure Cancel per terminare.";
 const char* const kFeedbackTimeoutText =
     "Errore di comunicazione!\rVerificare se il dispositivo e' acceso!\rPremere OK per continuare \r";
+const char* const kPortBusyText =
+    "Errore! Porta seriale occupata da un altro programma!\rChiudere l'altro programma e riprovare.";
 
 namespace {
 

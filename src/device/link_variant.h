@@ -59,5 +59,8 @@ const LinkVariant& VariantFor(LinkWindow window);
 extern const char* const kLinkFailureText;
 extern const char* const kTimeoutText;
 extern const char* const kFeedbackTimeoutText;
+// In the open error box, with the window's own title, when the port exists but another
+// program holds it.
+extern const char* const kPortBusyText;
 
 }  // namespace velqor

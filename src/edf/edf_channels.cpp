@@ -6,7 +6,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 namespace velqor {
 namespace {
@@ -40,13 +43,49 @@ int FindSignal(const edf_hdr_struct& hdr, const std::string& wanted) {
   return -1;
 }
 
+// Microvolts per unit of a voltage dimension; 0 for any other dimension.
 double MicrovoltsPerUnit(const char* dimension) {
-  std::string d = dimension;
-  d.erase(std::remove(d.begin(), d.end(), ' '), d.end());
-  if (d == "mV") return 1000.0;
-  if (d == "V") return 1e6;
-  if (d == "nV") return 1e-3;
-  return 1.0;  // uV, or unnamed
+  std::string d;
+  for (const char* c = dimension; *c; ++c)
+    if (*c != ' ') d += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  if (d.empty() || d == "uv" || d == "\xB5v" || d == "\xC2\xB5v" || d == "\xCE\xBCv") return 1.0;  // unnamed: uV
+  if (d == "mv") return 1000.0;
+  if (d == "v") return 1e6;
+  if (d == "nv") return 1e-3;
+  return 0.0;
+}
+
+double SignalRate(const edf_hdr_struct& hdr, int signal) {
+  return hdr.signalparam[signal].smp_in_datarecord * double(EDFLIB_TIME_DIMENSION) /
+         double(hdr.datarecord_duration);
+}
+
+std::string RateText(double rate) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g Hz", rate);
+  return text;
+}
+
+// Why the signal cannot be taken as EEG; empty when it can.
+std::string NotEeg(const edf_hdr_struct& hdr, int signal) {
+  const edf_param_struct& p = hdr.signalparam[signal];
+  const std::string label = Trimmed(p.label);
+  if (Simplified(label).find("annotation") != std::string::npos) return "holds annotations, not EEG";
+  if (MicrovoltsPerUnit(p.physdimension) == 0.0) return "is not EEG (its unit is " + Trimmed(p.physdimension) + ")";
+  const double rate = SignalRate(hdr, signal);
+  if (rate < kLowestEegRate)
+    return "is sampled at " + RateText(rate) + ", below the " + RateText(kLowestEegRate) + " an EEG channel needs";
+  return {};
+}
+
+// The file's signals for a message: at most eight, with their rates.
+std::string SignalList(const edf_hdr_struct& hdr) {
+  std::string list;
+  const int shown = std::min(hdr.edfsignals, 8);
+  for (int i = 0; i < shown; ++i)
+    list += (i ? ", " : "") + Trimmed(hdr.signalparam[i].label) + " (" + RateText(SignalRate(hdr, i)) + ")";
+  if (hdr.edfsignals > shown) list += " and " + std::to_string(hdr.edfsignals - shown) + " more";
+  return list.empty() ? "none" : list;
 }
 
 std::string OpenError(int code) {
@@ -57,11 +96,6 @@ std::string OpenError(int code) {
     case EDFLIB_FILE_IS_DISCONTINUOUS: return "EDF+D (discontinuous) is not read";
     default: return "EDFlib error " + std::to_string(code);
   }
-}
-
-double SignalRate(const edf_hdr_struct& hdr, int signal) {
-  return hdr.signalparam[signal].smp_in_datarecord * double(EDFLIB_TIME_DIMENSION) /
-         double(hdr.datarecord_duration);
 }
 
 // The source samples smoothed over one 128 Hz step, interpolated at 128 Hz and passed
@@ -97,42 +131,102 @@ std::vector<double> At128Hz(const std::vector<double>& raw, double rate, double 
   return out;
 }
 
+// Opens the file with EDFlib, through a copy of its whole records when its record count
+// and length disagree (EDFlib refuses such a file). -1 with a message on failure.
+int OpenEdf(const std::string& path, edf_hdr_struct& hdr, EdfRecordCount& records, std::string& copyPath,
+            std::string& error) {
+  if (const FileResult r = CheckReadableFile(path); !r) {
+    error = r.error;
+    return -1;
+  }
+  const std::string cannot = "cannot read EDF file " + path + " (";
+  std::string why;
+  if (!ReadEdfRecordCount(path, records, why)) {
+    error = cannot + why + ")";
+    return -1;
+  }
+  std::string opened = path;
+  if (!records.Agrees()) {
+    if (records.Readable() < 1) {
+      error = cannot + "no whole record: the file ends inside record 1)";
+      return -1;
+    }
+    if (const FileResult r = WriteEdfCopyWithRecords(path, records, records.Readable(), copyPath); !r) {
+      error = r.error;
+      return -1;
+    }
+    opened = copyPath;
+  }
+  const int handle = edfopen_file_readonly(opened.c_str(), &hdr, EDFLIB_READ_ALL_ANNOTATIONS);
+  if (handle < 0) error = cannot + OpenError(hdr.filetype) + ")";
+  return handle;
+}
+
+// The two signals to read, or false with a message naming what the file holds.
+bool ChooseSignals(const edf_hdr_struct& hdr, const std::string& path, const std::string& channels, int sig[2],
+                   std::string& error) {
+  if (!channels.empty()) {
+    std::stringstream ss(channels);
+    std::string wanted[2];
+    std::getline(ss, wanted[0], ',');
+    std::getline(ss, wanted[1], ',');
+    for (int c = 0; c < 2; ++c) sig[c] = FindSignal(hdr, wanted[c]);
+    if (sig[0] < 0 || sig[1] < 0) {
+      error = "no such channels in " + path + ": " + channels + " (its signals: " + SignalList(hdr) + ")";
+      return false;
+    }
+    for (int c = 0; c < 2; ++c) {
+      if (const std::string why = NotEeg(hdr, sig[c]); !why.empty()) {
+        error = path + ": signal " + Trimmed(hdr.signalparam[sig[c]].label) + " " + why;
+        return false;
+      }
+    }
+    return true;
+  }
+  sig[0] = FindSignal(hdr, "Fp1");
+  sig[1] = FindSignal(hdr, "Fp2");
+  if (sig[0] >= 0 && sig[1] >= 0 && NotEeg(hdr, sig[0]).empty() && NotEeg(hdr, sig[1]).empty()) return true;
+  std::vector<int> eeg;
+  for (int i = 0; i < hdr.edfsignals; ++i)
+    if (NotEeg(hdr, i).empty()) eeg.push_back(i);
+  if (eeg.size() >= 2) {
+    sig[0] = eeg[0];
+    sig[1] = eeg[1];
+    return true;
+  }
+  // One signal taken for both channels would read as two identical hemispheres.
+  if (eeg.size() == 1) {
+    const std::string label = Trimmed(hdr.signalparam[eeg[0]].label);
+    error = path + ": one EEG signal, " + label + ", among its signals " + SignalList(hdr) +
+            "; two channels are needed, or --channels " + label + "," + label + " to take it for both";
+  } else {
+    error = path + ": no EEG signal among its signals " + SignalList(hdr);
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ReadEdfChannels(const std::string& path, const std::string& channels, double gain, EdfChannels& out,
                      std::string* error) {
   out = EdfChannels();
   edf_hdr_struct hdr{};
-  const int handle = edfopen_file_readonly(path.c_str(), &hdr, EDFLIB_READ_ALL_ANNOTATIONS);
-  if (handle < 0) {
-    *error = "cannot read EDF file " + path + " (" + OpenError(hdr.filetype) + ")";
-    return false;
-  }
+  std::string copy;
+  const int handle = OpenEdf(path, hdr, out.records, copy, *error);
   struct Closer {
     int handle;
-    ~Closer() { edfclose_file(handle); }
-  } closer{handle};
+    std::string copy;
+    ~Closer() {
+      if (handle >= 0) edfclose_file(handle);
+      std::error_code ec;
+      if (!copy.empty()) std::filesystem::remove(copy, ec);
+    }
+  } closer{handle, copy};
+  if (handle < 0) return false;
+  out.recordSeconds = static_cast<double>(hdr.datarecord_duration) / double(EDFLIB_TIME_DIMENSION);
 
   int sig[2] = {-1, -1};
-  if (!channels.empty()) {
-    std::stringstream ss(channels);
-    std::string a, b;
-    std::getline(ss, a, ',');
-    std::getline(ss, b, ',');
-    sig[0] = FindSignal(hdr, a);
-    sig[1] = FindSignal(hdr, b);
-  } else {
-    sig[0] = FindSignal(hdr, "Fp1");
-    sig[1] = FindSignal(hdr, "Fp2");
-    if (sig[0] < 0 || sig[1] < 0) {
-      sig[0] = 0;
-      sig[1] = hdr.edfsignals > 1 ? 1 : 0;
-    }
-  }
-  if (sig[0] < 0 || sig[1] < 0 || hdr.edfsignals < 1) {
-    *error = "no such channels in " + path + ": " + channels;
-    return false;
-  }
+  if (!ChooseSignals(hdr, path, channels, sig, *error)) return false;
   for (int c = 0; c < 2; ++c) {
     const edf_param_struct& p = hdr.signalparam[sig[c]];
     out.labels[c] = Trimmed(p.label);

@@ -252,7 +252,8 @@ void Form2::Starts1Click() {
   if (!core_.Filled(Text3, "Scrivere nome del soggetto!")) return;
   Label8->clear();
   DrawLayout();
-  core_.OpenLink();
+  // Stop (or a close) pressed while the link was set up ends the start here.
+  if (!core_.OpenLink() || flags_.Stopped) return;
   StartAcquisition();
 }
 

@@ -75,7 +75,7 @@ void Form2::OpenRecording() {
   RecordingHeader header;
   if (!reader.ReadRecordingHeader(header) || !header.HasSampleData()) {
     services_.dialogs->Message(this,
-                               "Il file non e' una registrazione leggibile:\r" + openedTitle_ + "\r" +
+                               "Il file non e' una registrazione leggibile:\r" + OneLineName(openedTitle_) + "\r" +
                                    QString::fromStdString(reader.Error()),
                                MsgButtons::Ok, MsgIcon::Exclamation);
     openedFile_.clear();

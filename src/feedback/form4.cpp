@@ -118,7 +118,8 @@ void Form4::Startp1Click() {
   }
   pageNumber_ = 1;
   shownPath_.clear();
-  flags_.StopRequested = 0;
+  // Either ends the link test at once: a close refused earlier must not end this start.
+  flags_.StopRequested = flags_.ExitRequested = 0;
   blockCounter_ = 0;
   if (!core_.Filled(Text2, "Scrivere il nome del file!") || !core_.PlainName(Text2)) return;
   if (CheckRecordingFileExists() &&

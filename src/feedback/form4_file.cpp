@@ -99,7 +99,11 @@ bool Form4::ReadPages(int upTo) {
 void Form4::CountFeedbackPages() {
   pages_.Open(0);
   std::string content;
-  if (!ReadWholeFile(shownPath_.toStdString(), content)) return;
+  if (const FileResult r = ReadWholeFile(shownPath_.toStdString(), content); !r) {
+    services_.dialogs->Message(this, "Impossibile leggere il file!\r" + QString::fromLocal8Bit(r.error.c_str()),
+                               MsgButtons::Ok, MsgIcon::Exclamation);
+    return;
+  }
   const FedPageCount count = CountFedPages(content);
   pages_.Open(count.pages);
   if (count.damaged)

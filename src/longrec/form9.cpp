@@ -99,7 +99,12 @@ void Form9::Startx1Click() {
   Label3->setText("Data: " + date_);
 
   DrawWindowAxes();
-  if (!core_.OpenLink()) {
+  // The link test ends early on a Stop pressed meanwhile, which then ends the start: the
+  // flag of the last run's Stop must not count, and stays as it was when nothing starts.
+  const bool stoppedBefore = flags_.StopRequested;
+  flags_.StopRequested = false;
+  if (!core_.OpenLink() || flags_.StopRequested) {
+    flags_.StopRequested = flags_.StopRequested || stoppedBefore;
     core_.ReleaseNames();
     return;
   }
@@ -209,7 +214,10 @@ void Form9::Azzera1Click() {
   if (flags_.Acquiring) flags_.PageRestartRequested = true;
 }
 
-void Form9::Stopx1Click() { flags_.StopRequested = true; }
+void Form9::Stopx1Click() {
+  flags_.StopRequested = true;
+  services_.time->Wake();
+}
 
 void Form9::UscitaClick() {
   if (flags_.Acquiring && !flags_.StopRequested) return;

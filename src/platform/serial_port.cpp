@@ -1,5 +1,6 @@
 #include "platform/serial_port.h"
 
+#include <QFile>
 #include <QSerialPort>
 #include <QStringList>
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #ifdef Q_OS_UNIX
 #include <termios.h>
+#include <unistd.h>
 #endif
 
 namespace velqor {
@@ -105,8 +107,10 @@ class QtSerialPort : public SerialPort {
     }
     port_.setPortName(device);
     port_.setReadBufferSize(bufferSize_);
+    busy_ = false;
     if (!port_.open(QIODevice::ReadWrite)) {
       lastError_ = port_.errorString();
+      busy_ = port_.error() == QSerialPort::PermissionError && Accessible(device);
       port_.clearError();
       return false;
     }
@@ -119,6 +123,7 @@ class QtSerialPort : public SerialPort {
     return true;
   }
 
+  bool BusyAtOpen() const override { return busy_; }
   bool IsOpen() const override { return port_.isOpen(); }
   void Close() override {
     if (port_.isOpen()) port_.close();
@@ -178,6 +183,18 @@ class QtSerialPort : public SerialPort {
 #endif
   }
 
+  // QSerialPort reports a port locked or held alone by another program as a permission
+  // error, as it reports a device this user may not open: the device's own permissions
+  // tell the two apart. On Windows a port another program holds is refused the same way.
+  static bool Accessible(const QString& device) {
+#ifdef Q_OS_UNIX
+    return ::access(QFile::encodeName(device).constData(), R_OK | W_OK) == 0;
+#else
+    (void)device;
+    return true;
+#endif
+  }
+
   bool ApplySettings() {
     return port_.setBaudRate(baud_) && port_.setParity(parity_) && port_.setDataBits(dataBits_) &&
            port_.setStopBits(stopBits_) && port_.setFlowControl(QSerialPort::NoFlowControl);
@@ -194,6 +211,7 @@ class QtSerialPort : public SerialPort {
   QSerialPort::StopBits stopBits_ = QSerialPort::OneStop;
   QString lastError_;
   bool closing_ = false;
+  bool busy_ = false;
   int wakeThreshold_ = 0;
 };
 

@@ -33,6 +33,10 @@ class SerialPort : public QObject {
   // False when the port does not exist or cannot be opened (held by another
   // program, no permission); LastError() says why.
   virtual bool Open() = 0;
+  // The last Open() failed because another program holds the port (its lock, or the
+  // port opened for itself alone): a port that exists and is usable once that program
+  // lets it go.
+  virtual bool BusyAtOpen() const { return false; }
   virtual bool IsOpen() const = 0;
   virtual void Close() = 0;
   // A device without modem lines (a pseudo-terminal) refuses them: not an error.

@@ -5,6 +5,7 @@
 #include <QString>
 #include <string>
 
+#include "common/one_line_text.h"
 #include "common/text_encoding.h"
 
 namespace velqor {
@@ -19,5 +20,9 @@ inline QString ShownText(const std::string& fileText) { return QString::fromStdS
 // Windows), so "Citta'" with its accent is the name the file dialog and other programs
 // show, never narrowed to one byte a character.
 inline std::string NameOnDisk(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+// A file name (or a text read from a file) as a message names it: on one line, its
+// control characters escaped (see OneLineText).
+inline QString OneLineName(const QString& name) { return QString::fromStdString(OneLineText(name.toStdString())); }
 
 }  // namespace velqor

@@ -137,11 +137,16 @@ TEST(DeviceLink, WrongOrMissingLinkReplyAsksOkToRetryCancelToEnd) {
 }
 
 TEST(DeviceLink, PortThatCannotOpenGivesTheErrorBoxOnce) {
+  // A port held by another program is named as busy, under the window's own title, and
+  // never ends the program: closing the other program frees it.
   struct Case { LinkWindow window; bool held; const char* text; const char* title; int ends; };
   const Case cases[] = {
       {LinkWindow::Analysis, false, "Errore! Non c'e' comunicazione!", "Error!", 0},
-      {LinkWindow::LongRecording, true, "Errore! Non c'e' comunicazione!", "Error!", 0},
+      {LinkWindow::Analysis, true, kPortBusyText, "Error!", 0},
+      {LinkWindow::LongRecording, false, "Errore! Non c'e' comunicazione!", "Error!", 0},
+      {LinkWindow::LongRecording, true, kPortBusyText, "Error!", 0},
       {LinkWindow::Feedback, false, "Errore! Manca la comunicazione!", "Errore!", 1},
+      {LinkWindow::Feedback, true, kPortBusyText, "Errore!", 0},
   };
   for (const Case& c : cases) {
     LinkTestServices t;
@@ -156,7 +161,7 @@ TEST(DeviceLink, PortThatCannotOpenGivesTheErrorBoxOnce) {
     link.OpenDevicePort();
     EXPECT_FALSE(link.LinkOk());
     ASSERT_EQ(t.dialogs().Shown().size(), 1u);
-    EXPECT_EQ(t.dialogs().Shown()[0].text, c.text);
+    EXPECT_EQ(t.dialogs().Shown()[0].text, c.text) << c.held;
     EXPECT_EQ(t.dialogs().Shown()[0].title, c.title);
     EXPECT_EQ(t.dialogs().Shown()[0].icon, MsgIcon::Critical);
     EXPECT_EQ(t.endRequests(), c.ends);
@@ -323,6 +328,22 @@ TEST(InstrumentLink, OutcomesWithoutBoxes) {
   InstrumentLink link(t.services(), VariantFor(LinkWindow::Analysis));
   link.SetPortNumber(9);  // nothing there
   EXPECT_EQ(link.Open(), InstrumentLink::OpenOutcome::PortError);
+  auto sim = StartSim(t.root(), 9, "none", 0.01);
+  QSerialPort other;  // another program holding the port
+  other.setPortName(sim->LinkPath());
+  ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+  EXPECT_EQ(link.Open(), InstrumentLink::OpenOutcome::PortBusy);
+  other.close();
+  EXPECT_EQ(link.Open(), InstrumentLink::OpenOutcome::Linked);
+  link.Close();
+  // Abandoned before the test frame, or after it with the instrument's reply on its way.
+  EXPECT_EQ(link.Open([] { return true; }), InstrumentLink::OpenOutcome::Abandoned);
+  EXPECT_EQ(sim->LinkTests(), 1);
+  bool stop = false;
+  QObject::connect(sim.get(), &sim::SimInstrument::event, [&](const QString& line) { stop = line == "link test"; });
+  EXPECT_EQ(link.Open([&] { return stop; }), InstrumentLink::OpenOutcome::Abandoned);
+  EXPECT_EQ(sim->LinkTests(), 2);
+  EXPECT_EQ(sim->Requests(), 0);
   EXPECT_TRUE(t.dialogs().Shown().empty());
 }
 

@@ -1,5 +1,6 @@
 #include "tool_run.h"
 
+#include <grp.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -37,13 +38,35 @@ std::string ToolFolderTest::Read(const std::string& path) {
   return s.str();
 }
 
-ToolRun ToolFolderTest::Tool(const std::string& args) { return Run(args, std::nullopt); }
+ToolRun ToolFolderTest::Tool(const std::string& args) { return Run(args, {}, std::nullopt); }
 
-ToolRun ToolFolderTest::ToolOnFullDisk(const std::string& args, long long bytes) { return Run(args, bytes); }
+ToolRun ToolFolderTest::Tool(const std::string& args, const ToolLimits& limits) {
+  return Run(args, limits, std::nullopt);
+}
+
+ToolRun ToolFolderTest::ToolOnFullDisk(const std::string& args, long long bytes) { return Run(args, {}, bytes); }
+
+namespace {
+
+// In the child, before the tool starts: root reads every file whatever its permissions.
+void BecomeNobody() {
+  constexpr uid_t kNobody = 65534;
+  if (::geteuid() != 0) return;
+  if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+    const char message[] = "cannot run as nobody\n";
+    (void)!::write(STDERR_FILENO, message, sizeof message - 1);
+    ::_exit(kCannotDropPrivileges);
+  }
+}
+
+}  // namespace
 
 // Standard output and error through pipes: a file limit would hold back a file.
-ToolRun ToolFolderTest::Run(const std::string& args, std::optional<long long> fileSizeLimit) {
-  const std::string command = std::string(VELQOR_TOOL_PATH) + " " + args;
+ToolRun ToolFolderTest::Run(const std::string& args, const ToolLimits& limits,
+                            std::optional<long long> fileSizeLimit) {
+  // With a time limit the shell gives its place to the tool, so that the alarm ends the
+  // tool itself and with it the pipes this side reads.
+  const std::string command = std::string(limits.seconds > 0 ? "exec " : "") + VELQOR_TOOL_PATH + " " + args;
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
   const pid_t child = ::fork();
@@ -57,6 +80,8 @@ ToolRun ToolFolderTest::Run(const std::string& args, std::optional<long long> fi
     ::dup2(out[1], STDOUT_FILENO);
     ::dup2(err[1], STDERR_FILENO);
     for (int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
+    if (limits.unprivileged) BecomeNobody();
+    if (limits.seconds > 0) ::alarm(limits.seconds);
     ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }

@@ -9,9 +9,17 @@
 namespace velqor::testing {
 
 struct ToolRun {
-  int status = -1;
+  int status = -1;  // -1: ended by a signal (the time limit among them)
   std::string out, err;
 };
+
+// What holds a run in.
+struct ToolLimits {
+  unsigned seconds = 0;       // a run still going after this long is killed; 0: no limit
+  bool unprivileged = false;  // as nobody when the test runs as root, so that file permissions hold
+};
+// The status of a run that could not become nobody.
+constexpr int kCannotDropPrivileges = 125;
 
 class ToolFolderTest : public ::testing::Test {
  protected:
@@ -23,6 +31,7 @@ class ToolFolderTest : public ::testing::Test {
   static std::string Read(const std::string& path);
   // velqor-tool with these arguments (shell words).
   ToolRun Tool(const std::string& args);
+  ToolRun Tool(const std::string& args, const ToolLimits& limits);
   // The same on a disk that is full once a file reaches `bytes`: the run's writes
   // beyond that fail with EFBIG, as they fail with ENOSPC on a full disk.
   ToolRun ToolOnFullDisk(const std::string& args, long long bytes);
@@ -30,7 +39,7 @@ class ToolFolderTest : public ::testing::Test {
   std::filesystem::path dir_;
 
  private:
-  ToolRun Run(const std::string& args, std::optional<long long> fileSizeLimit);
+  ToolRun Run(const std::string& args, const ToolLimits& limits, std::optional<long long> fileSizeLimit);
 };
 
 }  // namespace velqor::testing
