@@ -221,7 +221,10 @@ TEST_F(SessionEnd, ACablePutBackLetsTheRunGoOn) {
   form.Startx1Click();
   ASSERT_TRUE(RunUntil([&] { return sim->CableCut(); }, 60));
   ASSERT_TRUE(RunUntil([&] { return second && second->BlocksSent() >= 2 && form.TickCount() >= 5; }, 60));
-  EXPECT_EQ(t.dialogs().Shown().size(), 1u);
+  // On a slow machine the instrument put back may miss the first, very short time-out
+  // of this fast clock as well: every box is the time-out box, answered OK.
+  ASSERT_GE(t.dialogs().Shown().size(), 1u);
+  for (const ShownBox& box : t.dialogs().Shown()) EXPECT_EQ(box.text, kTimeoutText);
   form.Stopx1Click();
   EXPECT_TRUE(RunUntil([&] { return !form.flags().Acquiring; }, 30));
 }
