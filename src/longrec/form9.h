@@ -107,7 +107,8 @@ class Form9 : public FormWindow {
   void AverageInterval();
   void ComputeIntervalBandValues();
   void AppendTrendRecord();
-  void CountFilePages();
+  // False when the file cannot be read or holds no readable header (said in a box).
+  bool CountFilePages();
   void LoadFilePage(int n);
 
  signals:

@@ -120,16 +120,21 @@ void Form9::OpenFileClick() {
   openedPath_ = path;
   openedTitle_ = info.fileName();
   flags_.Reading = true;
-  CountFilePages();
+  if (!CountFilePages()) {
+    // Said once: the page is not read again only to say it a second time.
+    openedPath_.clear();
+    flags_.Reading = false;
+    return;
+  }
   pages_.ShowFirst();
   LoadFilePage(1);
   NumerixAction();
 }
 
-void Form9::CountFilePages() {
+bool Form9::CountFilePages() {
   flags_.ReadError = false;
   std::string content;
-  if (!ReadOpenedFile(content)) return;
+  if (!ReadOpenedFile(content)) return false;
   const CybPageCount count = velqor::CountFilePages(content);
   Text1->setText(openedTitle_);
   Text2->setText(ShownText(count.headerItems.subject));
@@ -137,15 +142,15 @@ void Form9::CountFilePages() {
   if (count.header == CybHeaderResult::Unreadable) {
     flags_.ReadError = true;
     services_.dialogs->Message(this,
-                               "Il file non e' una registrazione leggibile:\r" + openedTitle_ + "\r" +
+                               "Il file non e' una registrazione leggibile:\r" + OneLineName(openedTitle_) + "\r" +
                                    QString::fromStdString(count.error),
                                MsgButtons::Ok, MsgIcon::Exclamation);
-    return;
+    return false;
   }
   numbersToggle_ = static_cast<int16_t>(count.headerItems.numbersToggle);
   if (count.header == CybHeaderResult::WrongVersion) {
     services_.dialogs->Message(this, "Versione file errata!");
-    return;
+    return true;
   }
   flags_.ReadError = count.readError;
   pages_.Open(count.pages);
@@ -153,6 +158,7 @@ void Form9::CountFilePages() {
   if (count.readError)
     services_.dialogs->Message(this, QString::fromStdString(CybDamageText(count.records, count.errorLine)),
                                MsgButtons::Ok, MsgIcon::Exclamation);
+  return true;
 }
 
 void Form9::LoadFilePage(int n) {

@@ -109,7 +109,7 @@ TEST(WindowOddInputs, ANamedPipeChosenAsAFileIsNamedAtOnce) {
     t.dialogs().QueueOpenFileAnswer(QString::fromStdString(pipe.string()));
     w.openFile();
     const QStringList boxes = t.dialogs().MessageTexts();
-    ASSERT_FALSE(boxes.empty()) << Name(which);
+    ASSERT_EQ(boxes.size(), 1) << Name(which) << ": said once";
     const std::string shown = (t.root() / "DATAFILE").string() + "/tubo\\nvuoto" + w.extension;
     EXPECT_EQ(boxes.front().toStdString(),
               "Impossibile leggere il file!\rcannot open " + shown + ": not a regular file (a named pipe)")
