@@ -33,11 +33,7 @@ SimInstrument::~SimInstrument() {
   delete notifier_;
   if (master_ >= 0) ::close(master_);
   if (slave_ >= 0) ::close(slave_);
-  if (!linkPath_.isEmpty()) {
-    // Remove the link only while it still points at this instrument.
-    const QString target = QFile::symLinkTarget(linkPath_);
-    if (target.isEmpty() || target == slavePath_) QFile::remove(linkPath_);
-  }
+  RemoveLink();
 }
 
 bool SimInstrument::Start(QString* error) {
@@ -198,6 +194,13 @@ void SimInstrument::Write(const QByteArray& bytes) {
   }
 }
 
+void SimInstrument::RemoveLink() {
+  if (linkPath_.isEmpty()) return;
+  // Only while it still points at this instrument: another may have taken the port.
+  const QString target = QFile::symLinkTarget(linkPath_);
+  if (target.isEmpty() || target == slavePath_) QFile::remove(linkPath_);
+}
+
 void SimInstrument::CutCable() {
   pacer_.stop();
   line_.Drop();
@@ -207,6 +210,9 @@ void SimInstrument::CutCable() {
   if (master_ >= 0) ::close(master_);
   if (slave_ >= 0) ::close(slave_);
   master_ = slave_ = -1;
+  // The device goes with the cable, as an unplugged USB adapter's does: its pty number
+  // may soon be another's, and a port opened again must not reach that one.
+  RemoveLink();
   emit event("cut");
 }
 

@@ -61,6 +61,7 @@ class SimInstrument : public QObject {
   void OnFrame(const Frame& frame);
   void Pace();
   void SendAnswer(const QByteArray& bytes);
+  void RemoveLink();
   void Write(const QByteArray& bytes);
   double SuiteSeconds() const;
 
