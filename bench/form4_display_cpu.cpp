@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
               display ? qPrintable(QString(" %1 x %2").arg(display->width()).arg(display->height())) : "",
               form.BlockCounter() - firstBlock, wall, cpu, 100 * cpu / wall);
   form.Stopxx1Click();
-  while (form.Timer1.isActive() || form.flags().Running) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  while (form.Session().Active() || form.flags().Running) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   sim.terminate();
   sim.waitForFinished(5000);
   return 0;

@@ -19,7 +19,7 @@ QString Number(int n) { return QString::fromStdString(BoxText(n)); }
 }  // namespace
 
 Form6::Form6(Services& services, QWidget* owner)
-    : FormWindow(services, "Form6", owner), link_(services, LinkWindow::PortTest, this) {
+    : FormWindow(services, "Form6", owner), link_(services, VariantFor(LinkWindow::PortTest)) {
   setWindowTitle("Velquor - Installation  File");
   SetBackgroundColor(QColor(0xC0, 0xFF, 0xFF));
   Surface().SetForeColor(QColor(0xFF, 0x00, 0x00));
@@ -170,7 +170,7 @@ void Form6::RunDataTest() {
     link_.Port()->FlushInput();
     link_.Port()->FlushInput();
     link_.Port()->Read(1);
-    link_.SendBlockRequest();
+    link_.SendRequest();
   }
   picture1_->Clear();
   picture1_->Print(" Attendere circa 10 secondi...");

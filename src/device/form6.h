@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "device/device_link.h"
+#include "device/instrument_link.h"
 #include "ui/form_window.h"
 
 class QPushButton;
@@ -43,7 +43,7 @@ class Form6 : public FormWindow {
   void PrintIntroduction();
   void DrawIllustration();
 
-  DeviceLink link_;
+  InstrumentLink link_;
   DrawingSurface* picture1_;
   DrawingSurface* picture2_;
   QPushButton* startx_;

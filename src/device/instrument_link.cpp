@@ -28,23 +28,74 @@ QByteArray Bytes(const std::array<uint8_t, N>& frame) {
 InstrumentLink::InstrumentLink(Services& services, const LinkVariant& variant)
     : services_(services), variant_(variant) {
   if (services_.serial) port_ = services_.serial->Create();
+  limit_.setSingleShot(true);
+  limit_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&limit_, &QTimer::timeout, [this] { FinishAwait(ready_ && ready_()); });
 }
 
-InstrumentLink::~InstrumentLink() = default;
+InstrumentLink::~InstrumentLink() { CancelStep(); }
 
 bool InstrumentLink::IsOpen() const { return port_ && port_->IsOpen(); }
 
+bool InstrumentLink::Enough(int count) const { return port_ && port_->BytesWaiting() >= count; }
+
+void InstrumentLink::Await(std::function<bool()> ready, double seconds, std::function<void(bool)> then) {
+  CancelStep();
+  if (ready() || !services_.time) {
+    then(ready());
+    return;
+  }
+  ready_ = std::move(ready);
+  then_ = std::move(then);
+  if (port_) arrivals_ = QObject::connect(port_.get(), &SerialPort::bytesArrived, &limit_, [this] { CheckAwait(); });
+  wakes_ = QObject::connect(services_.time, &TimeScale::wakeRequested, &limit_, [this] { CheckAwait(); });
+  if (seconds >= 0) limit_.start(services_.time->ScaledMs(seconds * 1000.0));
+}
+
+void InstrumentLink::AwaitBytes(int count, double seconds, std::function<void(bool)> then) {
+  if (port_) port_->SetWakeThreshold(count);
+  Await([this, count] { return Stopping() || Enough(count); }, seconds,
+        [this, count, then = std::move(then)](bool) { then(Enough(count)); });
+}
+
+void InstrumentLink::CheckAwait() {
+  if (ready_ && ready_()) FinishAwait(true);
+}
+
+void InstrumentLink::FinishAwait(bool ready) {
+  if (!then_) return;
+  const std::function<void(bool)> then = std::move(then_);
+  CancelStep();
+  then(ready);
+}
+
+void InstrumentLink::CancelStep() {
+  limit_.stop();
+  QObject::disconnect(arrivals_);
+  QObject::disconnect(wakes_);
+  ready_ = nullptr;
+  then_ = nullptr;
+}
+
+bool InstrumentLink::WaitNested(std::function<bool()> ready, double seconds) {
+  bool finished = false, result = false;
+  Await(std::move(ready), seconds, [&](bool r) {
+    finished = true;
+    result = r;
+    if (services_.time) services_.time->Wake();
+  });
+  if (!finished) services_.time->WaitUntil([&] { return finished; }, -1);
+  return result;
+}
+
 void InstrumentLink::Wait(double seconds) {
-  if (!services_.time) return;
-  services_.time->WaitUntil([this] { return Stopping(); }, seconds);
+  WaitNested([this] { return Stopping(); }, seconds);
 }
 
 bool InstrumentLink::WaitForBytes(int count, double seconds) {
-  auto enough = [this, count] { return Stopping() || (port_ && port_->BytesWaiting() >= count); };
-  if (!services_.time) return enough();
   if (port_) port_->SetWakeThreshold(count);
-  services_.time->WaitUntil(enough, seconds, port_.get(), &SerialPort::bytesArrived);
-  return port_ && port_->BytesWaiting() >= count;
+  WaitNested([this, count] { return Stopping() || Enough(count); }, seconds);
+  return Enough(count);
 }
 
 bool InstrumentLink::OpenPort(int inputBufferSize) {
@@ -57,44 +108,68 @@ bool InstrumentLink::OpenPort(int inputBufferSize) {
   return port_->Open();
 }
 
+void InstrumentLink::LinesOn() {
+  if (!port_) return;
+  port_->SetRts(true);
+  port_->SetDtr(true);
+}
+
 void InstrumentLink::SettleLines() {
   Wait(variant_.settleBeforeLines);
-  if (port_) {
-    port_->SetRts(true);
-    port_->SetDtr(true);
-  }
+  LinesOn();
   Wait(variant_.settleAfterLines);
 }
 
-QString InstrumentLink::RunLinkTest() {
-  if (!port_) return variant_.linkReplyOnTimeout;
+void InstrumentLink::SendLinkTest() {
+  if (!port_) return;
   port_->FlushInput();
   readLength_ = 2;
   if (variant_.discardBeforeLinkTest) port_->Read(readLength_);
   port_->Write(Bytes(LinkTestFrame()));
-  if (!WaitForBytes(2, variant_.linkReplyTimeout)) return variant_.linkReplyOnTimeout;
+}
+
+QString InstrumentLink::TakeLinkReply(bool arrived) {
+  if (!port_ || !arrived) return variant_.linkReplyOnTimeout;
   return QString::fromLatin1(port_->Read(readLength_));
+}
+
+QString InstrumentLink::RunLinkTest() {
+  if (!port_) return variant_.linkReplyOnTimeout;
+  SendLinkTest();
+  return TakeLinkReply(WaitForBytes(2, variant_.linkReplyTimeout));
 }
 
 void InstrumentLink::ClosePort() {
   if (port_ && port_->IsOpen()) port_->Close();
 }
 
-InstrumentLink::OpenOutcome InstrumentLink::Open(const std::function<bool()>& abandon) {
+void InstrumentLink::BeginOpen(std::function<bool()> abandon, OpenDone done) {
+  CancelStep();
   ClosePort();
-  if (!OpenPort(variant_.inputBufferSize))
-    return port_ && port_->BusyAtOpen() ? OpenOutcome::PortBusy : OpenOutcome::PortError;
-  abandon_ = abandon;
-  struct Done {
-    std::function<bool()>& abandon;
-    ~Done() { abandon = nullptr; }
-  } done{abandon_};
-  SettleLines();
-  if (Abandoning()) return OpenOutcome::Abandoned;
-  const bool linked = RunLinkTest() == "OK";
-  // A Stop pressed while the reply came in wins: the caller is not to start a run.
-  if (Abandoning()) return OpenOutcome::Abandoned;
-  return linked ? OpenOutcome::Linked : OpenOutcome::NoLink;
+  if (!OpenPort(variant_.inputBufferSize)) {
+    done(port_ && port_->BusyAtOpen() ? OpenOutcome::PortBusy : OpenOutcome::PortError);
+    return;
+  }
+  abandon_ = std::move(abandon);
+  auto finish = [this, done](OpenOutcome outcome) {
+    abandon_ = nullptr;
+    done(outcome);
+  };
+  auto stopping = [this] { return Stopping(); };
+  Await(stopping, variant_.settleBeforeLines, [=](bool) {
+    if (Abandoning()) return finish(OpenOutcome::Abandoned);
+    LinesOn();
+    Await(stopping, variant_.settleAfterLines, [=](bool) {
+      if (Abandoning()) return finish(OpenOutcome::Abandoned);
+      SendLinkTest();
+      AwaitBytes(2, variant_.linkReplyTimeout, [=](bool arrived) {
+        const bool linked = TakeLinkReply(arrived) == "OK";
+        // A Stop pressed while the reply came in wins: the caller is not to start a run.
+        if (Abandoning()) return finish(OpenOutcome::Abandoned);
+        finish(linked ? OpenOutcome::Linked : OpenOutcome::NoLink);
+      });
+    });
+  });
 }
 
 void InstrumentLink::SendRequest() {
@@ -104,21 +179,34 @@ void InstrumentLink::SendRequest() {
   port_->Write(Bytes(DeviceRequest(variant_.rateByte, variant_.lengthCode)));
 }
 
-InstrumentLink::BlockOutcome InstrumentLink::ReadBlock(const SampleStore& store) {
-  if (!WaitForBytes(variant_.awaitedBytes, variant_.readTimeout)) return BlockOutcome::TimedOut;
-  // The whole answer is taken now, so that none of it is left for the flush before the
-  // next request to miss and for the next answer to begin with.
-  const int answerBytes = AnswerBytes(variant_.lengthCode);
-  if (answerBytes > variant_.awaitedBytes && port_->BytesWaiting() < answerBytes)
-    WaitForBytes(answerBytes, kAnswerTailGrace);
+void InstrumentLink::BeginRead(SampleStore store, ReadDone done) {
+  const int awaited = variant_.awaitedBytes;
+  if (port_) port_->SetWakeThreshold(awaited);
+  Await([this, awaited] { return Enough(awaited); }, variant_.readTimeout, [=](bool arrived) {
+    if (!arrived) return done(BlockOutcome::TimedOut);
+    auto take = [=](bool) {
+      TakeAnswer(store);
+      done(BlockOutcome::Read);
+    };
+    // The whole answer is taken, so that none of it is left for the flush before the
+    // next request to miss and for the next answer to begin with.
+    const int answerBytes = AnswerBytes(variant_.lengthCode);
+    if (answerBytes > awaited && !Enough(answerBytes)) {
+      port_->SetWakeThreshold(answerBytes);
+      Await([this, answerBytes] { return Enough(answerBytes); }, kAnswerTailGrace, take);
+    } else {
+      take(true);
+    }
+  });
+}
+
+void InstrumentLink::TakeAnswer(const SampleStore& store) {
   lastAnswer_ = port_->Read(readLength_);
   const int pairs = std::min(variant_.pairsUsed, static_cast<int>(lastAnswer_.size() / 2));
-  if (store) {
-    for (int i = 1; i <= pairs; ++i)
-      for (int ch = 1; ch <= 2; ++ch)
-        store(i, ch, static_cast<float>(static_cast<uint8_t>(lastAnswer_[(i - 1) * 2 + (ch - 1)])));
-  }
-  return BlockOutcome::Read;
+  if (!store) return;
+  for (int i = 1; i <= pairs; ++i)
+    for (int ch = 1; ch <= 2; ++ch)
+      store(i, ch, static_cast<float>(static_cast<uint8_t>(lastAnswer_[(i - 1) * 2 + (ch - 1)])));
 }
 
 int InstrumentLink::ReadPairsByteByByte(int pairs, const SampleStore& store) {
@@ -138,8 +226,7 @@ bool InstrumentLink::ReopenIfLost() {
   if (!port_) return false;
   if (port_->IsOpen()) return true;
   if (!OpenPort(variant_.inputBufferSize)) return false;
-  port_->SetRts(true);
-  port_->SetDtr(true);
+  LinesOn();
   return true;
 }
 
@@ -148,6 +235,7 @@ void InstrumentLink::SendStop() {
 }
 
 void InstrumentLink::Close() {
+  CancelStep();
   if (!port_ || !port_->IsOpen()) return;
   if (variant_.linesOffAtClose) {
     port_->SetRts(false);

@@ -3,10 +3,13 @@
 // port with its line settings, the link test, block requests and reads, the stop
 // command and the close, each returning its outcome. What the user is shown about an
 // outcome (waiting texts, boxes, the end of the program) is the presenter's,
-// DeviceLink's. Every wait runs a nested event loop (TimeScale) woken by the port's
-// arriving bytes.
+// the run session's. The opening and the block read are steps that end in a callback
+// from the event loop (the port's arriving bytes or a timer); only the port test's
+// step-by-step calls wait in a nested loop.
 #include <QByteArray>
+#include <QMetaObject>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -30,6 +33,8 @@ class InstrumentLink {
     Abandoned,  // `abandon` came to hold while the port settled or the test waited
   };
   enum class BlockOutcome { Read, TimedOut };
+  using OpenDone = std::function<void(OpenOutcome)>;
+  using ReadDone = std::function<void(BlockOutcome)>;
 
   InstrumentLink(Services& services, const LinkVariant& variant);
   ~InstrumentLink();
@@ -44,14 +49,19 @@ class InstrumentLink {
   bool IsOpen() const;
 
   // Closes the port if open, opens it with the variant's settings, settles the lines
-  // and runs the link test. Once `abandon` holds (Stop pressed meanwhile) the pauses and
-  // the wait for the reply end at once, and no test frame goes out after it.
-  OpenOutcome Open(const std::function<bool()>& abandon = nullptr);
+  // and runs the link test; `done` gets the outcome. Once `abandon` holds (Stop pressed
+  // meanwhile, then TimeScale::Wake()) the pauses and the wait for the reply end at
+  // once, and no test frame goes out after it.
+  void BeginOpen(std::function<bool()> abandon, OpenDone done);
   // Flushes the input and writes the variant's request frame.
   void SendRequest();
-  // Waits for the awaited bytes within the variant's time-out, then briefly for the rest
-  // of the answer asked for, and stores the first pairs.
-  BlockOutcome ReadBlock(const SampleStore& store);
+  // Awaits the awaited bytes within the variant's time-out, then briefly the rest of
+  // the answer asked for, stores the first pairs and calls `done`. Bytes already waiting
+  // end the step within the call.
+  void BeginRead(SampleStore store, ReadDone done);
+  // Ends the step in progress without its callback.
+  void CancelStep();
+  bool StepPending() const { return static_cast<bool>(then_); }
   // Opens again a port that was lost (a cable pulled), with its lines on; true when open.
   bool ReopenIfLost();
   // FF 01.
@@ -59,7 +69,9 @@ class InstrumentLink {
   // RTS and DTR off where the variant says so, then close.
   void Close();
 
-  // The steps one by one, as the port test runs them.
+  // The steps one by one, as the port test runs them. Its pauses wait in a nested event
+  // loop: the port test is a sequence of fixed pauses with a countdown on the screen and
+  // a Stop that only ends the scan, nothing of it runs meanwhile.
   bool OpenPort(int inputBufferSize);
   void SettleLines();
   QString RunLinkTest();
@@ -73,6 +85,19 @@ class InstrumentLink {
  private:
   bool Stopping() const { return (stop_ && stop_()) || Abandoning(); }
   bool Abandoning() const { return abandon_ && abandon_(); }
+  // Calls `then(ready())` once ready() holds (checked now, at each arrival of bytes and
+  // at each TimeScale::Wake()) or `seconds` have passed (negative: no limit).
+  void Await(std::function<bool()> ready, double seconds, std::function<void(bool)> then);
+  void AwaitBytes(int count, double seconds, std::function<void(bool)> then);
+  void CheckAwait();
+  void FinishAwait(bool ready);
+  bool Enough(int count) const;
+  void LinesOn();
+  void SendLinkTest();
+  QString TakeLinkReply(bool arrived);
+  void TakeAnswer(const SampleStore& store);
+  // The port test's nested waits over Await.
+  bool WaitNested(std::function<bool()> ready, double seconds);
   bool WaitForBytes(int count, double seconds);
 
   Services& services_;
@@ -83,6 +108,10 @@ class InstrumentLink {
   std::function<bool()> stop_;
   std::function<bool()> abandon_;  // only while Open() runs
   QByteArray lastAnswer_;
+  QTimer limit_;  // the step's time limit
+  std::function<bool()> ready_;
+  std::function<void(bool)> then_;
+  QMetaObject::Connection arrivals_, wakes_;
 };
 
 }  // namespace velqor

@@ -1,7 +1,6 @@
 #include "eeg_window/form2.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -27,7 +26,6 @@
 #include "eeg_window/temp_recording_slot.h"
 #include "liveout/live_out.h"
 #include "platform/root_folder.h"
-#include "device/device_link.h"
 #include "platform/dialogs.h"
 #include "platform/system_helpers.h"
 #include "platform/time_scale.h"
@@ -43,14 +41,17 @@ const QColor kLightYellow(0xFF, 0xFF, 0xC0), kLightGreen(0xC0, 0xFF, 0xC0), kLig
 Form2::~Form2() = default;
 
 Form2::Form2(Services& services, QWidget* owner)
-    : FormWindow(services, "Form2", owner), stores_(std::make_unique<AnalysisStores>()), core_(services, this) {
+    : FormWindow(services, "Form2", owner), stores_(std::make_unique<AnalysisStores>()),
+      core_(services, this),
+      session_(services, this) {
   setWindowTitle("Velquor - EEG Analysis 2 channels -  version Nov.2021");
   SetBackgroundColor(QColor(0xC0, 0xC0, 0xC0));
   factors_ = UnitSpectralFactors();
-  Timer1.setSingleShot(false);
-  Timer2.setSingleShot(false);
-  connect(&Timer1, &QTimer::timeout, this, &Form2::Timer1Tick);
-  connect(&Timer2, &QTimer::timeout, this, &Form2::Timer2Tick);
+  session_.onLinked = [this] { StartAcquisition(); };
+  session_.onNotStarted = [this] { session_.ReleaseNames(); };
+  session_.onBlock = [this](RunSession::BlockOutcome outcome) { BlockAnswered(outcome); };
+  // A stop pressed while the link is set up or the instrument stays silent ends the run.
+  session_.runEnding = [this] { return flags_.Stopped; };
 }
 
 
@@ -196,8 +197,6 @@ void Form2::FormLoad() {
   Surface().SetTextFont("MS Sans Serif", 8, true);
   setFont(SuiteFont("MS Sans Serif", 8.25, true));
   CreateControls();
-  Timer1.setInterval(services_.time->ScaledMs(2000));
-  Timer2.setInterval(services_.time->ScaledMs(500));
   Check3->setChecked(true);
   Check2->setChecked(true);
   Option2->setChecked(true);
@@ -213,9 +212,7 @@ void Form2::FormLoad() {
   show();
 
   factors_ = core_.LoadSetup().factors;
-  // The amplitude test runs on every block as soon as it has been read.
-  core_.CreateLink(LinkWindow::Analysis, {pictures_[1], pictures_[3]}, [this] { OnBlockRead(); });
-  core_.SetRunEnding([this] { return flags_.Stopped; });
+  session_.Configure(LinkWindow::Analysis, {pictures_[1], pictures_[3]}, core_.PortNumber(), &block_);
   DrawLayout();
   DrawAmplitudeAxes();
   RaiseProcessPriority();
@@ -224,14 +221,14 @@ void Form2::FormLoad() {
 }
 
 void Form2::Starts1Click() {
-  const auto busy = core_.Busy();
   if (flags_.Acquiring) return;
-  if (runEnding_) {
-    // Stopped, but the tick that ends the run (and writes its recording) is still to
+  if (RunEnding()) {
+    // Stopped, but the block that ends the run (and writes its recording) is still to
     // come: the new run starts once it has, so neither is lost.
-    startPending_ = true;
+    session_.StartWhenEnded([this] { Starts1Click(); });
     return;
   }
+  if (session_.Active()) return;  // the link is being set up
   if (flags_.ResultsReady && !flags_.Stopped) {
     services_.dialogs->Message(this, "Premere prima Stop!");
     return;
@@ -242,19 +239,20 @@ void Form2::Starts1Click() {
   openedTitle_.clear();
   flags_.ResultsReady = flags_.RestartPending = flags_.Replaying = flags_.Stopped = flags_.Acquiring =
       flags_.Recording = false;
-  Timer1.stop();
-  Timer2.stop();
   if (!core_.PlainName(Text2)) return;
   if (RecordingExists(services_.root.DataFolder(), NameOnDisk(Text2->text()))) {
     services_.dialogs->Message(this, "Questo nome di file esiste gia'!Cambiare nome!");
     return;
   }
   if (!core_.Filled(Text3, "Scrivere nome del soggetto!")) return;
+  // The run records under the names of its Start, whatever the boxes show later.
+  session_.TakeRunNames(Text2, Text3);
+  services_.recordingName = session_.RunName();
+  services_.subjectName = session_.RunSubject();
   Label8->clear();
   DrawLayout();
-  // Stop (or a close) pressed while the link was set up ends the start here.
-  if (!core_.OpenLink() || flags_.Stopped) return;
-  StartAcquisition();
+  session_.requests() = {};
+  session_.Link();
 }
 
 void Form2::StartAcquisition() {
@@ -263,29 +261,30 @@ void Form2::StartAcquisition() {
   DrawLayout();
   flags_.Acquiring = true;
   flags_.Replaying = flags_.Stopped = flags_.RestartPending = flags_.ResultsReady = false;
-  runEnding_ = false;
   notes_.clear();
   blockCount_ = 0;
   blockStart_ = 0;
   pacingDelay_ = 1;
   replayStart_ = blockTotal_ = intervalFirst_ = intervalLast_ = 0;
-  core_.SendRequest();
-  services_.time->StartTimer(Timer1, 2000);
+  session_.BeginRun();
+  session_.RequestBlock(kBlockInterval);
 }
 
-void Form2::Timer1Tick() {
-  const auto busy = core_.Busy();
-  Timer1.stop();
-  if (blockCount_ >= 241) {
-    Timer1.stop();
-    Timer2.stop();
-    flags_.Stopped = true;
-    EndRun();
-    return;
+void Form2::BlockAnswered(RunSession::BlockOutcome outcome) {
+  switch (outcome) {
+    case RunSession::BlockOutcome::Read: break;
+    case RunSession::BlockOutcome::Stopped:
+      // Stopped while the instrument stayed silent: the run ends as a Stop ends it.
+      EndRun();
+      return;
+    case RunSession::BlockOutcome::RequestedAgain:
+    case RunSession::BlockOutcome::ProgramEnded: return;
   }
-  if (!ReadBlock()) return;
+  // The amplitude test runs on every block as soon as it has been read.
+  flags_.ArtefactFound = CheckArtefactThreshold(block_, artefactThreshold_);
   if (flags_.ArtefactFound) {
     if (flags_.Stopped) EndRun();
+    else RejectBlock();
     return;
   }
   ++blockCount_;
@@ -305,19 +304,14 @@ void Form2::Timer1Tick() {
   lastProcessingMs_ = elapsedMs * services_.time->Scale();
   pacingDelay_ = 500 - static_cast<int>(std::floor(elapsedMs));
   if (pacingDelay_ < 1) pacingDelay_ = 1;
-  services_.time->StartTimer(Timer2, pacingDelay_);
-}
-
-void Form2::Timer2Tick() {
-  core_.SendRequest();
-  services_.time->StartTimer(Timer1, 2000);
-  Timer2.stop();
-}
-
-void Form2::OnBlockRead() {
-  flags_.ArtefactFound = CheckArtefactThreshold(block_, artefactThreshold_);
-  if (flags_.Stopped || !flags_.ArtefactFound) return;
-  RejectBlock();
+  // The run holds 241 blocks: the request after the last one is never read.
+  if (blockCount_ >= kRunBlocks)
+    session_.NextBlock(pacingDelay_, kBlockInterval, [this] {
+      flags_.Stopped = true;
+      EndRun();
+    });
+  else
+    session_.NextBlock(pacingDelay_, kBlockInterval);
 }
 
 void Form2::RejectBlock() {
@@ -329,38 +323,38 @@ void Form2::RejectBlock() {
   }
   pictures_[1]->Point(1, 1, Pal(15));
   pictures_[1]->Print("Artefatto!");
-  services_.time->Wait(0.05);
-  core_.SendRequest();
-  services_.time->StartTimer(Timer1, 2000);
+  session_.NextBlock(50, kBlockInterval);
 }
 
 void Form2::EndRun() {
-  Timer1.stop();
-  Timer2.stop();
-  core_.SendStop();
+  session_.EndRun();
   if (flags_.Stopped) {
-    runEnding_ = false;
-    if (flags_.Recording) WriteRecording();
-    pictures_[1]->Clear();
-    pictures_[1]->PrintAt(10, 1, "Fine della registrazione!");
-    Label1->setText("Registrazione Disattiva");
-    Label1->setStyleSheet(QString("color: %1;").arg(Pal(1).name()));
-    flags_.Acquiring = false;
-    intervalDrag_ = false;
-    flags_.ResultsReady = true;
-    replayStart_ = 1;
-    intervalFirst_ = 1;
-    blockTotal_ = intervalLast_ = blockCount_;
-    ShowIntervalResults();
-    Label8->setText(QString("Totale=%1s").arg(QString::fromStdString(CaptionText(blockCount_ * 2.5))));
-    services_.dialogs->Message(this,
-                               "Attenzione: per una Analisi affidabile \roccorrono almeno 7 minuti di dati eeg!\r");
-    if (startPending_) {
-      startPending_ = false;
-      QTimer::singleShot(0, this, &Form2::Starts1Click);
+    if (flags_.Recording) {
+      WriteRecording();
+      // A short pause once the recording is written, before the run's results.
+      session_.Pause(500, [this] { ShowRunResults(); });
+      return;
     }
+    ShowRunResults();
   }
   if (flags_.RestartPending) StartAcquisition();
+}
+
+void Form2::ShowRunResults() {
+  pictures_[1]->Clear();
+  pictures_[1]->PrintAt(10, 1, "Fine della registrazione!");
+  Label1->setText("Registrazione Disattiva");
+  Label1->setStyleSheet(QString("color: %1;").arg(Pal(1).name()));
+  flags_.Acquiring = false;
+  intervalDrag_ = false;
+  flags_.ResultsReady = true;
+  replayStart_ = 1;
+  intervalFirst_ = 1;
+  blockTotal_ = intervalLast_ = blockCount_;
+  ShowIntervalResults();
+  Label8->setText(QString("Totale=%1s").arg(QString::fromStdString(CaptionText(blockCount_ * 2.5))));
+  services_.dialogs->Message(this, "Attenzione: per una Analisi affidabile \roccorrono almeno 7 minuti di dati eeg!\r");
+  session_.RunEnded();
 }
 
 void Form2::ShowIntervalResults() {
@@ -374,12 +368,11 @@ void Form2::ShowIntervalResults() {
 }
 
 void Form2::Stopd1Click() {
-  // A run in progress ends at its next tick, which writes the recording.
-  if (flags_.Acquiring) runEnding_ = true;
+  // A run in progress ends at its next block, which writes the recording.
   flags_.Stopped = true;
   flags_.Replaying = false;
   flags_.Acquiring = false;
-  services_.time->Wake();
+  if (services_.time) services_.time->Wake();
 }
 
 void Form2::Endx1Click() {
@@ -392,33 +385,19 @@ void Form2::Endx1Click() {
   }
 }
 
-bool Form2::ReadBlock() {
-  switch (core_.ReadBlock(block_)) {
-    case DeviceLink::ReadOutcome::Read: return true;  // OnBlockRead has run on it
-    case DeviceLink::ReadOutcome::Stopped:
-      // Stopped while the instrument stayed silent: the run ends as a Stop ends it.
-      EndRun();
-      return false;
-    case DeviceLink::ReadOutcome::RequestedAgain:
-    case DeviceLink::ReadOutcome::ProgramEnded: break;
-  }
-  return false;
-}
-
 void Form2::FinishBeforeExit() {
   // The temporary recording stays as it is, whole blocks only, for the recovery at the
   // next start; the instrument is told to stop.
-  Timer1.stop();
-  Timer2.stop();
-  if (flags_.Acquiring || runEnding_) core_.SendStop();
+  if (session_.InRun() || session_.Active()) session_.EndRun();
 }
 
 void Form2::closeEvent(QCloseEvent* event) {
-  if (core_.IsBusy() && (flags_.Stopped || !flags_.Acquiring)) {
-    // A handler is still waiting inside this window: stop what runs and close when it returns.
+  if (inLoop_) {
+    // A replay or a read-in runs: it stops at its next block, and the window closes then.
     flags_.Stopped = true;
     flags_.Replaying = false;
-    core_.DeferClose();
+    closeAfterLoop_ = true;
+    if (services_.time) services_.time->Wake();
     event->ignore();
     return;
   }
@@ -427,21 +406,19 @@ void Form2::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  Timer1.stop();
-  Timer2.stop();
-  if (runEnding_) {
-    // Stopped between two ticks: the run ends here, with its recording written.
-    runEnding_ = startPending_ = false;
-    core_.SendStop();
+  if (RunEnding()) {
+    // Stopped between two blocks: the run ends here, with its recording written.
+    session_.StartWhenEnded(nullptr);
+    session_.EndRun();
     WriteRecording();
+    session_.RunEnded();
   }
-  core_.CloseLink();
+  session_.CloseLink();
   event->accept();
   if (services_.windows) services_.windows->Show("Form1");
 }
 
 void Form2::ArtefactClick() {
-  const auto busy = core_.Busy();
   if (Check2->isChecked()) {
     services_.dialogs->Message(this, "Funzione attiva solo se si esclude\rla rimozione automatica artefatti");
     return;
@@ -511,14 +488,13 @@ void Form2::ShowBlockStage(AnalysisStage stage) {
       if (flags_.Recording) ConditionForRecording(block_);
       AppendBlock();
       break;
-    case AnalysisStage::Spectrum: QCoreApplication::processEvents(); break;
+    case AnalysisStage::Spectrum: break;
     case AnalysisStage::Repaired: DrawProcessedTraces(); break;
     case AnalysisStage::Synchrony:
       if (!FileOpen()) DrawSynchronyChart();
       DrawNoteMarkers();
       break;
     case AnalysisStage::Coherence:
-      QCoreApplication::processEvents();
       DrawCoherenceChart();
       DrawBlockPanels(true);
       break;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "acquisition/acquisition_core.h"
+#include "acquisition/run_session.h"
 #include "analysis/analysis_stores.h"
 #include "analysis/read_in.h"
 #include "analysis/sample_block.h"
@@ -42,7 +43,7 @@ class Form2 : public FormWindow {
   // The window's load: size, controls, state, installation record, factors, layout.
   void FormLoad();
   void FinishBeforeExit() override;
-  bool ClosingLater() const override { return core_.ClosePending(); }
+  bool ClosingLater() const override { return session_.ClosePending() || closeAfterLoop_; }
 
   // State flags, each 0 or 1.
   struct Flags {
@@ -53,7 +54,10 @@ class Form2 : public FormWindow {
   const std::vector<RecordingNote>& Notes() const { return notes_; }
   QWidget* Form3Window() const { return form3_; }
   QWidget* Form10Window() const { return form10_; }
-  bool LinkOk() const { return core_.LinkOk(); }
+  bool LinkOk() const { return session_.LinkOk(); }
+  const RunSession& Session() const { return session_; }
+  // A run goes on, not yet stopped (its last block may still be due after a Stop).
+  bool Acquiring() const { return flags_.Acquiring; }
   int16_t BlockCount() const { return blockCount_; }
   int16_t BlockTotal() const { return blockTotal_; }
   int16_t IntervalFirst() const { return intervalFirst_; }
@@ -77,7 +81,6 @@ class Form2 : public FormWindow {
   QPushButton *Starts1 = nullptr, *Registra = nullptr, *Artefact = nullptr, *Annotax = nullptr, *Stopd1 = nullptr,
               *Command1 = nullptr, *Openx = nullptr, *Display = nullptr, *Stampa = nullptr, *Command2 = nullptr,
               *Endx1 = nullptr;
-  QTimer Timer1, Timer2;
 
   // Drawing operations: the frame, the traces and the result panels.
   void DrawLayout();
@@ -114,8 +117,6 @@ class Form2 : public FormWindow {
   void StampaClick();
   void Command1Click();
   void Command2Click();
-  void Timer1Tick();
-  void Timer2Tick();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -125,7 +126,14 @@ class Form2 : public FormWindow {
   // Acquisition.
   void StartAcquisition();
   void EndRun();
-  void OnBlockRead();
+  void BlockAnswered(RunSession::BlockOutcome outcome);
+  void ShowRunResults();
+  void CloseAfterLoop();
+  // Stopped, with the block that ends the run (and writes its recording) still to come.
+  bool RunEnding() const { return session_.InRun() && flags_.Stopped; }
+  // A run: 241 blocks, each asked for 2 s before it is read.
+  static constexpr int kRunBlocks = 241;
+  static constexpr int kBlockInterval = 2000;
   void RejectBlock();
   void RunBlockPipeline();
   // The drawing and the recording at each stage of the block's analysis.
@@ -152,7 +160,6 @@ class Form2 : public FormWindow {
   void ShowIntervalResults();
   // The block from the instrument; false when none was stored (the run has ended or
   // the program is ending).
-  bool ReadBlock();
   void OpenRecording();
   void ReplayRecording();
   void ShowCommentary();
@@ -184,20 +191,20 @@ class Form2 : public FormWindow {
   QColor savedColor_;
   bool intervalDrag_ = false;
   bool tempWriteFailed_ = false;
-  bool runEnding_ = false;     // a run is stopped and its last tick (which writes the recording) is still to come
-  bool startPending_ = false;  // Start pressed meanwhile: the new run starts once that tick has ended
   std::vector<RecordingNote> notes_;
   std::unique_ptr<TempRecordingSlot> tempSlot_;  // held from Registra until the recording is written
   QString dataFolder_;
   QString openedTitle_;
   int pressX_ = 0, releaseX_ = 0;
   bool inLoop_ = false;        // a read-in or a replay runs inside the window
+  bool closeAfterLoop_ = false;  // a close asked for meanwhile
   QPointer<QWidget> form10_, form3_;
 
   std::unique_ptr<AnalysisStores> stores_;
   SampleBlock block_;
   SpectralFactors factors_;
   AcquisitionCore core_;
+  RunSession session_;
   DrawingSurface* pictures_[10] = {};
   char decimalSeparator_ = '.';
 };

@@ -33,10 +33,8 @@ void Form2::DrawLayout() {
                         Text{2, 30, "15"}, Text{2, 39, "10"}, Text{4, 49, "5"}, Text{4, 57, "0"}})
     p7->PrintAt(t.x, t.y, t.text);
 
-  // The run's date, file name and subject.
+  // The run's date (its file name and subject are taken at Start).
   runDate_ = QString::fromStdString(TodayDate());
-  services_.recordingName = NameOnDisk(Text2->text());
-  services_.subjectName = FileText(Text3->text());
 
   w.PrintAt(1020, 522, "Coerenza ");
   for (int k = 0; k <= 10; ++k) w.PrintAt(5 + 91.2 * k, 732, Box(k));

@@ -41,7 +41,6 @@ void Form2::Text1Enter() {
 }
 
 void Form2::StampaClick() {
-  const auto busy = core_.Busy();
   if (flags_.Acquiring) {
     services_.dialogs->Message(this, "Stampa solo file registrati!");
     return;

@@ -86,7 +86,6 @@ void Form2::WriteRecording() {
   tempSlot_.reset();
   flags_.Recording = false;
   flags_.RestartPending = false;
-  services_.time->Wait(0.5);
 }
 
 }  // namespace velqor

@@ -25,14 +25,24 @@
 
 namespace velqor {
 
+// The read-in and the replay of a recorded file run in a loop that serves events
+// between blocks (the progress, Stop, the speed bar): they read a file, never the
+// instrument, and nothing else of the window runs meanwhile but the Stop, which ends the
+// loop, and a close, which waits for that end.
 void Form2::OpenxClick() {
-  const auto busy = core_.Busy();
   OpenRecording();
+  CloseAfterLoop();
 }
 
 void Form2::DisplayClick() {
-  const auto busy = core_.Busy();
   ReplayRecording();
+  CloseAfterLoop();
+}
+
+void Form2::CloseAfterLoop() {
+  if (!closeAfterLoop_) return;
+  closeAfterLoop_ = false;
+  close();
 }
 
 bool Form2::ReadOpenedFile(std::string& content) {

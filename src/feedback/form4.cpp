@@ -11,7 +11,6 @@
 
 #include "common/dates.h"
 #include "common/number_text.h"
-#include "device/device_link.h"
 #include "feedback/feedback_sound.h"
 #include "feedback/form5.h"
 #include "analysis/feedback_step.h"
@@ -41,7 +40,8 @@ Form4::Form4(Services& services, FeedbackSettings& settings, SoundDevice* sound,
       protocol_(std::make_unique<FeedbackProtocolState>()),
       analysis_(std::make_unique<FeedbackBlockState>()),
       page_(std::make_unique<FedPage>()),
-      core_(services, this) {
+      core_(services, this),
+      session_(services, this) {
   setWindowTitle("Velquor  - EEG Biofeedback");
   SetBackgroundColor(QColor(0xC0, 0xC0, 0xC0));
   if (!sound_) {
@@ -49,7 +49,9 @@ Form4::Form4(Services& services, FeedbackSettings& settings, SoundDevice* sound,
     sound_ = ownSound_.get();
   }
   random_ = [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(generator_); };
-  connect(&Timer1, &QTimer::timeout, this, &Form4::Timer1Tick);
+  session_.onLinked = [this] { LinkReady(); };
+  session_.onNotStarted = [this] { NotStarted(); };
+  session_.onBlock = [this](RunSession::BlockOutcome outcome) { BlockAnswered(outcome); };
 }
 
 bool Form4::FormLoad() {
@@ -72,16 +74,12 @@ bool Form4::FormLoad() {
   registxColor_ = PaletteQColor(7);
   sound_->onDone = [this](int code) { MMControl1Done(code); };
   ConnectSoundDevice();
-  Timer1.stop();
-  Timer1.setInterval(services_.time->ScaledMs(990));
   Option5->setChecked(false);
   Option6->setChecked(true);
   protocol_->ManualThreshold = 1;
 
   factors_ = DeriveFeedbackFactors(core_.LoadSetup().factors);
-  core_.CreateLink(LinkWindow::Feedback, {pictures_[3], nullptr});
-  core_.SetStillEnding([this] { return acquiring_; });
-  core_.SetRunEnding([this] { return flags_.StopRequested || flags_.ExitRequested; });
+  session_.Configure(LinkWindow::Feedback, {pictures_[3], nullptr}, core_.PortNumber(), &block_);
 
   DrawFeedbackLayout();
   DrawAmplitudeScales();
@@ -108,18 +106,17 @@ void Form4::ApplyDefaults() {
 }
 
 void Form4::Startp1Click() {
-  const auto busy = core_.Busy();
   if (flags_.Running) return;
-  if (acquiring_) {
+  if (session_.InRun()) {
     // Stopped, but the block in progress has not ended yet: the new session starts
     // once it has, so that this Start neither is lost nor cancels the Stop.
-    startPending_ = true;
+    session_.StartWhenEnded([this] { Startp1Click(); });
     return;
   }
   pageNumber_ = 1;
   shownPath_.clear();
   // Either ends the link test at once: a close refused earlier must not end this start.
-  flags_.StopRequested = flags_.ExitRequested = 0;
+  session_.requests() = {};
   blockCounter_ = 0;
   if (!core_.Filled(Text2, "Scrivere il nome del file!") || !core_.PlainName(Text2)) return;
   if (CheckRecordingFileExists() &&
@@ -130,23 +127,27 @@ void Form4::Startp1Click() {
     return;
   if (!core_.Filled(Text3, "Scrivere nome del soggetto!")) return;
   // The run records under the names of its Start, whatever the boxes show later.
-  core_.TakeRunNames(Text2, Text3);
-  services_.recordingName = core_.RunName();
-  services_.subjectName = core_.RunSubject();
+  session_.TakeRunNames(Text2, Text3);
+  services_.recordingName = session_.RunName();
+  services_.subjectName = session_.RunSubject();
   for (QRadioButton* o : {Option1, Option2, Option3, Option4}) o->setEnabled(false);
   ApplyDefaults();
   flags_.Running = 1;
   NewSoundSession();
-  if (!core_.OpenLink() || flags_.StopRequested) {
-    // No link, or Stop pressed while the link was being set up: nothing runs.
-    flags_.Running = 0;
-    for (QRadioButton* o : {Option1, Option2, Option3, Option4}) o->setEnabled(true);
-    core_.ReleaseNames();
-    return;
-  }
-  acquiring_ = true;
+  session_.Link();
+}
+
+void Form4::LinkReady() {
+  session_.BeginRun();
   ResetFeedbackRepair(*analysis_);
   StartFeedbackPage();
+}
+
+void Form4::NotStarted() {
+  // No link, or Stop pressed while the link was being set up: nothing runs.
+  flags_.Running = 0;
+  for (QRadioButton* o : {Option1, Option2, Option3, Option4}) o->setEnabled(true);
+  session_.ReleaseNames();
 }
 
 bool Form4::CheckRecordingFileExists() {
@@ -154,67 +155,68 @@ bool Form4::CheckRecordingFileExists() {
 }
 
 void Form4::StartFeedbackPage() {
-  const auto busy = core_.Busy();
   blockCounter_ = 0;
   blocksDone_ = 0;
   notes_.clear();
   protocol_->ThresholdSum = FixedDecimal();
   protocol_->ThresholdCount = 0;
-  flags_.ExitRequested = flags_.PrintRequested = flags_.RestartRequested = flags_.StopRequested = 0;
+  session_.requests() = {};
   protocol_->FeedbackValues.fill(0.0f);
   StartFeedbackPageAnalysis(*analysis_);
-  services_.time->Wait(0.5);
-  DrawFeedbackLayout();
-  core_.SendRequest();
-  services_.time->StartTimer(Timer1, 990);
+  session_.Pause(500, [this] {
+    DrawFeedbackLayout();
+    session_.RequestBlock(990);
+  });
 }
 
-void Form4::Timer1Tick() {
-  const auto busy = core_.Busy();
-  Timer1.stop();
+void Form4::BlockAnswered(RunSession::BlockOutcome outcome) {
   ++blockCounter_;
-  if (blockCounter_ <= kFeedbackPageBlocks) {
-    const int t = blockCounter_;
-    // A time-out answered with OK reads nothing: the previous working block is analysed again.
-    const DeviceLink::ReadOutcome outcome = core_.ReadBlock(block_);
-    if (outcome == DeviceLink::ReadOutcome::ProgramEnded) return;
-    if (outcome == DeviceLink::ReadOutcome::Stopped) {
-      // Stopped while the instrument stayed silent: the page ends with the blocks done.
-      blockCounter_ = blocksDone_;
-      StopFeedbackAcquisition();
-      return;
-    }
-    const bool read = outcome == DeviceLink::ReadOutcome::Read;
-    PrepareFeedbackStep(read ? &block_ : nullptr, t, *analysis_);
-    services_.time->Wait(0.05);
-    core_.SendRequest();
-    services_.time->StartTimer(Timer1, 990);
-    core_.Reported([&] {
-      RunFeedbackBlock(t, Check1->isChecked(), factors_, settings_, *protocol_, *analysis_,
-                       [this](FeedbackStage stage) { ShowBlockStage(stage); });
-    });
-    blocksDone_ = static_cast<int16_t>(t);
-    ShowTimeLine();
-    emit BlockProcessed();
-    if (flags_.RestartRequested || flags_.StopRequested || flags_.ExitRequested) {
-      StopFeedbackAcquisition();
-    } else if (flags_.PrintRequested) {
-      PrintWindow();
-    }
+  const int t = blockCounter_;
+  if (outcome == RunSession::BlockOutcome::ProgramEnded) return;
+  if (outcome == RunSession::BlockOutcome::Stopped) {
+    // Stopped while the instrument stayed silent: the page ends with the blocks done.
+    blockCounter_ = blocksDone_;
+    StopFeedbackAcquisition();
     return;
   }
+  // A time-out answered with OK reads nothing: the previous working block is analysed again.
+  const bool read = outcome == RunSession::BlockOutcome::Read;
+  PrepareFeedbackStep(read ? &block_ : nullptr, t, *analysis_);
+  // The next request goes out after a short pause, and the next block is due 990 ms
+  // after it; the page's last block is followed by the page's end instead of a read.
+  if (t < kFeedbackPageBlocks)
+    session_.NextBlock(50, 990);
+  else
+    session_.NextBlock(50, 990, [this] { EndFeedbackPage(); });
+  core_.Reported([&] {
+    RunFeedbackBlock(t, Check1->isChecked(), factors_, settings_, *protocol_, *analysis_,
+                     [this](FeedbackStage stage) { ShowBlockStage(stage); });
+  });
+  blocksDone_ = static_cast<int16_t>(t);
+  ShowTimeLine();
+  emit BlockProcessed();
+  const RunSession::Requests& asked = session_.requests();
+  if (asked.restart || asked.stop || asked.close) {
+    StopFeedbackAcquisition();
+  } else if (asked.print) {
+    PrintWindow();
+  }
+}
+
+void Form4::EndFeedbackPage() {
   ++pageNumber_;
   blockCounter_ = kFeedbackPageBlocks;
+  const RunSession::Requests& asked = session_.requests();
   // A page measured before Registra is not recorded, even when it ends before the restart.
-  const bool pageRecorded = flags_.RecordingOn && !flags_.RestartRequested;
+  const bool pageRecorded = flags_.RecordingOn && !asked.restart;
   if (pageRecorded) WriteFeedbackPage();
   // A Stop (or Uscita) pressed after the page's last block ends the session here; the
   // page just written is not written again.
-  if (pageNumber_ == 4 || flags_.StopRequested || flags_.ExitRequested) {
+  if (pageNumber_ == 4 || asked.stop || asked.close) {
     StopFeedbackAcquisition(pageRecorded);
     return;
   }
-  if (flags_.PrintRequested) PrintWindow();
+  if (asked.print) PrintWindow();
   StartFeedbackPage();
 }
 
@@ -248,20 +250,20 @@ void Form4::ShowTimeLine() {
 }
 
 void Form4::StopFeedbackAcquisition(bool pageWritten) {
-  Timer1.stop();
-  core_.SendStop();
-  const bool stopping = flags_.StopRequested || flags_.ExitRequested;
+  session_.EndRun();
+  RunSession::Requests& asked = session_.requests();
+  const bool stopping = asked.stop || asked.close;
   if (stopping) {
     StopSound();
     pictures_[1]->Clear();
     pictures_[1]->PrintAt(0, 0, " Stop signals...");
     // With Registra pending in the same block the recorded page has not begun yet.
-    if (flags_.RecordingOn && !flags_.RestartRequested && !pageWritten) WriteFeedbackPage();
+    if (flags_.RecordingOn && !asked.restart && !pageWritten) WriteFeedbackPage();
     SetButtonColor(Registx, registxColor_);
     flags_.Running = 0;
   }
   if (pageNumber_ == 4) {
-    flags_.StopRequested = 1;
+    asked.stop = true;
     flags_.Running = 0;
     pictures_[1]->Clear();
     pictures_[1]->PrintAt(0, 0, "Fine sessione!");
@@ -271,31 +273,21 @@ void Form4::StopFeedbackAcquisition(bool pageWritten) {
   }
   if (stopping || pageNumber_ == 4) {
     // The Stop wins over a Registra of the same block: the acquisition ends here.
-    flags_.RestartRequested = 0;
-    EndAcquisition();
+    asked.restart = false;
+    session_.RunEnded();
   }
-  if (flags_.ExitRequested) {
+  if (asked.close) {
     close();
     return;
   }
-  if (flags_.RestartRequested) StartFeedbackPage();
-}
-
-void Form4::EndAcquisition() {
-  acquiring_ = false;
-  core_.ReleaseNames();
-  if (startPending_) {
-    startPending_ = false;
-    QTimer::singleShot(0, this, &Form4::Startp1Click);
-  }
+  if (asked.restart) StartFeedbackPage();
 }
 
 void Form4::Stopxx1Click() {
-  flags_.StopRequested = 1;
   flags_.Running = 0;
   for (QRadioButton* o : {Option1, Option2, Option3, Option4}) o->setEnabled(true);
   Check1->setEnabled(true);
-  services_.time->Wake();
+  session_.Ask(&RunSession::Requests::stop);
 }
 
 void Form4::EndxbutClick() {
@@ -303,7 +295,7 @@ void Form4::EndxbutClick() {
     services_.dialogs->Message(this, "Prima premere Stop!");
     return;
   }
-  flags_.ExitRequested = 1;
+  session_.requests().close = true;
   close();
 }
 
@@ -313,7 +305,7 @@ void Form4::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (core_.DeferClose()) {
+  if (session_.CloseWhenEnded()) {
     // Stopped, but the block in progress has not ended (and its page not been
     // written): the window closes once it has.
     event->ignore();
@@ -327,8 +319,7 @@ void Form4::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  Timer1.stop();
-  core_.CloseLink();
+  session_.CloseLink();
   sound_->Command("Close");
   CloseSettingsDialog();
   event->accept();
@@ -346,20 +337,20 @@ void Form4::StopSound() { StopFeedbackSound(*sound_); }
 void Form4::MMControl1Done(int code) { FeedbackSoundDone(code, settings_); }
 
 void Form4::FinishBeforeExit() {
-  if (acquiring_) {
-    Timer1.stop();
-    core_.SendStop();
+  if (session_.InRun()) {
+    session_.StartWhenEnded(nullptr);
+    session_.EndRun();
     StopSound();
     // The page in progress, as Stop writes it: the blocks analysed so far, unless a
     // Registra of this block has not begun the recorded page yet.
-    if (flags_.RecordingOn && !flags_.RestartRequested && blocksDone_ > 0) {
+    if (flags_.RecordingOn && !session_.requests().restart && blocksDone_ > 0) {
       blockCounter_ = blocksDone_;
       WriteFeedbackPage(false);
     }
     flags_.RecordingOn = 0;  // written: whatever still runs until the exit writes nothing more
-    acquiring_ = false;
     flags_.Running = 0;
-    flags_.StopRequested = 1;
+    session_.requests().stop = true;
+    session_.RunEnded();
     return;
   }
   WriteUnwrittenPages(false);

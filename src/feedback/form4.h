@@ -16,6 +16,7 @@
 
 #include "analysis/feedback_step.h"
 #include "acquisition/acquisition_core.h"
+#include "acquisition/run_session.h"
 #include "acquisition/page_cursor.h"
 #include "analysis/sample_block.h"
 #include "common/spectral_factors.h"
@@ -48,15 +49,17 @@ class Form4 : public FormWindow {
   // first): the window is then not shown.
   bool FormLoad();
   void FinishBeforeExit() override;
-  bool ClosingLater() const override { return core_.ClosePending(); }
+  bool ClosingLater() const override { return session_.ClosePending(); }
 
+  // The window's own state; what the user asked for during a block (stop, restart,
+  // print, close) is the session's.
   struct Flags {
-    int16_t Running = 0, RecordingOn = 0, StopRequested = 0, RestartRequested = 0, ExitRequested = 0,
-            PrintRequested = 0;
+    int16_t Running = 0, RecordingOn = 0;
   };
   const Flags& flags() const { return flags_; }
   // Blocks are being requested: from Start until the block that ends the acquisition.
-  bool Acquiring() const { return acquiring_; }
+  bool Acquiring() const { return session_.InRun(); }
+  const RunSession& Session() const { return session_; }
   int16_t BlockCounter() const { return blockCounter_; }
   int PageNumber() const { return pageNumber_; }
   int16_t SoundPlaying() const { return soundPlaying_; }
@@ -89,7 +92,6 @@ class Form4 : public FormWindow {
   QPushButton *Startp1 = nullptr, *Registx = nullptr, *Biofeed = nullptr, *Stopxx1 = nullptr, *Annota1 = nullptr,
               *Printex = nullptr, *Command1 = nullptr, *Volumex = nullptr, *Notex = nullptr, *Openfil = nullptr,
               *Pavanti = nullptr, *Pdietro = nullptr, *Endxbut = nullptr;
-  QTimer Timer1;
 
   // Operations of the window.
   void StartFeedbackPage();
@@ -136,7 +138,6 @@ class Form4 : public FormWindow {
   void Option6Click();
   void HScroll1Change(int value);
   void Text1KeyPress();
-  void Timer1Tick();
   void MMControl1Done(int code);
 
  protected:
@@ -157,8 +158,11 @@ class Form4 : public FormWindow {
   void CloseSettingsDialog();
   void DriveSound();
   void StopSound();
-  // The acquisition has ended (Stop or the session's end): the names can change again.
-  void EndAcquisition();
+  // The session's steps: the link is up, or nothing started; a block's answer; a page's end.
+  void LinkReady();
+  void NotStarted();
+  void BlockAnswered(RunSession::BlockOutcome outcome);
+  void EndFeedbackPage();
   // The volume control and the failure line (form4_sound.cpp).
   void CreateSoundControls();
   void ConnectSoundDevice();
@@ -195,10 +199,9 @@ class Form4 : public FormWindow {
   };
   std::vector<UnwrittenPage> unwritten_;
   int16_t blocksDone_ = 0;     // blocks of the page analysed to the end (BlockCounter counts the one in progress)
-  bool acquiring_ = false;     // blocks are requested: from Start until the Stop's block has ended
-  bool startPending_ = false;  // Start pressed while the Stop's block was ending
   bool printing_ = false;
   AcquisitionCore core_;
+  RunSession session_;
   DrawingSurface* pictures_[12] = {};
 };
 

@@ -33,7 +33,7 @@ void Form4::RegistxClick() {
   w.SetForeColor(PaletteQColor(12));
   w.PrintAt(948, 415, "Registrazione Attiva ");
   w.SetForeColor(PaletteQColor(0));
-  flags_.RestartRequested = 1;
+  session_.requests().restart = true;
   flags_.RecordingOn = 1;
   SetButtonColor(Registx, PaletteQColor(14));
 }
@@ -43,7 +43,7 @@ bool Form4::WriteFeedbackPage(bool ask) {
   // whatever file was read before the Start.
   FedPage page = NewFeedbackPage();
   sessionDate_ = ShownText(page.date);
-  page.subject = core_.RunSubject();
+  page.subject = session_.RunSubject();
   page.protocolName = protocol_->ProtocolName;
   page.f1 = settings_.LowerFrequency;
   page.f2 = settings_.UpperFrequency;
@@ -55,7 +55,7 @@ bool Form4::WriteFeedbackPage(bool ask) {
   page.synchronyValues.assign(analysis_->SynchronyValues.begin(), analysis_->SynchronyValues.begin() + n + 1);
   AddDefaultNoteIfNone(notes_);
   page.notes = notes_;
-  unwritten_.push_back({FeedbackRecordingPath(services_.root.DataFolder(), core_.RunName()), FedPageText(page)});
+  unwritten_.push_back({FeedbackRecordingPath(services_.root.DataFolder(), session_.RunName()), FedPageText(page)});
   return WriteUnwrittenPages(ask);
 }
 
@@ -117,12 +117,11 @@ void Form4::ShowPageLabel(const QString& between) {
 }
 
 void Form4::OpenfilClick() {
-  const auto busy = core_.Busy();
   if (flags_.Running) {
     services_.dialogs->Message(this, kStopFirst);
     return;
   }
-  if (acquiring_) return;  // the Stop's block is still ending and writing its page
+  if (session_.InRun()) return;  // the Stop's block is still ending and writing its page
   shownPath_.clear();
   shownTitle_.clear();
   noteIndex_ = 0;
@@ -144,12 +143,11 @@ void Form4::OpenfilClick() {
 }
 
 void Form4::PavantiClick() {
-  const auto busy = core_.Busy();
   if (flags_.Running) {
     services_.dialogs->Message(this, kStopFirst);
     return;
   }
-  if (acquiring_) return;  // the Stop's block is still ending and writing its page
+  if (session_.InRun()) return;  // the Stop's block is still ending and writing its page
   if (shownPath_.isEmpty()) return;  // no file shown: nothing to step through
   const int page = pages_.NextPage();
   if (page == 0) {
@@ -164,12 +162,11 @@ void Form4::PavantiClick() {
 }
 
 void Form4::PdietroClick() {
-  const auto busy = core_.Busy();
   if (flags_.Running) {
     services_.dialogs->Message(this, kStopFirst);
     return;
   }
-  if (acquiring_) return;  // the Stop's block is still ending and writing its page
+  if (session_.InRun()) return;  // the Stop's block is still ending and writing its page
   const int page = pages_.PreviousPage();
   if (shownPath_.isEmpty() || page == 0) return;
   if (!ReadPages(page)) return;
@@ -207,22 +204,21 @@ void Form4::NotexClick() {
 }
 
 void Form4::PrintexClick() {
-  flags_.PrintRequested = 1;
-  if (flags_.StopRequested || !flags_.Running) PrintWindow();
+  session_.requests().print = true;
+  if (session_.requests().stop || !flags_.Running) PrintWindow();
 }
 
 void Form4::PrintWindow() {
   if (printing_) return;  // one box, one page
-  const auto busy = core_.Busy();
   printing_ = true;
-  // No tick while the box is up and the page prints: a tick would find the request
-  // still pending and ask again. A tick that was due runs once the print is done.
-  const bool tickDue = Timer1.isActive();
-  Timer1.stop();
-  PrintWindowImage(services_, this);
-  flags_.PrintRequested = 0;
+  {
+    // No block while the box is up and the page prints; the step that was due runs
+    // once the print is done.
+    const RunSession::HeldSteps held(session_);
+    PrintWindowImage(services_, this);
+  }
+  session_.requests().print = false;
   printing_ = false;
-  if (tickDue) services_.time->StartTimer(Timer1, 990);
 }
 
 void Form4::Command1Click() {

@@ -56,7 +56,7 @@ class TraineeDisplayControl : public QObject {
     display_->OpenOn(fullScreen);
   }
 
-  bool Running() const { return form_.flags().Running && !form_.flags().StopRequested; }
+  bool Running() const { return form_.flags().Running && !form_.Session().requests().stop; }
 
   void FeedBlock() {
     if (!display_) return;

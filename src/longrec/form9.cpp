@@ -31,12 +31,14 @@ Form9::Form9(Services& services, QWidget* owner)
     : FormWindow(services, "Form9", owner),
       stores_(std::make_unique<LongRecordingStores>()),
       page_(std::make_unique<CybPage>()),
-      core_(services, this) {
+      core_(services, this),
+      session_(services, this) {
   setWindowTitle("Quarvane Software - Velquor Long Recording");
   SetBackgroundColor(QColor(0xC0, 0xC0, 0xC0));
   factors_ = UnitSpectralFactors();
-  Timer1.setSingleShot(false);
-  connect(&Timer1, &QTimer::timeout, this, &Form9::Timer1Tick);
+  session_.onLinked = [this] { LinkReady(); };
+  session_.onNotStarted = [this] { NotStarted(); };
+  session_.onBlock = [this](RunSession::BlockOutcome outcome) { BlockAnswered(outcome); };
 }
 
 void Form9::FormLoad() {
@@ -55,15 +57,12 @@ void Form9::FormLoad() {
   Text1->clear();
   Text2->clear();
   date_ = QString::fromStdString(TodayDate());
-  Timer1.stop();
-  Timer1.setInterval(services_.time->ScaledMs(2000));
 
   show();
   startColor_ = Startx1->property("backColor").value<QColor>();
 
   factors_ = core_.LoadSetup().factors;
-  core_.CreateLink(LinkWindow::LongRecording, {pictures_[1], nullptr});
-  core_.SetRunEnding([this] { return flags_.StopRequested; });
+  session_.Configure(LinkWindow::LongRecording, {pictures_[1], nullptr}, core_.PortNumber(), &block_);
   DrawWindowAxes();
   DrawAmplitudeScales();
   RaiseProcessPriority();
@@ -71,16 +70,14 @@ void Form9::FormLoad() {
   Text1->setFocus();
 }
 
-void Form9::ShortPause() { services_.time->Wait(0.033); }
-
 void Form9::Startx1Click() {
-  const auto busy = core_.Busy();
-  if (flags_.Acquiring) {
+  if (session_.InRun()) {
     // Stopped, but the tick in progress has not ended yet: the new run starts once it
     // has, so that this Start is not lost.
-    if (flags_.StopRequested) startPending_ = true;
+    if (session_.requests().stop) session_.StartWhenEnded([this] { Startx1Click(); });
     return;
   }
+  if (session_.Active()) return;  // the link is being set up
   if (!core_.Filled(Text1, "Scrivere nome file!", false) || !core_.Filled(Text2, "Scrivere nome soggetto!", false))
     return;
   const QString typed = Text1->text();
@@ -91,7 +88,7 @@ void Form9::Startx1Click() {
     return;
   }
   // The run records under the names checked here, whatever the boxes show later.
-  core_.TakeRunNames(Text1, Text2);
+  session_.TakeRunNames(Text1, Text2);
   openedPath_.clear();
   openedTitle_.clear();
   minutes_ = 0;
@@ -100,40 +97,43 @@ void Form9::Startx1Click() {
 
   DrawWindowAxes();
   // The link test ends early on a Stop pressed meanwhile, which then ends the start: the
-  // flag of the last run's Stop must not count, and stays as it was when nothing starts.
-  const bool stoppedBefore = flags_.StopRequested;
-  flags_.StopRequested = false;
-  if (!core_.OpenLink() || flags_.StopRequested) {
-    flags_.StopRequested = flags_.StopRequested || stoppedBefore;
-    core_.ReleaseNames();
-    return;
-  }
+  // stop of the last run must not count, and stays as it was when nothing starts.
+  stoppedBefore_ = session_.requests().stop;
+  session_.requests().stop = false;
+  session_.Link();
+}
 
+void Form9::NotStarted() {
+  session_.requests().stop = session_.requests().stop || stoppedBefore_;
+  session_.ReleaseNames();
+}
+
+void Form9::LinkReady() {
   for (CybNote& n : notes_) n = CybNote{};
-  flags_.Acquiring = true;
-  flags_.Reading = flags_.StopRequested = flags_.Recording = flags_.PageRestartRequested = flags_.ReadError = false;
+  session_.BeginRun();
+  session_.requests() = {};
+  flags_.Reading = flags_.Recording = flags_.ReadError = false;
   tickCount_ = pageTick_ = 0;
   noteCount_ = 0;
   RestartPage();
 }
 
 void Form9::RestartPage() {
-  const auto busy = core_.Busy();
   for (CybNote& n : notes_) n = CybNote{};
   noteCount_ = 0;
   flags_.Reading = false;
-  flags_.Acquiring = true;
   minutes_ = 0;
   pageTick_ = 0;
   pendingNote_ = kNoNote;
   pageLoaded_ = false;
-  flags_.PageRestartRequested = flags_.ReadError = false;
-  ShortPause();
-  DrawWindowAxes();
-  ClearPageData(*stores_);
-  Label5->setText("Tempo ");
-  core_.SendRequest();
-  services_.time->StartTimer(Timer1, 2000);
+  session_.requests().restart = false;
+  flags_.ReadError = false;
+  session_.Pause(kShortPause, [this] {
+    DrawWindowAxes();
+    ClearPageData(*stores_);
+    Label5->setText("Tempo ");
+    session_.RequestBlock(2000);
+  });
 }
 
 void Form9::ShowTime() {
@@ -144,17 +144,15 @@ void Form9::ShowTime() {
                   QString::fromStdString(CaptionText(int{seconds_})) + "s");
 }
 
-void Form9::Timer1Tick() {
-  const auto busy = core_.Busy();
-  Timer1.stop();
-  if (!flags_.Acquiring) return;
+void Form9::BlockAnswered(RunSession::BlockOutcome outcome) {
+  if (!session_.InRun()) return;
+  RunSession::Requests& asked = session_.requests();
   ++tickCount_;
   ++pageTick_;
-  if (pageTick_ >= kPageTicks) flags_.PageRestartRequested = true;
+  if (pageTick_ >= kPageTicks) asked.restart = true;
   Guarded([&] { ShowTime(); });
-  const DeviceLink::ReadOutcome outcome = core_.ReadBlock(block_);
-  if (outcome == DeviceLink::ReadOutcome::ProgramEnded) return;
-  if (outcome == DeviceLink::ReadOutcome::Stopped) {
+  if (outcome == RunSession::BlockOutcome::ProgramEnded) return;
+  if (outcome == RunSession::BlockOutcome::Stopped) {
     // Stopped while the instrument stayed silent: this tick has no record.
     StopAcquisition();
     return;
@@ -169,15 +167,13 @@ void Form9::Timer1Tick() {
   lastProcessingMs_ = (services_.time->Now() - start) * 1000.0 * services_.time->Scale();
   emit TickProcessed();
 
-  if (flags_.PageRestartRequested || flags_.StopRequested) {
+  if (asked.restart || asked.stop) {
     StopAcquisition();
     return;
   }
-  if (flags_.PrintRequested) PrintWindow();
-  if (!flags_.Acquiring) return;  // closed or stopped while the print box was open
-  ShortPause();
-  core_.SendRequest();
-  services_.time->StartTimer(Timer1, 2000);
+  if (asked.print) PrintWindow();
+  if (!session_.InRun()) return;  // closed or stopped while the print box was open
+  session_.NextBlock(kShortPause, 2000);
 }
 
 void Form9::ShowTickStage(LongRecordingStage stage, const LongRecordingTickResult& result) {
@@ -193,47 +189,30 @@ void Form9::ShowTickStage(LongRecordingStage stage, const LongRecordingTickResul
 }
 
 void Form9::StopAcquisition() {
-  Timer1.stop();
-  core_.SendStop();
-  if (flags_.StopRequested) {
+  session_.EndRun();
+  if (session_.requests().stop) {
     WriteUnwrittenRecords(RecordWrite::AskToRetry);
     SetButtonColor(PRecON, startColor_);
     pictures_[1]->Clear();
     Label6->setText("Stopped..");
-    flags_.Recording = flags_.Acquiring = flags_.Reading = false;
-    core_.ReleaseNames();
-    if (startPending_) {
-      startPending_ = false;
-      QTimer::singleShot(0, this, &Form9::Startx1Click);
-    }
+    flags_.Recording = flags_.Reading = false;
+    session_.RunEnded();
   }
-  if (flags_.PageRestartRequested) RestartPage();
+  if (session_.requests().restart) RestartPage();
 }
 
 void Form9::Azzera1Click() {
-  if (flags_.Acquiring) flags_.PageRestartRequested = true;
+  if (session_.InRun()) session_.requests().restart = true;
 }
 
-void Form9::Stopx1Click() {
-  flags_.StopRequested = true;
-  services_.time->Wake();
-}
+void Form9::Stopx1Click() { session_.Ask(&RunSession::Requests::stop); }
 
 void Form9::UscitaClick() {
-  if (flags_.Acquiring && !flags_.StopRequested) return;
+  if (session_.InRun() && !session_.requests().stop) return;
   close();
 }
 
 void Form9::closeEvent(QCloseEvent* event) {
-  if (core_.IsBusy()) {
-    // A handler is still waiting inside this window: the run ends at the end of its
-    // tick (its record written), and the window closes once that handler has returned.
-    flags_.StopRequested = true;
-    startPending_ = false;
-    core_.DeferClose();
-    event->ignore();
-    return;
-  }
   if (!WriteUnwrittenRecords(RecordWrite::AskToRetry) &&
       services_.dialogs->Message(this,
                                  "Ci sono dati non registrati (disco pieno?).\r"
@@ -242,11 +221,14 @@ void Form9::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  Timer1.stop();
   // A run closed between two ticks ends as a Stop ends it: every record is on disk.
-  if (flags_.Acquiring) core_.SendStop();
-  flags_.Acquiring = false;
-  core_.CloseLink();
+  if (session_.InRun()) {
+    session_.StartWhenEnded(nullptr);
+    session_.EndRun();
+    session_.requests().stop = true;
+    session_.RunEnded();
+  }
+  session_.CloseLink();
   event->accept();
   if (services_.windows) services_.windows->Show("Form1");
 }
@@ -255,10 +237,13 @@ void Form9::FinishBeforeExit() {
   // Records are appended whole at the end of each tick: only those a full disk
   // refused are pending, and get one more try.
   WriteUnwrittenRecords(RecordWrite::Quiet);
-  Timer1.stop();
-  if (flags_.Acquiring) core_.SendStop();
-  flags_.Acquiring = flags_.Recording = false;
-  flags_.StopRequested = true;
+  if (session_.InRun()) {
+    session_.StartWhenEnded(nullptr);
+    session_.EndRun();
+    session_.RunEnded();
+  }
+  flags_.Recording = false;
+  session_.requests().stop = true;
 }
 
 }  // namespace velqor

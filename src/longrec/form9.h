@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "acquisition/acquisition_core.h"
+#include "acquisition/run_session.h"
 #include "acquisition/page_cursor.h"
 #include "analysis/long_recording_tick.h"
 #include "analysis/sample_block.h"
@@ -43,15 +44,19 @@ class Form9 : public FormWindow {
   // The window's load: size, controls, state, installation record, factors, axes, help.
   void FormLoad();
   void FinishBeforeExit() override;
-  bool ClosingLater() const override { return core_.ClosePending(); }
+  bool ClosingLater() const override { return session_.ClosePending(); }
   // Records kept in memory because the disk refused them.
   bool HasUnwrittenRecords() const { return !unwritten_.empty(); }
 
   // State flags.
+  // The window's own state; the run and what the user asked for during a tick (stop,
+  // page restart, print) are the session's.
   struct Flags {
-    bool Acquiring = false, Recording = false, Reading = false, StopRequested = false,
-         PageRestartRequested = false, PrintRequested = false, ReadError = false;
+    bool Recording = false, Reading = false, ReadError = false;
   };
+  // Blocks are being requested: from the link's success until the tick that ends the run.
+  bool Acquiring() const { return session_.InRun(); }
+  const RunSession& Session() const { return session_; }
   const Flags& flags() const { return flags_; }
   int64_t TickCount() const { return tickCount_; }
   int16_t PageTick() const { return pageTick_; }
@@ -66,11 +71,11 @@ class Form9 : public FormWindow {
   const std::string& PendingNote() const { return pendingNote_; }
   const QString& RunDate() const { return date_; }
   int PortNumber() const { return core_.PortNumber(); }
-  bool LinkOk() const { return core_.LinkOk(); }
+  bool LinkOk() const { return session_.LinkOk(); }
   LongRecordingStores& Stores() { return *stores_; }
   const SampleBlock& CurrentBlock() const { return block_; }
   // The instrument's last answer as it was read, before the tick cleaned its block.
-  const QByteArray& LastAnswer() const { return core_.LastAnswer(); }
+  const QByteArray& LastAnswer() const { return session_.LastAnswer(); }
   const CybPage& LoadedPage() const { return *page_; }
   // The five values shown per channel (means or peaks), delta to beta2.
   float DisplayedValue(int channel, int band) const { return displayed_[channel][band]; }
@@ -90,7 +95,6 @@ class Form9 : public FormWindow {
   QPushButton *Startx1 = nullptr, *PRecON = nullptr, *PRecOFF = nullptr, *Azzera1 = nullptr, *Notax1 = nullptr,
               *Numerix = nullptr, *Stopx1 = nullptr, *OpenFile = nullptr, *NextP = nullptr, *BackP = nullptr,
               *Notex = nullptr, *Stampa = nullptr, *Uscita = nullptr;
-  QTimer Timer1;
 
   // Operations shared by the acquisition and the reading of files.
   void RestartPage();
@@ -138,7 +142,10 @@ class Form9 : public FormWindow {
   void Picture8MouseDown(double x, double y);
   void Picture8MouseMove(double x, double y);
   void Picture8MouseUp(double x, double y);
-  void Timer1Tick();
+  // The session's steps: the link is up, or nothing started; a block's answer.
+  void LinkReady();
+  void NotStarted();
+  void BlockAnswered(RunSession::BlockOutcome outcome);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -146,7 +153,8 @@ class Form9 : public FormWindow {
  private:
   void CreateControls();
   void PrintHelpText();
-  void ShortPause();
+  // The pause before each request, in milliseconds.
+  static constexpr double kShortPause = 33;
   void PrintWindow();
   void ShowTime();
   // The drawing at each stage of the tick's analysis.
@@ -184,7 +192,7 @@ class Form9 : public FormWindow {
   int16_t noteCursor_ = 0;
   bool dragging_ = false;
   bool pageLoaded_ = false;
-  bool startPending_ = false;  // Start pressed while a Stop waited for the tick in progress
+  bool stoppedBefore_ = false;  // the last run's stop, while a Start sets up the link
   std::string pendingNote_ = kNoNote;
   QString date_;
   QString openedPath_, openedTitle_;
@@ -210,6 +218,7 @@ class Form9 : public FormWindow {
   bool writeFailureTold_ = false;  // the box about them has been shown
   SpectralFactors factors_;
   AcquisitionCore core_;
+  RunSession session_;
   DrawingSurface* pictures_[10] = {};
 };
 

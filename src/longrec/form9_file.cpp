@@ -17,15 +17,14 @@
 namespace velqor {
 
 std::filesystem::path Form9::RecordingPath() const {
-  return LongRecordingPath(services_.root.DataFolder(), core_.RunName());
+  return LongRecordingPath(services_.root.DataFolder(), session_.RunName());
 }
 
 void Form9::PRecONClick() {
-  const auto busy = core_.Busy();
-  if (!flags_.Acquiring || flags_.Recording) return;
+  if (!session_.InRun() || flags_.Recording) return;
   // The file and the subject are those of the run's Start, whatever the boxes show now.
   const std::filesystem::path path = RecordingPath();
-  const FileResult r = AppendToFile(path, CybHeaderText(core_.RunSubject(),
+  const FileResult r = AppendToFile(path, CybHeaderText(session_.RunSubject(),
                                                         FileText(date_)));
   if (!r) {
     services_.dialogs->Message(this,
@@ -34,15 +33,17 @@ void Form9::PRecONClick() {
                                MsgButtons::Ok, MsgIcon::Critical);
     return;
   }
-  flags_.PageRestartRequested = true;
+  session_.requests().restart = true;
   minutes_ = 0;
   SetButtonColor(PRecON, Pal(14));
-  services_.time->Wait(0.1);
-  flags_.Recording = true;
+  // Records begin a tenth of a second later, with the page the restart begins.
+  QTimer::singleShot(services_.time->ScaledMs(100), this, [this] {
+    if (session_.InRun()) flags_.Recording = true;
+  });
 }
 
 void Form9::PRecOFFClick() {
-  if (!flags_.Acquiring) return;
+  if (!session_.InRun()) return;
   if (minutes_ > 0) {
     flags_.Recording = false;
     SetButtonColor(PRecON, startColor_);
@@ -104,8 +105,7 @@ bool Form9::ReadOpenedFile(std::string& content) {
 }
 
 void Form9::OpenFileClick() {
-  const auto busy = core_.Busy();
-  if (flags_.Acquiring || flags_.Recording) {
+  if (session_.InRun() || flags_.Recording) {
     services_.dialogs->Message(this, "Chiudere la registrazione dati!\rPremere il tasto Stop ");
     return;
   }
@@ -205,7 +205,6 @@ void Form9::ShowPageNumber() {
 }
 
 void Form9::NextPClick() {
-  const auto busy = core_.Busy();
   if (!flags_.Reading) {
     services_.dialogs->Message(this, "Prima apri un file!");
     return;
@@ -226,7 +225,6 @@ void Form9::NextPClick() {
 }
 
 void Form9::BackPClick() {
-  const auto busy = core_.Busy();
   if (!flags_.Reading) {
     services_.dialogs->Message(this, "Prima apri un file!");
     return;

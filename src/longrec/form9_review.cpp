@@ -163,10 +163,9 @@ void Form9::NotexClick() {
 }
 
 void Form9::StampaClick() {
-  const auto busy = core_.Busy();
-  flags_.PrintRequested = true;
+  session_.requests().print = true;
   // During a run, and before the first run has been stopped, the tick prints at its end.
-  if (!flags_.Acquiring && (flags_.StopRequested || flags_.Reading)) PrintWindow();
+  if (!session_.InRun() && (session_.requests().stop || flags_.Reading)) PrintWindow();
 }
 
 void Form9::PrintWindow() {
@@ -175,7 +174,7 @@ void Form9::PrintWindow() {
   request.title = "Stampa Immagine";
   request.placeMm = QRectF(10, 3, 190, 145);
   PrintWindowImage(services_, this, request);
-  flags_.PrintRequested = false;
+  session_.requests().print = false;
 }
 
 }  // namespace velqor

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "acquisition/page_cursor.h"
+#include "acquisition/run_session.h"
 #include "analysis/guarded_step.h"
 #include "test_services.h"
 
@@ -20,6 +21,7 @@ class AcquisitionCoreTest : public ::testing::Test {
   testing::TestServices t;
   QWidget window;
   AcquisitionCore core{t.services(), &window};
+  RunSession session{t.services(), &window};
   QLineEdit name{&window}, subject{&window};
 };
 
@@ -52,32 +54,16 @@ TEST_F(AcquisitionCoreTest, StartsChecksSayWhatIsWrong) {
 TEST_F(AcquisitionCoreTest, RunNamesAreTakenOnceAndTheBoxesTakeNoTypingUntilReleased) {
   name.setText("seduta");
   subject.setText("Mario");
-  core.TakeRunNames(&name, &subject);
+  session.TakeRunNames(&name, &subject);
   EXPECT_TRUE(name.isReadOnly());
   EXPECT_TRUE(subject.isReadOnly());
   name.setText("altro");
   subject.setText("Luigi");
-  EXPECT_EQ(core.RunName(), "seduta");
-  EXPECT_EQ(core.RunSubject(), "Mario");
-  core.ReleaseNames();
+  EXPECT_EQ(session.RunName(), "seduta");
+  EXPECT_EQ(session.RunSubject(), "Mario");
+  session.ReleaseNames();
   EXPECT_FALSE(name.isReadOnly());
   EXPECT_FALSE(subject.isReadOnly());
-}
-
-TEST_F(AcquisitionCoreTest, ACloseWaitsForTheHandlerAndForTheEndingAcquisition) {
-  window.show();
-  bool ending = true;
-  core.SetStillEnding([&] { return ending; });
-  {
-    const auto busy = core.Busy();
-    EXPECT_TRUE(core.DeferClose());
-  }
-  EXPECT_TRUE(window.isVisible()) << "the handler has returned, the acquisition is still ending";
-  ending = false;
-  core.CloseIfPending();
-  EXPECT_FALSE(window.isVisible());
-  window.show();
-  EXPECT_FALSE(core.DeferClose()) << "idle: the close happens at once";
 }
 
 TEST_F(AcquisitionCoreTest, OnlyArithmeticFaultsAreSkippedAndAnyOtherIsReportedOnce) {

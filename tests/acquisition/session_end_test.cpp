@@ -167,7 +167,7 @@ TEST_P(LongRecordingEnd, EveryRecordBeforeTheEndIsOnDisk) {
   ASSERT_TRUE(ReadWholeFile(DataFile("lunga.CYB"), content));
   EXPECT_GE(atEnd, 3);
   EXPECT_EQ(CountFilePages(content).records, atEnd) << Name(way);
-  EXPECT_FALSE(form.flags().Acquiring);
+  EXPECT_FALSE(form.Acquiring());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, LongRecordingEnd,
@@ -226,7 +226,7 @@ TEST_F(SessionEnd, ACablePutBackLetsTheRunGoOn) {
   ASSERT_GE(t.dialogs().Shown().size(), 1u);
   for (const ShownBox& box : t.dialogs().Shown()) EXPECT_EQ(box.text, kTimeoutText);
   form.Stopx1Click();
-  EXPECT_TRUE(RunUntil([&] { return !form.flags().Acquiring; }, 30));
+  EXPECT_TRUE(RunUntil([&] { return !form.Acquiring(); }, 30));
 }
 
 // A run in the analysis window keeps its recording whichever way it is left.
@@ -244,7 +244,7 @@ TEST_F(SessionEnd, AQuickStopAndStartKeepsTheAnalysisRecording) {
   form.Stopd1Click();
   form.Text2->setText("seconda");
   form.Starts1Click();  // at once, before the tick that ends the stopped run
-  ASSERT_TRUE(RunUntil([&] { return fs::exists(DataFile("prima.EGS")) && form.flags().Acquiring; }, 60));
+  ASSERT_TRUE(RunUntil([&] { return fs::exists(DataFile("prima.EGS")) && form.Acquiring(); }, 60));
   std::string content;
   ASSERT_TRUE(ReadWholeFile(DataFile("prima.EGS"), content));
   int lines = 0;
@@ -277,7 +277,7 @@ TEST_F(SessionEnd, AnotherWindowChosenDuringARecordingLeavesTheRunAlone) {
   EXPECT_EQ(t.registry().Show("Form4"), nullptr);
   EXPECT_EQ(t.dialogs().MessageTexts(), QStringList{"Prima premere Stop.."});
   ASSERT_EQ(t.registry().Find("Form2"), form);
-  EXPECT_TRUE(form->flags().Acquiring);
+  EXPECT_TRUE(form->Acquiring());
   form->Stopd1Click();
   ASSERT_TRUE(RunUntil([&] { return fs::exists(DataFile("rimane.EGS")); }, 60));
   ASSERT_NE(t.registry().Show("Form4"), nullptr) << "once stopped, the feedback window opens";
@@ -301,7 +301,7 @@ TEST_F(SessionEnd, AnUnwrittenPageWaitsInMemoryForTheRetry) {
       ASSERT_TRUE(RunUntil([&] { return form.BlockCounter() >= 1; }, 30));
       form.RegistxClick();
     }
-    ASSERT_TRUE(RunUntil([&] { return form.BlockCounter() == blocks && !form.flags().RestartRequested; }, 60));
+    ASSERT_TRUE(RunUntil([&] { return form.BlockCounter() == blocks && !form.Session().requests().restart; }, 60));
     form.Stopxx1Click();
     ASSERT_TRUE(RunUntil([&] { return !form.Acquiring(); }, 30));
     pageBlocks.push_back(form.BlockCounter());  // the block in progress at the Stop ends the page
@@ -391,7 +391,7 @@ TEST_P(LateTail, LongRecordingTicksReadWholeAnswers) {
   form.Startx1Click();
   ASSERT_TRUE(RunUntil([&] { return ticks >= 4; }, 30));
   form.Stopx1Click();
-  ASSERT_TRUE(RunUntil([&] { return !form.flags().Acquiring; }, 10));
+  ASSERT_TRUE(RunUntil([&] { return !form.Acquiring(); }, 10));
   EXPECT_EQ(matched, ticks);
 }
 

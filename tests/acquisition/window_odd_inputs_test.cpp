@@ -40,7 +40,7 @@ struct Window {
   std::unique_ptr<QWidget> form;
   const char* extension = "";
   std::function<void()> openFile, start, stop;
-  std::function<bool()> running;
+  std::function<bool()> running, linking;
 };
 
 Window Load(Which which, testing::TestServices& t) {
@@ -58,7 +58,8 @@ Window Load(Which which, testing::TestServices& t) {
         f->Starts1Click();
       };
       w.stop = [f] { f->Stopd1Click(); };
-      w.running = [f] { return f->flags().Acquiring; };
+      w.running = [f] { return f->Acquiring(); };
+      w.linking = [f] { return f->Session().state() == RunSession::State::Linking; };
       break;
     }
     case Which::Feedback: {
@@ -74,6 +75,7 @@ Window Load(Which which, testing::TestServices& t) {
       };
       w.stop = [f] { f->Stopxx1Click(); };
       w.running = [f] { return f->Acquiring() || f->flags().Running; };
+      w.linking = [f] { return f->Session().state() == RunSession::State::Linking; };
       break;
     }
     case Which::LongRecording: {
@@ -88,7 +90,8 @@ Window Load(Which which, testing::TestServices& t) {
         f->Startx1Click();
       };
       w.stop = [f] { f->Stopx1Click(); };
-      w.running = [f] { return f->flags().Acquiring; };
+      w.running = [f] { return f->Acquiring(); };
+      w.linking = [f] { return f->Session().state() == RunSession::State::Linking; };
       break;
     }
   }
@@ -141,6 +144,7 @@ TEST(WindowOddInputs, AStopDuringTheLinkTestStartsNoRun) {
         });
       }
       w.start();
+      EXPECT_TRUE(testing::RunUntil(t, [&] { return !w.linking(); }, 30)) << what;
       QObject::disconnect(atFrame);
       EXPECT_FALSE(w.running()) << what;
       EXPECT_EQ(sim->LinkTests(), moment == Moment::BeforeTheTestFrame ? 0 : 1) << what;

@@ -1,5 +1,9 @@
 #include "sim_fixture.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -22,7 +26,20 @@ void WriteSetupFiles(TestServices& t, int port) {
 }
 
 bool RunUntil(TestServices& t, const std::function<bool()>& done, double suiteSeconds) {
-  return QTest::qWaitFor(done, static_cast<int>(suiteSeconds * 1000 * t.time().Scale()) * 5 + 5000);
+  // Events are served as they come, as the program's own loop serves them: a wait that
+  // slept between rounds would let the windows' timers fire late by its sleep.
+  const int limitMs = static_cast<int>(suiteSeconds * 1000 * t.time().Scale()) * 5 + 5000;
+  QElapsedTimer clock;
+  clock.start();
+  QTimer deadline;  // wakes the loop at the limit when nothing else happens
+  deadline.setSingleShot(true);
+  deadline.start(limitMs);
+  while (!done()) {
+    if (clock.elapsed() >= limitMs) return done();
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  return true;
 }
 
 std::unique_ptr<sim::SimInstrument> StartSim(const std::filesystem::path& root, int port, const std::string& fault,

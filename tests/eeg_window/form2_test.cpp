@@ -129,7 +129,7 @@ TEST_F(Form2Test, RunLeftAloneEndsAfterThe241stBlock) {
   auto form = Load();
   Type(*form, "lungo", "Mario");
   form->Starts1Click();
-  ASSERT_TRUE(form->LinkOk());
+  ASSERT_TRUE(RunUntil([&] { return form->LinkOk(); }, 30));
   ASSERT_TRUE(RunUntil([&] { return form->flags().ResultsReady; }, 241 * 2.6 + 30)) << form->BlockCount();
   EXPECT_EQ(form->BlockCount(), 241);
   EXPECT_EQ(form->BlockTotal(), 241);

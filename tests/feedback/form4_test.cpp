@@ -98,21 +98,23 @@ class Form4Test : public ::testing::Test {
   fs::path DataFile(const std::string& name) const { return t.root() / "DATAFILE" / name; }
 
   // Types the names and presses Start against the simulated instrument.
+  // Waits until the link is set up (or has failed), as a user sees the run begin.
   void Start(Form4& form, const QString& name = "seduta", const QString& subject = "Mario") {
     form.Text2->setText(name);
     form.Text3->setText(subject);
     form.Startp1Click();
+    RunUntil([&] { return form.Session().state() != RunSession::State::Linking; }, 30);
   }
   // The acquisition has ended and no block is due.
   bool WaitIdle(Form4& form) {
-    return RunUntil([&] { return !form.Acquiring() && !form.Timer1.isActive(); }, 30);
+    return RunUntil([&] { return !form.Acquiring() && !form.Session().Active(); }, 30);
   }
   // No block is processed for a while.
   void ExpectNoMoreBlocks(Form4& form) {
     const size_t seen = blocks.size();
     QTest::qWait(100);
     EXPECT_EQ(blocks.size(), seen);
-    EXPECT_FALSE(form.Timer1.isActive());
+    EXPECT_FALSE(form.Session().Active());
   }
   std::vector<FedPage> Pages(const std::string& file) {
     std::string content;
@@ -263,7 +265,7 @@ TEST_F(Form4Test, SessionDrivesTheSoundRecordsAndReadsBack) {
   form->EndxbutClick();
   EXPECT_EQ(t.dialogs().MessageTexts().last(), "Prima premere Stop!");
   form->Stopxx1Click();
-  ASSERT_TRUE(RunUntil([&] { return form->flags().StopRequested && !form->Timer1.isActive(); }, 30));
+  ASSERT_TRUE(RunUntil([&] { return form->Session().requests().stop && !form->Session().Active(); }, 30));
   const int n = form->BlockCounter();
   EXPECT_EQ(Log(sound.log.end() - 2, sound.log.end()),
             (Log{{sound.log.back().file, "Stop"}, {sound.log.back().file, "Close"}}));
@@ -374,7 +376,7 @@ TEST_F(Form4Test, ASessionAfterReadingAFileIsDatedTodayAndAppendedToTheExistingN
   form->RegistxClick();
   ASSERT_TRUE(RunUntil([&] { return form->BlockCounter() >= 2; }, 30));
   form->Stopxx1Click();
-  ASSERT_TRUE(RunUntil([&] { return form->flags().StopRequested && !form->Timer1.isActive(); }, 30));
+  ASSERT_TRUE(RunUntil([&] { return form->Session().requests().stop && !form->Session().Active(); }, 30));
 
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(t.root() / "DATAFILE")) names.push_back(e.path().filename().string());
@@ -428,7 +430,7 @@ TEST_F(Form4Test, EveryBlockGoesToOtherProgramsAndToTheTraineeDisplay) {
   QDir().mkpath(VELQOR_ARTIFACTS);
   display->grab().save(QString(VELQOR_ARTIFACTS) + "/trainee-display.png");
   form->Stopxx1Click();
-  ASSERT_TRUE(RunUntil([&] { return !form->Timer1.isActive(); }, 30));
+  ASSERT_TRUE(RunUntil([&] { return !form->Session().Active(); }, 30));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !display->Animating(); }, 5000)) << "frames stop with the run";
 
   // One message per block, with the values the window recorded, and nothing else.
@@ -497,7 +499,7 @@ TEST_F(Form4Test, AFullRecordedPageHoldsSixHundredBlocksAndTheNextPageBegins) {
   EXPECT_EQ(page.notes[0].position, 2);
   EXPECT_EQ(page.notes[0].text, "Note: ");
   form->Stopxx1Click();
-  ASSERT_TRUE(RunUntil([&] { return !form->Timer1.isActive(); }, 30));
+  ASSERT_TRUE(RunUntil([&] { return !form->Session().Active(); }, 30));
   ASSERT_TRUE(ReadWholeFile(DataFile("pagina.FED"), content));
   EXPECT_EQ(CountFedPages(content).pages, 2) << "the Stop appends the partial page";
 }
@@ -523,7 +525,7 @@ TEST_F(Form4Test, StampaDuringARunShowsOneBoxAndPrintsOnePage) {
   };
   t.dialogs().QueueMessageAnswer(MsgResult::Ok);
   form->PrintexClick();
-  ASSERT_TRUE(RunUntil([&] { return boxes >= 1 && !form->flags().PrintRequested; }, 30));
+  ASSERT_TRUE(RunUntil([&] { return boxes >= 1 && !form->Session().requests().print; }, 30));
   const int after = form->BlockCounter();
   ASSERT_TRUE(RunUntil([&] { return form->BlockCounter() >= after + 3; }, 30)) << "the run goes on after the print";
   t.dialogs().onShow = nullptr;
@@ -563,8 +565,13 @@ TEST_F(Form4Test, ANameTypedDuringARunDoesNotMoveTheRecording) {
 TEST_F(Form4Test, StopPressedWhileTheLinkIsSetUpStartsNothing) {
   sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
   auto form = Load();
-  QTimer::singleShot(0, form.get(), [&] { form->Stopxx1Click(); });  // served by the link's wait
-  Start(*form);
+  form->Text2->setText("seduta");
+  form->Text3->setText("Mario");
+  form->Startp1Click();
+  EXPECT_EQ(form->Session().state(), RunSession::State::Linking);
+  QTimer::singleShot(0, form.get(), [&] { form->Stopxx1Click(); });  // while the lines settle
+  ASSERT_TRUE(RunUntil([&] { return !form->Session().Active(); }, 30));
+  EXPECT_EQ(sim->LinkTests(), 0);
   EXPECT_FALSE(form->flags().Running);
   EXPECT_FALSE(form->Acquiring());
   EXPECT_TRUE(form->Option1->isEnabled());
@@ -616,7 +623,7 @@ TEST_F(Form4Test, RegistraAndStopInOneBlockStopWithoutRecording) {
   EXPECT_FALSE(fs::exists(DataFile("seduta.FED"))) << "the page measured before Registra is not recorded";
   EXPECT_TRUE(RunUntil([&] { return sim->Stops() >= 1; }, 30));
   ExpectNoMoreBlocks(*form);
-  EXPECT_FALSE(form->flags().RestartRequested) << "no restart";
+  EXPECT_FALSE(form->Session().requests().restart) << "no restart";
 }
 
 TEST_F(Form4Test, AStopAfterThePagesLastBlockEndsTheSessionWithThePageWrittenOnce) {
@@ -630,14 +637,14 @@ TEST_F(Form4Test, AStopAfterThePagesLastBlockEndsTheSessionWithThePageWrittenOnc
     // After the 600th block's tick, before the page ends.
     QTimer::singleShot(0, &f, [&f] { f.Stopxx1Click(); });
   };
-  ASSERT_TRUE(RunUntil([&] { return form->flags().StopRequested && !form->Acquiring(); }, 700));
+  ASSERT_TRUE(RunUntil([&] { return form->Session().requests().stop && !form->Acquiring(); }, 700));
   ASSERT_TRUE(WaitIdle(*form));
   EXPECT_FALSE(form->flags().Running);
   const std::vector<FedPage> pages = Pages("ultimo.FED");
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0].Blocks(), kFeedbackPageBlocks);
   EXPECT_EQ(blocks.back().block, kFeedbackPageBlocks);
-  EXPECT_TRUE(RunUntil([&] { return sim->Stops() >= 2; }, 30)) << "Registra's restart, then the Stop";
+  EXPECT_TRUE(RunUntil([&] { return sim->Stops() >= 2; }, 30)) << "Registra's restart, then the Stop: " << sim->Stops();
   ExpectNoMoreBlocks(*form);
 }
 

@@ -159,7 +159,7 @@ TEST_F(Form9Test, StartChecksTheNamesInOrder) {
     form->Startx1Click();
     EXPECT_EQ(t.dialogs().MessageTexts(), QStringList{c.message}) << c.name.toStdString();
     EXPECT_EQ(form->Text1->text(), c.nameAfter);
-    EXPECT_FALSE(form->flags().Acquiring);
+    EXPECT_FALSE(form->Acquiring());
   }
   EXPECT_EQ(form->Label3->text(), "Data: " + form->RunDate());
 }
@@ -262,8 +262,8 @@ TEST_F(Form9Test, ARunTicksDrawsStopsAndExits) {
   };
   Type(*form, "corsa", "Mario");
   form->Startx1Click();
-  ASSERT_TRUE(form->LinkOk());
-  EXPECT_TRUE(form->flags().Acquiring);
+  ASSERT_TRUE(RunUntil([&] { return form->Acquiring(); }, 30)) << "the link is set up";
+  EXPECT_TRUE(form->LinkOk());
   ASSERT_TRUE(RunUntil([&] { return form->TickCount() >= 4; }, 30));
   EXPECT_TRUE(checked);
   ASSERT_GE(times.size(), 2);
@@ -274,7 +274,7 @@ TEST_F(Form9Test, ARunTicksDrawsStopsAndExits) {
   EXPECT_TRUE(form->isVisible()) << "Exit during a run does nothing";
   form->OpenFileClick();
   form->PRecONClick();
-  EXPECT_TRUE(form->flags().Recording);
+  EXPECT_TRUE(RunUntil([&] { return form->flags().Recording; }, 1)) << "a tenth of a second later";
   form->PRecOFFClick();
   EXPECT_TRUE(form->flags().Recording) << "less than a minute";
   EXPECT_EQ(form->Label6->text(), "Registraz. minima=1 minuto!");
@@ -290,7 +290,7 @@ TEST_F(Form9Test, ARunTicksDrawsStopsAndExits) {
   EXPECT_TRUE(form->flags().Recording) << "a page restart does not end the recording";
 
   form->Stopx1Click();
-  ASSERT_TRUE(RunUntil([&] { return !form->flags().Acquiring; }, 30));
+  ASSERT_TRUE(RunUntil([&] { return !form->Acquiring(); }, 30));
   EXPECT_EQ(form->Label6->text(), "Stopped..");
   EXPECT_FALSE(form->flags().Recording);
   EXPECT_TRUE(form->Picture(1)->Items().empty());
@@ -309,7 +309,7 @@ TEST_F(Form9Test, ARunTicksDrawsStopsAndExits) {
   ASSERT_EQ(t.dialogs().Shown().size(), 1u);
   EXPECT_EQ(t.dialogs().Shown()[0].text, "Accendere la stampante.  Viene stampata l'immagine attuale.");
   EXPECT_EQ(t.dialogs().Shown()[0].title, "Stampa Immagine");
-  EXPECT_FALSE(form->flags().PrintRequested);
+  EXPECT_FALSE(form->Session().requests().print);
 
   form->UscitaClick();
   EXPECT_FALSE(form->isVisible());
@@ -326,10 +326,10 @@ TEST_F(Form9Test, AStartPressedWhileAStopWaitsForItsTickStartsANewRunAfterIt) {
   form->Startx1Click();  // the tick in progress has not ended yet
   const int ticksAtStop = form->TickCount();
   ASSERT_TRUE(RunUntil([&] { return sim->Stops() >= 1; }, 30)) << "the Stop is not lost";
-  ASSERT_TRUE(RunUntil([&] { return form->flags().Acquiring && !ticks.empty() && ticks.back().tick < ticksAtStop; }, 30))
+  ASSERT_TRUE(RunUntil([&] { return form->Acquiring() && !ticks.empty() && ticks.back().tick < ticksAtStop; }, 30))
       << "the Start is not lost either: a new run counts its ticks from 1";
   form->Stopx1Click();
-  ASSERT_TRUE(RunUntil([&] { return !form->flags().Acquiring; }, 30));
+  ASSERT_TRUE(RunUntil([&] { return !form->Acquiring(); }, 30));
   EXPECT_TRUE(t.dialogs().MessageTexts().isEmpty()) << t.dialogs().MessageTexts().join("|").toStdString();
 }
 
@@ -344,7 +344,7 @@ TEST_F(Form9Test, EveryTickSendsItsTrendRowToOtherPrograms) {
   form->Startx1Click();
   ASSERT_TRUE(RunUntil([&] { return form->TickCount() >= 4; }, 30));
   form->Stopx1Click();
-  ASSERT_TRUE(RunUntil([&] { return !form->flags().Acquiring; }, 30));
+  ASSERT_TRUE(RunUntil([&] { return !form->Acquiring(); }, 30));
   ASSERT_TRUE(QTest::qWaitFor([&] { return listener.Drain().size() >= ticks.size(); }, 5000));
   QTest::qWait(100);
   const auto& messages = listener.Drain();
@@ -399,7 +399,7 @@ TEST_F(Form9Test, AFullPageIsRecordedAndTheNextTickBeginsANewPage) {
   form->PRecOFFClick();
   EXPECT_FALSE(form->flags().Recording) << "accepted after a minute";
   form->Stopx1Click();
-  ASSERT_TRUE(RunUntil([&] { return !form->flags().Acquiring; }, 30));
+  ASSERT_TRUE(RunUntil([&] { return !form->Acquiring(); }, 30));
 
   // The file holds the header and, in order, the record of every recorded tick.
   const std::string text = ReadAll(DataFile("TEST.CYB"));
@@ -440,7 +440,8 @@ TEST_F(Form9Test, ANameTypedDuringARunDoesNotMoveTheRecording) {
   Watch(*form);
   Type(*form, "corsa", "Mario");
   form->Startx1Click();
-  ASSERT_TRUE(form->flags().Acquiring);
+  EXPECT_TRUE(form->Text1->isReadOnly()) << "from Start on, while the link is set up";
+  ASSERT_TRUE(RunUntil([&] { return form->Acquiring(); }, 30));
   EXPECT_TRUE(form->Text1->isReadOnly());
   EXPECT_TRUE(form->Text2->isReadOnly());
   QTest::keyClicks(form->Text1, "altro");
@@ -452,7 +453,7 @@ TEST_F(Form9Test, ANameTypedDuringARunDoesNotMoveTheRecording) {
   form->Text1->setText("altro2");
   ASSERT_TRUE(RunUntil([&] { return Recorded() >= 4; }, 30));
   form->Stopx1Click();
-  ASSERT_TRUE(RunUntil([&] { return !form->flags().Acquiring; }, 30));
+  ASSERT_TRUE(RunUntil([&] { return !form->Acquiring(); }, 30));
   EXPECT_FALSE(form->Text1->isReadOnly());
   EXPECT_FALSE(form->Text2->isReadOnly());
   EXPECT_FALSE(fs::exists(DataFile("altro.CYB")));
@@ -485,7 +486,7 @@ TEST_F(Form9Test, AFullDiskKeepsTheRecordsInMemoryUntilThereIsRoom) {
   EXPECT_TRUE(texts[0].contains("restano in memoria"));
   ASSERT_TRUE(RunUntil([&] { return !form->HasUnwrittenRecords(); }, 30)) << "the next tick writes them";
   form->Stopx1Click();
-  ASSERT_TRUE(RunUntil([&] { return !form->flags().Acquiring; }, 30));
+  ASSERT_TRUE(RunUntil([&] { return !form->Acquiring(); }, 30));
   const CybPageCount count = CountFilePages(ReadAll(DataFile("pieno.CYB")));
   EXPECT_FALSE(count.readError) << count.error;
   EXPECT_EQ(count.records, Recorded());
@@ -602,7 +603,7 @@ TEST_F(Form9Test, AFileIsReadPageByPageWithNotesAndIntervals) {
   t.dialogs().QueueMessageAnswer(MsgResult::Cancel);
   form->StampaClick();  // reading: prints at once
   EXPECT_EQ(t.dialogs().Shown().back().title, "Stampa Immagine");
-  EXPECT_FALSE(form->flags().PrintRequested);
+  EXPECT_FALSE(form->Session().requests().print);
 }
 
 TEST_F(Form9Test, ASecondRegOnAndACutRecordAreReadOnAndShown) {
