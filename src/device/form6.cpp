@@ -204,6 +204,8 @@ void Form6::WriteRecord() {
   WriteInstallationRecord(services_.root.InstallationRecord(), record);
 }
 
+// The port test's pauses wait in a nested loop: the scan is a fixed sequence of pauses
+// with a countdown on screen, and only its Stop (which ends the scan) acts meanwhile.
 void Form6::Pause() {
   countdown_ = true;
   if (!services_.time) return;

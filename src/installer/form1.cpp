@@ -183,6 +183,8 @@ void Form1::RegisterControl(int n) {
   }
 }
 
+// The installer's pauses between its steps wait in a nested loop: the installation is a
+// fixed sequence of copies and registrations, and the window takes no input meanwhile.
 void Form1::Pause() {
   pausing_ = true;
   services_.time->StartTimer(*timer1_, 600);

@@ -38,6 +38,8 @@ PrintOutcome PrintWindowImage(Services& services, QWidget* window, const PrintRe
       MsgResult::Ok)
     return outcome;
   ClearClipboard();
+  // The confirmation box gone from the screen before the window is taken: a short nested
+  // wait, while the window's run holds its next step (RunSession::HeldSteps).
   services.time->Wait(0.2);
   // The window as shown on screen: the platform's stand-in for Print Screen.
   const QImage image = window->grab().toImage();

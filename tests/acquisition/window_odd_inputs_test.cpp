@@ -160,5 +160,37 @@ TEST(WindowOddInputs, AStopDuringTheLinkTestStartsNoRun) {
   }
 }
 
+// A close while the link is set up: the analysis and long recording windows close at
+// once and nothing of the run follows (no test frame, no request, no box); the feedback
+// window, whose run is on from Start, asks for Stop first and keeps its start going.
+TEST(WindowOddInputs, ACloseWhileTheLinkIsSetUpLeavesNothingRunning) {
+  for (Which which : kWindows) {
+    testing::LinkTestServices t;
+    testing::WriteSetupFiles(t, 3);
+    auto sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+    Window w = Load(which, t);
+    w.form->show();
+    t.dialogs().ClearLog();
+    w.start();
+    ASSERT_TRUE(w.linking()) << Name(which);
+    const bool closed = w.form->close();
+    if (which == Which::Feedback) {
+      EXPECT_FALSE(closed);
+      EXPECT_EQ(t.dialogs().MessageTexts(), QStringList{"Prima premere Stop!"});
+      EXPECT_TRUE(testing::RunUntil(t, [&] { return sim->BlocksSent() > 0; }, 30)) << "the start goes on";
+      w.stop();
+      EXPECT_TRUE(testing::RunUntil(t, [&] { return !w.running(); }, 30));
+      continue;
+    }
+    EXPECT_TRUE(closed) << Name(which);
+    EXPECT_FALSE(w.linking()) << Name(which);
+    QTest::qWait(200);  // longer than the opening's pauses at this time scale
+    EXPECT_EQ(sim->LinkTests(), 0) << Name(which);
+    EXPECT_EQ(sim->Requests(), 0) << Name(which);
+    EXPECT_TRUE(t.dialogs().Shown().empty()) << Name(which);
+    EXPECT_FALSE(w.running()) << Name(which);
+  }
+}
+
 }  // namespace
 }  // namespace velqor
