@@ -19,6 +19,7 @@
 #include "shell/form1.h"
 #include "shell/form7.h"
 #include "shell/form8.h"
+#include "suite_icon_check.h"
 #include "test_services.h"
 #include "ui/caption_fit.h"
 #include "ui/suite_font.h"
@@ -57,6 +58,7 @@ class CaptionsTest : public ::testing::Test {
     EXPECT_EQ(CutCaptions(window), QStringList()) << window->objectName().toStdString();
     const QString family = QFontInfo(window->font()).family();
     EXPECT_TRUE(SuiteFamilies("MS Sans Serif").contains(family)) << family.toStdString();
+    EXPECT_TRUE(testing::ShowsSuiteIcon(window)) << window->objectName().toStdString();
   }
   testing::TestServices t;
   FeedbackSettings settings;
