@@ -11,7 +11,7 @@ for _ in $(seq 64); do printf '1\r\n'; done > "$root/Factors.val"
 simpid=$!
 for _ in $(seq 50); do grep -q '^READY' "$root/sim.log" && break; sleep 0.1; done
 grep -q '^READY' "$root/sim.log"
-QT_QPA_PLATFORM=offscreen "$velqor" --root "$root" --open Form2 --quit-after 2
+XDG_CONFIG_HOME="$root/config" QT_QPA_PLATFORM=offscreen "$velqor" --root "$root" --open Form2 --quit-after 2
 kill -TERM $simpid
 wait $simpid
 [ ! -e "$root/ports/COM1" ]  # the simulator removed its link

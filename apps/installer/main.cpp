@@ -18,6 +18,7 @@
 #include "platform/launcher.h"
 #include "platform/time_scale.h"
 #include "ui/services.h"
+#include "ui/suite_icon.h"
 
 int main(int argc, char** argv) {
   using namespace velqor;
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   ProcessLauncher launcher;
   if (scripted) return installer::RunScriptedInstall(variant, platform, &launcher, std::cout, std::cerr);
 
+  QApplication::setWindowIcon(SuiteIcon());
   double timeScale = 1.0;
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--time-scale") == 0) timeScale = std::atof(argv[i + 1]);

@@ -1,5 +1,7 @@
 #include "report_drawing.h"
 
+#include "report_legend.h"
+
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QImage>
@@ -108,15 +110,25 @@ void DrawChart(QPainter& p, const Box& box, const QString& title, Axes axes, con
   }
   p.restore();
 
-  // The legend in the plot's top (or bottom) right corner.
+  // The legend in the corner of the plot where it hides least of the curves.
   p.setFont(ReportFont(28));
-  int named = 0;
-  for (const Series& s : series) named += !s.name.isEmpty();
-  int y = axes.legendBelow ? plot.bottom() - 15 - named * 42 : plot.top() + 15;
+  int named = 0, widest = 0;
+  std::vector<QPolygonF> curves;
+  for (const Series& s : series) {
+    QPolygonF line;
+    for (const QPointF& pt : s.points) line << at(pt.x(), pt.y());
+    curves.push_back(line);
+    if (s.name.isEmpty()) continue;
+    ++named;
+    widest = std::max(widest, QFontMetrics(p.font()).horizontalAdvance(s.name));
+  }
+  if (named == 0) return;
+  const QRect legend = LegendPlace(plot, QSize(widest + 95, named * 42), curves, axes.legendBelow);
+  int y = legend.top() + 4;
   for (const Series& s : series) {
     if (s.name.isEmpty()) continue;
     const int width = QFontMetrics(p.font()).horizontalAdvance(s.name);
-    const int x = plot.right() - width - 90;
+    const int x = legend.right() - width - 84;
     p.fillRect(QRect(x - 10, y - 4, width + 95, 40), Qt::white);
     QPen pen(ToColor(s.colour), 6);
     if (s.dashed) pen.setStyle(Qt::DashLine);

@@ -24,7 +24,7 @@ struct Axes {
   QString x, y;              // axis captions
   double xMin = 0, xMax = 1;
   double yMin = 0, yMax = 0;  // yMax 0: up to the largest value
-  bool legendBelow = false;   // in the bottom corner, where the curves run high
+  bool legendBelow = false;   // the bottom corners tried first, where the curves usually run high
 };
 
 void DrawHeading(QPainter& p, const QString& title, const QString& subtitle);

@@ -16,6 +16,7 @@
 #include "platform/time_scale.h"
 #include "shell/form1.h"
 #include "ui/services.h"
+#include "ui/suite_icon.h"
 #include "ui/window_registry.h"
 #include "window_catalogue.h"
 
@@ -38,6 +39,7 @@ const char* OptionText(int argc, char** argv, const char* name) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   using namespace velqor;
+  QApplication::setWindowIcon(SuiteIcon());
 
   const double timeScale = OptionValue(argc, argv, "--time-scale", 1.0);
   const double quitAfter = OptionValue(argc, argv, "--quit-after", 0.0);

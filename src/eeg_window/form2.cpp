@@ -167,6 +167,8 @@ void Form2::CreateControls() {
   Check1->setObjectName("Check1");
   Check1->setGeometry(x, barRect.height() / 5, barRect.width() - x - 4, barRect.height() * 3 / 5);
 
+  SetTabOrderFirst({Text2, Text3}, bar);
+
   connect(Starts1, &QPushButton::clicked, this, &Form2::Starts1Click);
   connect(Stopd1, &QPushButton::clicked, this, &Form2::Stopd1Click);
   connect(Endx1, &QPushButton::clicked, this, &Form2::Endx1Click);

@@ -182,7 +182,7 @@ class Form4 : public FormWindow {
   int16_t blockCounter_ = 0;
   int pageNumber_ = 1;
   int16_t soundPlaying_ = 0;
-  bool soundFailureShown_ = false;  // one box and one line a session
+  bool soundFailureShown_ = false;  // one line a session
   int16_t eegScale_ = 80;
   PageCursor pages_;
   int16_t noteIndex_ = 0;

@@ -131,6 +131,7 @@ void Form4::CreateControls() {
     connect(button, &QPushButton::clicked, this, b.click);
   }
   SetButtonColor(Registx, PaletteQColor(7));
+  SetTabOrderFirst({Text2, Text3}, Frame1);
   AddTraineeDisplayControl(*this, UnitsRect(1070, 725, 121, 32));
   connect(Option5, &QRadioButton::clicked, this, &Form4::Option5Click);
   connect(Option6, &QRadioButton::clicked, this, &Form4::Option6Click);

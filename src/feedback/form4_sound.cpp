@@ -56,6 +56,9 @@ void Form4::SoundFailed(const std::string& text) {
   const QString line = "Suono non riprodotto: " + QString::fromStdString(text);
   SoundStatus->setText(line);
   SoundStatus->setToolTip(line);
+  // The line comes every session; the box once for the program's run.
+  if (services_.soundFailureBoxShown) return;
+  services_.soundFailureBoxShown = true;
   // The box comes after the block's commands, never inside the device's own call.
   QMetaObject::invokeMethod(
       this, [this, line] { services_.dialogs->Message(this, line, MsgButtons::Ok, MsgIcon::Exclamation); },

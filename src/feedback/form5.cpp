@@ -50,8 +50,9 @@ void Form5::CreateControls() {
   };
   Label1 = AddLabel("Label1", "", 120, 120, 3000, 300);
   File1 = list("File1", 120, 480, 3000, 2280);
-  Label2 = AddLabel("Label2", "", 3360, 120, 2400, 300);
-  List3 = list("List3", 3360, 480, 1800, 2280);
+  // Two lines up to the next caption, the list below a line lower to make room for them.
+  Label2 = AddLabel("Label2", "", 3360, 120, 2100, 480);
+  List3 = list("List3", 3360, 600, 1800, 2160);
   Label5 = AddLabel("Label5", "", 5520, 120, 3960, 540);
   Label5->setWordWrap(true);
   Label4 = AddLabel("Label4", "", 5520, 720, 1800, 300);

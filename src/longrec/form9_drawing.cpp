@@ -82,13 +82,14 @@ void Form9::DrawAmplitudeScales() {
   for (int k = 1; k <= marks; ++k) {
     const double x = static_cast<double>((FixedDecimal(200) - d.TimesInt(k)).RoundHalfEven());
     p5->Line(x, 1, x, 5, Pal(1));
-    if (everyLabel || k % 2 == 0) PrintAt(p5, k == marks ? x - 3 : x - 8, 5, Box(a * k), Pal(7));
+    // The last number at the axis' end is kept whole inside the box.
+    if (everyLabel || k % 2 == 0) PrintAt(p5, p5->InsideX(k == marks ? x - 3 : x - 8, Box(a * k)), 5, Box(a * k), Pal(7));
   }
   PrintAt(p6, 1, 5, "0", Pal(15));
   for (int k = 1; k <= marks; ++k) {
     const double x = static_cast<double>(d.TimesInt(k).RoundHalfEven());
     p6->Line(x, 1, x, 5, Pal(1));
-    if (everyLabel || k % 2 == 0) PrintAt(p6, k == marks ? x - 10 : x - 8, 5, Box(a * k), Pal(7));
+    if (everyLabel || k % 2 == 0) PrintAt(p6, p6->InsideX(k == marks ? x - 10 : x - 8, Box(a * k)), 5, Box(a * k), Pal(7));
   }
 }
 

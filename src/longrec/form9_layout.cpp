@@ -133,6 +133,8 @@ void Form9::CreateControls() {
     x += slot;
   }
 
+  SetTabOrderFirst({Text1, Text2}, Frame1);
+
   connect(Startx1, &QPushButton::clicked, this, &Form9::Startx1Click);
   connect(PRecON, &QPushButton::clicked, this, &Form9::PRecONClick);
   connect(PRecOFF, &QPushButton::clicked, this, &Form9::PRecOFFClick);

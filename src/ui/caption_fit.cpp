@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
+#include <cmath>
 
 namespace velqor {
 namespace {
@@ -52,14 +53,15 @@ int CaptionWidth(const QWidget* control) {
   return widest;
 }
 
-void ShrinkCaptionsToFit(QWidget* window) {
+void ShrinkCaptionsToFit(QWidget* window, double scale) {
+  const int smallest = std::max(5, static_cast<int>(std::floor(kSmallestPixels * scale)));
   for (QWidget* control : window->findChildren<QWidget*>()) {
     if (Caption(control).isEmpty()) continue;
     const int room = CaptionRoom(control);
     if (room < 0) continue;
     QFont font = control->font();
     if (font.pixelSize() <= 0) font.setPixelSize(QFontInfo(font).pixelSize());
-    while (CaptionWidth(control) > room && font.pixelSize() > kSmallestPixels) {
+    while (CaptionWidth(control) > room && font.pixelSize() > smallest) {
       font.setPixelSize(font.pixelSize() - 1);
       control->setFont(font);
     }

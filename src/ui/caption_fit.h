@@ -13,7 +13,7 @@ int CaptionRoom(const QWidget* control);
 int CaptionWidth(const QWidget* control);
 
 // Shrinks the font of every control of the window whose caption does not fit, down to
-// a smallest readable size.
-void ShrinkCaptionsToFit(QWidget* window);
+// a smallest readable size, smaller alike in a window drawn at `scale` of its design.
+void ShrinkCaptionsToFit(QWidget* window, double scale = 1);
 
 }  // namespace velqor

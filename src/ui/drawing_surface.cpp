@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/geometry.h"
@@ -29,15 +30,6 @@ void DrawingSurface::SetPixelSize(QSize size) {
   Changed();
 }
 
-void DrawingSurface::resizeEvent(QResizeEvent*) {
-  if (image_.size() != size()) {
-    QImage old = image_;
-    image_ = QImage(size(), QImage::Format_RGB32);
-    image_.fill(background_);
-    QPainter p(&image_);
-    p.drawImage(0, 0, old);
-  }
-}
 
 void DrawingSurface::SetScale(double width, double height) {
   scaleW_ = width;
@@ -68,8 +60,9 @@ QPointF DrawingSurface::ToPixels(double x, double y) const {
   return QPointF(x * image_.width() / scaleW_, y * image_.height() / scaleH_);
 }
 
-QPointF DrawingSurface::ToUnits(const QPointF& pixels) const {
-  return QPointF(pixels.x() * scaleW_ / image_.width(), pixels.y() * scaleH_ / image_.height());
+QPointF DrawingSurface::ToUnits(const QPointF& shown) const {
+  // The image is shown stretched over the control, whatever size the window gives it.
+  return QPointF(shown.x() * scaleW_ / width(), shown.y() * scaleH_ / height());
 }
 
 void DrawingSurface::mousePressEvent(QMouseEvent* event) {
@@ -89,6 +82,17 @@ void DrawingSurface::mouseReleaseEvent(QMouseEvent* event) {
 
 double DrawingSurface::TextHeight() const {
   return QFontMetricsF(font_).height() * scaleH_ / image_.height();
+}
+
+double DrawingSurface::TextWidth(const QString& text) const {
+  return QFontMetricsF(font_).horizontalAdvance(text) * scaleW_ / image_.width();
+}
+
+double DrawingSurface::InsideX(double x, const QString& text) const {
+  const QString shown = text.trimmed();
+  const double before = TextWidth(text.left(text.indexOf(shown)));
+  x = std::min(x, scaleW_ - before - TextWidth(shown));
+  return std::max(x, -before);
 }
 
 void DrawingSurface::Clear() {
@@ -181,6 +185,7 @@ void DrawingSurface::Changed() { update(); }
 
 void DrawingSurface::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  if (image_.size() != size()) p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.drawImage(rect(), image_);
 }
 

@@ -30,7 +30,8 @@ class DrawingSurface : public QWidget {
   // name: the control's name (Picture1), also its accessible name.
   DrawingSurface(QWidget* parent, const QString& name);
 
-  // Size in pixels; the image is cleared to the background.
+  // Size in pixels; the image is cleared to the background. The image keeps that size
+  // when the window later shows the control larger or smaller: it is drawn stretched.
   void SetPixelSize(QSize size);
   void SetScale(double width, double height);
   double ScaleWidth() const { return scaleW_; }
@@ -58,6 +59,11 @@ class DrawingSurface : public QWidget {
   void PrintAt(double x, double y, const QString& text);
   // The height of one printed line in user units.
   double TextHeight() const;
+  // The width of `text` printed in the current font, in user units.
+  double TextWidth(const QString& text) const;
+  // The print position nearest `x` at which the characters of `text` (its spaces aside)
+  // lie wholly inside the surface's width.
+  double InsideX(double x, const QString& text) const;
 
   const std::vector<DrawItem>& Items() const { return items_; }
   QStringList Texts() const;
@@ -76,11 +82,10 @@ class DrawingSurface : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QPointF ToPixels(double x, double y) const;
-  QPointF ToUnits(const QPointF& pixels) const;
+  QPointF ToUnits(const QPointF& shown) const;
   void Changed();
 
   QImage image_;

@@ -1,23 +1,43 @@
 #include "ui/form_window.h"
 
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <cmath>
 
+#include "ui/button_keys.h"
 #include "ui/caption_fit.h"
 #include "ui/geometry.h"
+#include "ui/reading_order.h"
 #include "ui/services.h"
+#include "ui/suite_icon.h"
+#include "ui/window_placement.h"
 
 namespace velqor {
+namespace {
+
+QSize ScaledSize(QSize size, double f) {
+  return QSize(static_cast<int>(std::lround(size.width() * f)), static_cast<int>(std::lround(size.height() * f)));
+}
+
+QScreen* ScreenFor(const QWidget* window) {
+  if (const QWidget* owner = window->parentWidget())
+    if (QScreen* s = owner->screen()) return s;
+  return QGuiApplication::primaryScreen();
+}
+
+}  // namespace
 
 FormWindow::FormWindow(Services& services, const QString& name, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint |
+                         Qt::CustomizeWindowHint),
       services_(services),
       surface_(new DrawingSurface(this, name)) {
   setObjectName(name);
+  setWindowIcon(SuiteIcon());
+  InstallButtonKeys();
   setFont(SuiteFont("MS Sans Serif", 9.75, true));
   surface_->move(0, 0);
   surface_->lower();
@@ -25,20 +45,90 @@ FormWindow::FormWindow(Services& services, const QString& name, QWidget* owner)
 
 void FormWindow::SetWindowTwips(int widthTwips, int heightTwips) {
   const QSize client = ClientSizeForOuterTwips(widthTwips, heightTwips);
-  setFixedSize(client);
   surface_->SetPixelSize(client);
   surface_->lower();
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect avail = screen->availableGeometry();
-    move(avail.center() - QPoint(client.width() / 2, client.height() / 2));
+  if (scale_.Captured() && scale_.DesignClient() == client) {
+    // Shown before: it keeps the place and size it has.
+    LayOut();
+    return;
   }
+  if (scale_.Captured()) {
+    scale_.Apply(1, scale_.DesignClient());  // the controls back at their design places
+    scale_ = UniformScale();
+  }
+  design_ = client;
+  setMinimumSize(ScaledSize(client, 0.25));
+  resize(client);
+  if (QScreen* screen = ScreenFor(this))
+    move(CentredFrame(client, FrameMargins(this), screen->availableGeometry()).topLeft());
+}
+
+void FormWindow::SetTabOrderFirst(std::vector<QWidget*> first, QWidget* buttonRow) {
+  tabFirst_ = std::move(first);
+  buttonRow_ = buttonRow;
+  if (scale_.Captured()) SetReadingTabOrder(this, tabFirst_, buttonRow_);
+}
+
+void FormWindow::PlaceOnScreen() {
+  QScreen* screen = ScreenFor(this);
+  if (!screen) return;
+  const QMargins frame = FrameMargins(this);
+  if (const auto place = RememberedPlaceOf(objectName())) {
+    // Where the user left it, no larger than the screen it is on now.
+    QScreen* on = QGuiApplication::screenAt(place->frame.center());
+    const QRect avail = (on ? on : screen)->availableGeometry();
+    QSize client = place->frame.marginsRemoved(frame).size();
+    client = client.boundedTo(avail.marginsRemoved(frame).size());
+    QRect outer(place->frame.topLeft(), client.grownBy(frame));
+    outer.moveRight(std::min(outer.right(), avail.right()));
+    outer.moveBottom(std::min(outer.bottom(), avail.bottom()));
+    outer.moveLeft(std::max(outer.left(), avail.left()));
+    outer.moveTop(std::max(outer.top(), avail.top()));
+    resize(client);
+    move(outer.topLeft());
+    if (place->maximised) setWindowState(windowState() | Qt::WindowMaximized);
+    return;
+  }
+  const QRect avail = screen->availableGeometry();
+  const QSize client = ScaledSize(design_, FitFactor(design_, frame, avail));
+  resize(client);
+  move(CentredFrame(client, frame, avail).topLeft());
+}
+
+void FormWindow::LayOut() {
+  if (!scale_.Captured()) return;
+  const double factor = scale_.FactorFor(size());
+  scale_.Apply(factor, size());
+  // What rounding the fonts' sizes leaves over.
+  ShrinkCaptionsToFit(this, factor);
 }
 
 void FormWindow::showEvent(QShowEvent* event) {
-  ShrinkCaptionsToFit(this);
+  if (!scale_.Captured() && !design_.isEmpty()) {
+    // Captions fitted at the design size, then scaled with everything else.
+    ShrinkCaptionsToFit(this);
+    scale_.Capture(this, design_);
+    SetReadingTabOrder(this, tabFirst_, buttonRow_);
+    PlaceOnScreen();
+  }
+  LayOut();
+  if (!scale_.Captured()) ShrinkCaptionsToFit(this);
   QWidget::showEvent(event);
 }
 
+void FormWindow::resizeEvent(QResizeEvent* event) {
+  LayOut();
+  QWidget::resizeEvent(event);
+}
+
+void FormWindow::hideEvent(QHideEvent* event) {
+  if (scale_.Captured() && !event->spontaneous()) {
+    const bool maximised = isMaximized();
+    const QRect frame = maximised ? normalGeometry().marginsAdded(FrameMargins(this)) : frameGeometry();
+    RememberPlace(objectName(), {frame, maximised});
+  }
+  QWidget::hideEvent(event);
+}
 void FormWindow::SetBackgroundColor(const QColor& color) {
   QPalette pal = palette();
   pal.setColor(QPalette::Window, color);
@@ -62,14 +152,17 @@ QPushButton* FormWindow::AddButton(const QString& name, const QString& caption, 
 void FormWindow::SetButtonColor(QPushButton* button, const QColor& color) {
   // The graphical style: the button shows its own background colour.
   button->setProperty("backColor", color);
+  // The focused button is framed in black, plainly seen on every light colour.
   button->setStyleSheet(QString("QPushButton#%1 { background-color: %2; border: 1px solid #808080; }"
+                                "QPushButton#%1:focus { border: 3px solid #000000; }"
                                 "QPushButton#%1:pressed { border: 2px inset #404040; }")
                             .arg(button->objectName(), color.name()));
 }
 
 QRect FormWindow::UnitsRect(double left, double top, double width, double height) const {
-  const double sx = surface_->width() / surface_->ScaleWidth();
-  const double sy = surface_->height() / surface_->ScaleHeight();
+  // At the design size, whatever size the window is shown at.
+  const double sx = surface_->Image().width() / surface_->ScaleWidth();
+  const double sy = surface_->Image().height() / surface_->ScaleHeight();
   const int x = static_cast<int>(std::lround(left * sx)), y = static_cast<int>(std::lround(top * sy));
   return QRect(x, y, static_cast<int>(std::lround((left + width) * sx)) - x,
                static_cast<int>(std::lround((top + height) * sy)) - y);

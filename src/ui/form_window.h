@@ -1,13 +1,16 @@
 #pragma once
-// The common shape of the suite's windows: a fixed-size window laid out in twips,
-// whose own background is a retained drawing surface, with helpers that place the
-// controls at their twips positions.
+// The common shape of the suite's windows: a window laid out in twips at one design
+// size, whose own background is a retained drawing surface, with helpers that place the
+// controls at their twips positions. Shown, the design is scaled as a whole to the
+// window's size: down to fit the screen, up when the user enlarges the window.
 #include <QColor>
 #include <QString>
 #include <QWidget>
+#include <vector>
 
 #include "ui/drawing_surface.h"
 #include "ui/suite_font.h"
+#include "ui/uniform_scale.h"
 
 class QPushButton;
 class QLabel;
@@ -23,8 +26,14 @@ class FormWindow : public QWidget {
  public:
   FormWindow(Services& services, const QString& name, QWidget* owner = nullptr);
 
-  // Outer size in twips (the frame included), fixed, centred on the screen.
+  // Design outer size in twips (the frame included). The window first shows at that
+  // size, or scaled down to fit the available area, centred; or where the user left it.
   void SetWindowTwips(int widthTwips, int heightTwips);
+  // The factor the design is drawn at now.
+  double LayoutFactor() const { return scale_.Factor(); }
+  // Tab goes through `first` (the name, the subject), then the buttons of `buttonRow`
+  // from left to right, then the other controls in reading order.
+  void SetTabOrderFirst(std::vector<QWidget*> first, QWidget* buttonRow);
   void SetBackgroundColor(const QColor& color);
   // The window's own drawing surface, behind every control.
   DrawingSurface& Surface() { return *surface_; }
@@ -51,10 +60,20 @@ class FormWindow : public QWidget {
  protected:
   // Captions that do not fit their controls are shrunk as the window appears.
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  // The place is kept for the next start.
+  void hideEvent(QHideEvent* event) override;
   Services& services_;
 
  private:
+  void PlaceOnScreen();
+  void LayOut();
+
   DrawingSurface* surface_;
+  QSize design_;
+  UniformScale scale_;
+  std::vector<QWidget*> tabFirst_;
+  QWidget* buttonRow_ = nullptr;
 };
 
 }  // namespace velqor

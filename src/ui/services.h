@@ -30,6 +30,8 @@ struct Services {
   // Program-wide texts typed in the analysis or feedback window.
   std::string subjectName;
   std::string recordingName;
+  // The box saying a sound cannot play has been shown: once for the program's run.
+  bool soundFailureBoxShown = false;
 
   // "Ends the program": an immediate exit of the whole program. Tests replace it to
   // record the request; code calling it returns at once afterwards.

@@ -1,5 +1,6 @@
 // The feedback window's own sound controls: the volume kept with the settings and handed
-// to the output, and a failing sound told once a session, in a line and in one box.
+// to the output, and a failing sound told in a line every session and in one box for the
+// program's run.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -55,7 +56,7 @@ TEST_F(Form4SoundTest, VolumeIsKeptWithTheSettingsAndReachesTheOutput) {
   EXPECT_EQ(sound.volume, 0);
 }
 
-TEST_F(Form4SoundTest, AMissingSoundIsToldOnceASessionNamingTheFile) {
+TEST_F(Form4SoundTest, AMissingSoundIsToldInTheLineEverySessionAndInABoxOnce) {
   sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
   MediaSoundDevice sound;  // the real control: MELODY1.WAV is not there
   Form4 form(t.services(), settings, &sound);
@@ -70,12 +71,13 @@ TEST_F(Form4SoundTest, AMissingSoundIsToldOnceASessionNamingTheFile) {
   QDir().mkpath(VELQOR_ARTIFACTS);
   form.grab().save(QString(VELQOR_ARTIFACTS) + "/form4-sound-failure.png");
 
-  // A new session may tell it again, once.
+  // A new session shows the line again; the box was enough once for the program's run.
   form.Stopxx1Click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Acquiring(); }, 20000)) << "the Stop's block has ended";
   t.dialogs().ClearLog();
   RunSession(form, 3);
-  EXPECT_EQ(t.dialogs().MessageTexts().filter("Suono"), QStringList{expected});
+  EXPECT_EQ(t.dialogs().MessageTexts().filter("Suono"), QStringList());
+  EXPECT_EQ(form.SoundStatus->text(), expected);
   form.Stopxx1Click();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "installer_fixture.h"
+#include "suite_icon_check.h"
 #include "ui/palette_color.h"
 
 namespace velqor::installer {
@@ -40,6 +41,7 @@ TEST_F(InstallerTest, LoadShowsTheIntroductionOfEachVariant) {
     Form1 form(t.services(), c.variant, Platform(c.variant));
     form.FormLoad();
     EXPECT_EQ(form.windowTitle(), c.caption);
+    EXPECT_TRUE(velqor::testing::ShowsSuiteIcon(&form));
     EXPECT_EQ(form.Surface().Texts(), c.lines);
     const auto& items = form.Surface().Items();
     ASSERT_EQ(items.size(), std::size_t(c.lines.size()));

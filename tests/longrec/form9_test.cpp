@@ -196,8 +196,19 @@ TEST_F(Form9Test, LoadShowsTheHelpAndTheScalesFollowTheScrollBar) {
       EXPECT_EQ(texts.takeFirst(), "0");
       EXPECT_EQ(texts, c.labels) << c.scale << " Picture" << box;
     }
-    EXPECT_TRUE(form->Picture(5)->PrintedAt(c.labels.last(), c.lastX5, 5)) << c.scale;
-    EXPECT_TRUE(form->Picture(6)->PrintedAt(c.labels.last(), c.lastX6, 5)) << c.scale;
+    // The number at each axis' end stays by its mark, and whole inside its box ("10(" was
+    // once all of 100 that showed).
+    for (auto [box, mark] : {std::pair{5, c.lastX5}, std::pair{6, c.lastX6}}) {
+      const DrawingSurface* p = form->Picture(box);
+      const QString last = c.labels.last(), digits = last.trimmed();
+      const auto item = std::find_if(p->Items().begin(), p->Items().end(),
+                                     [&](const DrawItem& i) { return i.op == DrawItem::Op::Print && i.text == last; });
+      ASSERT_NE(item, p->Items().end());
+      const double left = item->a.x() + p->TextWidth(last.left(last.indexOf(digits)));
+      EXPECT_GE(left, 0) << c.scale << " Picture" << box;
+      EXPECT_LE(left + p->TextWidth(digits), p->ScaleWidth()) << c.scale << " Picture" << box;
+      EXPECT_NEAR(item->a.x(), mark, p->TextWidth(last)) << c.scale << " Picture" << box;
+    }
   }
   // 100: a mark every 20 units; 20: every 50, the first labelled at 150 - 8.
   form->HScroll1->setValue(100);

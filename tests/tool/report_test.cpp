@@ -9,6 +9,7 @@
 #include "longrec/cyb_file.h"
 #include "recording_fixture.h"
 #include "report_layout.h"
+#include "report_legend.h"
 #include "tool_run.h"
 
 namespace velqor::testing {
@@ -111,6 +112,48 @@ TEST_F(ReportTest, RefusalsAndARecordingWithoutBlocks) {
     r = Tool(args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.err.find(message), std::string::npos) << args << ": " << r.err;
+  }
+}
+
+// A long recording whose alpha trend rises at the end, to just under another band's
+// early spike: the legend keeps off the alpha plateau in the top right corner.
+TEST_F(ReportTest, TheTrendLegendLeavesTheAlphaPeakInSight) {
+  auto s = std::make_unique<LongRecordingStores>();
+  std::string cyb = CybHeaderText("ROSSI", "14/12/2026");
+  for (int k = 1; k <= 300; ++k) {
+    s->TrendTable[1][1] = FixedDecimal(50);
+    for (int b = 0; b < 5; ++b) s->TrendTable[1][2 + b] = FixedDecimal(4 + b);
+    if (k == 1) s->TrendTable[1][6] = FixedDecimal(70);
+    if (k > 270) s->TrendTable[1][4] = FixedDecimal(60);
+    cyb += CybRecordText(*s, 1, kNoNote);
+  }
+  const ToolRun r = Tool("report " + Write("PEAK.CYB", cyb) + " " + Path("peak.png"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QImage page = Rendered(Path("peak.png"));
+  ASSERT_FALSE(page.isNull());
+  // The plot's top right, where alpha runs at 60 of the axis' 73.5 (70 and a margin).
+  const Box plateau{1800, 500, 140, 80};
+  EXPECT_GT(Pixels(page, plateau, kBandColours[2]), 100);
+  EXPECT_EQ(Pixels(page, plateau, {0, 0, 0}), 0) << "no legend over the plateau";
+}
+
+TEST(ReportLegend, GoesToTheFirstCornerThatHidesLeastOfTheCurves) {
+  const QRect plot(0, 0, 1000, 500);
+  const QSize legend(200, 100);
+  const QPolygonF low{{0, 480}, {1000, 480}}, high{{0, 20}, {1000, 20}};
+  const QPolygonF peakTopRight{{0, 300}, {700, 300}, {800, 30}, {1000, 30}};
+  struct Case { std::vector<QPolygonF> curves; bool below; QPoint corner; };
+  const Case cases[] = {
+      {{}, false, {788, 12}},
+      {{}, true, {788, 388}},
+      {{low}, true, {788, 12}},
+      {{high}, false, {788, 388}},
+      {{peakTopRight, low}, false, {12, 12}},
+  };
+  for (const Case& c : cases) {
+    const QRect place = report::LegendPlace(plot, legend, c.curves, c.below);
+    EXPECT_EQ(place.size(), legend);
+    EXPECT_EQ(place.topLeft(), c.corner) << c.curves.size() << " curves, below " << c.below;
   }
 }
 

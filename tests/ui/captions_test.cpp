@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QLabel>
 #include <QRadioButton>
@@ -17,6 +19,7 @@
 #include "shell/form1.h"
 #include "shell/form7.h"
 #include "shell/form8.h"
+#include "suite_icon_check.h"
 #include "test_services.h"
 #include "ui/caption_fit.h"
 #include "ui/suite_font.h"
@@ -39,15 +42,23 @@ QStringList CutCaptions(QWidget* window) {
   return cut;
 }
 
+// The screen the program runs on, in its device pixels, and the desktop's scale.
+QString ScreenName() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QSize device = screen->geometry().size() * screen->devicePixelRatio();
+  return QString("-%1x%2-at-%3").arg(device.width()).arg(device.height()).arg(screen->devicePixelRatio());
+}
+
 class CaptionsTest : public ::testing::Test {
  protected:
   void Check(QWidget* window) {
     window->show();
     QDir().mkpath(VELQOR_ARTIFACTS);
-    window->grab().save(QString(VELQOR_ARTIFACTS) + "/captions-" + window->objectName() + ".png");
+    window->grab().save(QString(VELQOR_ARTIFACTS) + "/captions-" + window->objectName() + ScreenName() + ".png");
     EXPECT_EQ(CutCaptions(window), QStringList()) << window->objectName().toStdString();
     const QString family = QFontInfo(window->font()).family();
     EXPECT_TRUE(SuiteFamilies("MS Sans Serif").contains(family)) << family.toStdString();
+    EXPECT_TRUE(testing::ShowsSuiteIcon(window)) << window->objectName().toStdString();
   }
   testing::TestServices t;
   FeedbackSettings settings;
