@@ -34,7 +34,7 @@ const std::vector<InstrumentWindow>& InstrumentWindows() {
        [](FormWindow& f) { return !As<Form4>(f).Acquiring(); }},
       {"Form9", "Text1", "Text2", "Startx1", "Stopx1", "Frame1",
        [](FormWindow& f) { return As<Form9>(f).TickCount() >= 1; },
-       [](FormWindow& f) { return !As<Form9>(f).flags().Acquiring; }},
+       [](FormWindow& f) { return !As<Form9>(f).Acquiring(); }},
   };
   return windows;
 }
