@@ -93,10 +93,7 @@ bool Form4::FormLoad() {
 }
 
 void Form4::ApplyDefaults() {
-  const FeedbackProtocol chosen = Option2->isChecked()   ? FeedbackProtocol::kTheta
-                                  : Option3->isChecked() ? FeedbackProtocol::kBeta
-                                  : Option4->isChecked() ? FeedbackProtocol::kSyncro
-                                                         : FeedbackProtocol::kAlpha;
+  const FeedbackProtocol chosen = ChosenProtocol();
   ApplyProtocolDefaults(chosen, settings_, *protocol_);
   ShowThresholdLine(nullptr);
   ShowBandLabel();
@@ -104,7 +101,7 @@ void Form4::ApplyDefaults() {
   box.Clear();
   box.SetForeColor(PaletteQColor(1));
   box.SetPrintPosition(2, 2);
-  for (const char* line : DefaultsOf(chosen).lines) box.Print(line);
+  for (const char* line : RowOf(chosen).lines) box.Print(line);
 }
 
 void Form4::Startp1Click() {

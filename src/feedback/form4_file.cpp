@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "common/file_io.h"
+#include "common/instrument.h"
 #include "common/number_text.h"
 #include "feedback/form4.h"
 #include "feedback/form5.h"
@@ -222,7 +223,7 @@ void Form4::PrintWindow() {
   PrintWindowImage(services_, this);
   flags_.PrintRequested = 0;
   printing_ = false;
-  if (tickDue) services_.time->StartTimer(Timer1, 990);
+  if (tickDue) services_.time->StartTimer(Timer1, instrument::kFeedbackTickMs);
 }
 
 void Form4::Command1Click() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/bands.h"
+#include "analysis/feedback_block.h"
 #include "analysis/long_recording_block.h"
 #include "device/frames.h"
 #include "device/link_variant.h"
@@ -66,6 +67,14 @@ TEST(InstrumentTable, LongRecordingBandLinesAsBefore) {
     EXPECT_EQ(kLongRecordingBands[b].first, expected[b][0]) << b;
     EXPECT_EQ(kLongRecordingBands[b].last, expected[b][1]) << b;
     EXPECT_EQ(kLongRecordingBands[b].count, expected[b][2]) << b;
+  }
+}
+
+TEST(InstrumentTable, FeedbackBandMaximaLinesAsBefore) {
+  const int expected[4][2] = {{1, 3}, {4, 7}, {8, 13}, {14, 32}};
+  for (int b = 0; b < 4; ++b) {
+    EXPECT_EQ(kFeedbackBands[b].first, expected[b][0]) << b;
+    EXPECT_EQ(kFeedbackBands[b].last, expected[b][1]) << b;
   }
 }
 
