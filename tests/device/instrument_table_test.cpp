@@ -45,6 +45,11 @@ TEST(InstrumentTable, EachWindowsRequestAndBlockAsBefore) {
     // The block read fits in what the instrument sends.
     EXPECT_LE(2 * v.pairsUsed, AnswerBytes(v.lengthCode));
   }
+  // The description's blocks ask with the same bytes as the link rows.
+  EXPECT_EQ(V(DeviceRequest(instrument::kAnalysisBlock)), rows[0].request);
+  EXPECT_EQ(V(DeviceRequest(instrument::kLongRecordingBlock)), rows[1].request);
+  EXPECT_EQ(V(DeviceRequest(instrument::kFeedbackBlock)), rows[2].request);
+  EXPECT_EQ(V(DeviceRequest(instrument::kPortTestBlock)), rows[3].request);
   EXPECT_EQ(V(LinkTestFrame()), (std::vector<int>{0x54, 0x45, 0x53, 0x54, 0xC0}));
   EXPECT_EQ(V(StopCommand()), (std::vector<int>{0xFF, 0x01}));
 }
