@@ -1,3 +1,4 @@
+#include "common/instrument.h"
 #include "edf/edf_channels.h"
 #include "signal_source.h"
 
@@ -16,7 +17,7 @@ bool EdfSignal::Open(const std::string& path, const std::string& channels, doubl
 }
 
 std::pair<uint8_t, uint8_t> EdfSignal::NextPair() {
-  if (ch_[0].empty()) return {128, 128};
+  if (ch_[0].empty()) return {instrument::kZeroLine, instrument::kZeroLine};
   const auto r = std::make_pair(MicrovoltsToByte(ch_[0][pos_]), MicrovoltsToByte(ch_[1][pos_]));
   pos_ = (pos_ + 1) % ch_[0].size();
   return r;

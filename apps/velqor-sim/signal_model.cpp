@@ -1,12 +1,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/instrument.h"
 #include "signal_source.h"
 
 namespace velqor::sim {
 
 namespace {
-constexpr double kRate = 128.0;
+constexpr double kRate = instrument::kSampleRateHz;
 constexpr double kPi = 3.14159265358979323846;
 }  // namespace
 

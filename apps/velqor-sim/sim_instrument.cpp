@@ -1,5 +1,8 @@
 #include "sim_instrument.h"
 
+#include "common/instrument.h"
+#include "device/frames.h"
+
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -116,7 +119,7 @@ void SimInstrument::OnFrame(const Frame& frame) {
       ++requests_;
       emit event(QString("request %1").arg(frame.lengthCode));
       if (fault == K::Silent || fault == K::NoBlocks) return;
-      int pairs = 4 * frame.lengthCode;
+      int pairs = PairsForLengthCode(frame.lengthCode);
       if (fault == K::Short) pairs /= 2;
       if (fault == K::Long) pairs += pairs / 2;
       pairsToSend_ = pairs;
@@ -136,7 +139,7 @@ void SimInstrument::OnFrame(const Frame& frame) {
 }
 
 void SimInstrument::Pace() {
-  const int due = std::min(pairsToSend_, static_cast<int>((SuiteSeconds() - answerStart_) * 128.0));
+  const int due = std::min(pairsToSend_, static_cast<int>((SuiteSeconds() - answerStart_) * instrument::kSampleRateHz));
   // Counted in requests, not in finished answers: a reader that takes the first bytes of an answer and asks
   // again at once never lets an answer finish.
   const bool cutHere = options_.fault.kind == Fault::Kind::Cut && requests_ > options_.fault.blocks;

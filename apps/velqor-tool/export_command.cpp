@@ -8,6 +8,7 @@
 
 #include "commands.h"
 #include "common/file_io.h"
+#include "common/instrument.h"
 #include "common/number_text.h"
 #include "eeg_window/egs_file.h"
 #include "edf/edf_writer.h"
@@ -22,7 +23,6 @@ namespace {
 // about 0.93 uV per step of its peak-to-peak swing; the simulated instrument and the
 // import write one microvolt per step. One step = 1 uV keeps the three in agreement.
 constexpr double kDefaultMicrovoltsPerStep = 1.0;
-constexpr double kBlockSeconds = 2.0;
 
 int ExportRecording(const std::string& in, const std::string& out, double uvPerStep, std::string& error) {
   std::string content;
@@ -59,7 +59,7 @@ int ExportRecording(const std::string& in, const std::string& out, double uvPerS
   }
   for (const RecordingNote& n : header.notes)
     e.annotations.push_back(
-        {static_cast<double>(std::max<int64_t>(n.block - 1, 0)) * kBlockSeconds, Latin1ToUtf8(n.text)});
+        {static_cast<double>(std::max<int64_t>(n.block - 1, 0)) * instrument::kAnalysisFileSecondsPerBlock, Latin1ToUtf8(n.text)});
 
   if (const int status = WriteBeside(out, error, [&](const std::string& temp) { return WriteEdfPlus(temp, e); });
       status != kExitOk)
@@ -136,7 +136,7 @@ bool LongRecordingCsv(const std::string& in, const std::string& content, std::st
       return true;
     }
     for (int r = 1; r <= page->records; ++r, ++records) {
-      csv += std::to_string(records * 2) + "," + std::to_string(p) + "," + std::to_string(r);
+      csv += std::to_string(records * instrument::kLongRecordingSecondsPerTick) + "," + std::to_string(p) + "," + std::to_string(r);
       for (int k = 1; k <= kTrendColumns; ++k) csv += "," + ShortestText(page->trend[r][k]);
       csv += "," + NotesAt(page->notes, r) + "\r\n";
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "common/instrument.h"
 #include "edf/edf_channels.h"
 #include "edf/instrument_bytes.h"
 #include "eeg_window/egs_recording.h"
@@ -20,7 +21,6 @@ namespace velqor {
 namespace {
 
 constexpr int kMaxImportedBlocks = 240;
-constexpr double kBlockSeconds = 2.0;
 
 // A text as the recording file holds it: Latin-1 on one line (the writer turns double
 // quotes into apostrophes).
@@ -35,7 +35,7 @@ std::vector<RecordingNote> NotesOf(const EdfChannels& edf, int blocks, std::stri
   std::vector<RecordingNote> notes;
   int outside = 0, beyondList = 0;
   for (const EdfAnnotation& a : edf.annotations) {
-    const int64_t block = static_cast<int64_t>(std::floor(std::max(a.onsetSeconds, 0.0) / kBlockSeconds)) + 1;
+    const int64_t block = static_cast<int64_t>(std::floor(std::max(a.onsetSeconds, 0.0) / instrument::kAnalysisFileSecondsPerBlock)) + 1;
     if (block > blocks) {
       ++outside;
     } else if (static_cast<int>(notes.size()) >= kMaxNotes) {

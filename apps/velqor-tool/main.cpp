@@ -19,7 +19,7 @@ namespace {
 
 const std::string kUsage =
     std::string("usage: velqor-tool analyze [--no-mains-filter] [--no-repair] [--interval FIRST:LAST] [--factors FILE] "
-    "[--samples] RECORDING.EGS | feedback [--protocol alpha|theta|beta|syncro] [--auto-threshold] "
+    "[--samples] RECORDING.EGS | feedback [--protocol " + CommandNames("|", "|") + "] [--auto-threshold] "
     "[--no-repair] [--factors FILE] BLOCKS | longrec [--remove-artefacts] [--factors FILE] BLOCKS; "
     "several files with [--jobs N] | pages FILE.EGS|FILE.FED|FILE.CYB | recover TEMPFILE NAME [--root DIR] | ") +
     kFilesUsage;
@@ -47,11 +47,8 @@ std::pair<long, long> ParseInterval(const std::string& text) {
 }
 
 FeedbackProtocol ParseProtocol(const std::string& text) {
-  if (text == "alpha") return FeedbackProtocol::kAlpha;
-  if (text == "theta") return FeedbackProtocol::kTheta;
-  if (text == "beta") return FeedbackProtocol::kBeta;
-  if (text == "syncro") return FeedbackProtocol::kSyncro;
-  throw UsageError{"--protocol wants alpha, theta, beta or syncro, got \"" + text + "\""};
+  if (const auto p = ProtocolOfCommandName(text)) return *p;
+  throw UsageError{"--protocol wants " + CommandNames(", ", " or ") + ", got \"" + text + "\""};
 }
 
 // Prints the command's JSON (when it has one), or its message on standard error.

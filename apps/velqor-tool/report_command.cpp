@@ -12,6 +12,7 @@
 #include "analysis/commentary.h"
 #include "commands.h"
 #include "common/file_io.h"
+#include "common/instrument.h"
 #include "feedback/fed_file.h"
 #include "longrec/cyb_file.h"
 #include "report_drawing.h"
@@ -66,7 +67,7 @@ void DrawRecording(QPainter& p, const QString& name, const QJsonObject& r) {
               QString("Soggetto: %1    Data: %2    File: %3    Blocchi: %4 (%5 s)")
                   .arg(header["subject"].toString(), header["date"].toString().trimmed(), name)
                   .arg(total)
-                  .arg(total * 2));
+                  .arg(static_cast<int>(total * instrument::kAnalysisFileSecondsPerBlock)));
   if (total == 0) {
     DrawTextLines(p, kSpectrumC1, "Nessun blocco registrato", {" La registrazione non contiene blocchi da analizzare."});
     return;
@@ -165,7 +166,7 @@ void DrawTrends(QPainter& p, const QString& name, const TrendFile& f) {
   Series synchrony{"Sincronia", {}, kSynchronyLine};
   double low = 0;
   for (size_t r = 0; r < f.rows.size(); ++r) {
-    const double minutes = static_cast<double>(r) * 2.0 / 60.0;
+    const double minutes = static_cast<double>(r) * instrument::kLongRecordingSecondsPerTick / 60.0;
     synchrony.points.emplace_back(minutes, f.rows[r][1].ToDouble());
     low = std::min(low, f.rows[r][1].ToDouble());
     for (int b = 0; b < 5; ++b) bands[b].points.emplace_back(minutes, f.rows[r][2 + b].ToDouble());
@@ -174,7 +175,7 @@ void DrawTrends(QPainter& p, const QString& name, const TrendFile& f) {
     bands[b].name = names[b];
     bands[b].colour = kBandColours[b];
   }
-  const double end = std::max(static_cast<double>(f.rows.size()) * 2.0 / 60.0, 1.0);
+  const double end = std::max(static_cast<double>(f.rows.size()) * instrument::kLongRecordingSecondsPerTick / 60.0, 1.0);
   DrawChart(p, kTrendBands, "Andamento delle bande (valori medi)", {"Tempo (min)", "uV", 0, end, 0, 0}, bands);
   DrawChart(p, kTrendSynchrony, "Sincronia fra gli emisferi", {"Tempo (min)", "Sincronia", 0, end, low, 100, true},
             {synchrony});

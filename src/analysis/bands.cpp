@@ -7,13 +7,11 @@
 
 namespace velqor {
 
-const BandLines kAnalysisBands[4] = {{1, 7, 7}, {8, 16, 9}, {17, 26, 10}, {27, 64, 38}};
-
 int BandColourOfLine(int k) {
-  if (k <= 7) return 4;
-  if (k <= 16) return 12;
-  if (k <= 26) return 10;
-  if (k <= 53) return 9;
+  if (k <= kAnalysisBands[0].last) return 4;
+  if (k <= kAnalysisBands[1].last) return 12;
+  if (k <= kAnalysisBands[2].last) return 10;
+  if (k <= instrument::HalfHertzLineOf(instrument::kAnalysisBetaColourSplitHz)) return 9;
   return 13;
 }
 

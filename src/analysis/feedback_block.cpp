@@ -144,11 +144,10 @@ void ComputeHemisphereCorrelation(int blockCounter, FeedbackBlockState& s) {
 }
 
 void ComputeBandMaxima(FeedbackBlockState& s) {
-  static const int kBands[4][2] = {{1, 3}, {4, 7}, {8, 13}, {14, 32}};
   for (int c = 1; c <= 2; ++c) {
     for (int b = 0; b < 4; ++b) {
       FixedDecimal peak;
-      for (int k = kBands[b][0]; k <= kBands[b][1]; ++k)
+      for (int k = kFeedbackBands[b].first; k <= kFeedbackBands[b].last; ++k)
         if (s.BlockSpectrum[c][k] > peak) peak = s.BlockSpectrum[c][k];
       s.BandMaxima[c][b] = ToFixed(CutFixedToOneDecimal(peak));
     }

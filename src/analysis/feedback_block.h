@@ -8,11 +8,17 @@
 #include "analysis/fixed_fft.h"
 #include "analysis/sample_block.h"
 #include "common/fixed_decimal.h"
+#include "common/instrument.h"
 #include "common/spectral_factors.h"
 
 namespace velqor {
 
-constexpr int kFeedbackPageBlocks = 600;
+constexpr int kFeedbackPageBlocks = instrument::kFeedbackPageBlocks;
+
+// The lines of the band maxima: delta 1-3, theta 4-7, alpha 8-13, beta 14-32.
+inline constexpr instrument::LineRange kFeedbackBands[4] = {
+    instrument::FeedbackLines(instrument::kFeedbackBandsHz[0]), instrument::FeedbackLines(instrument::kFeedbackBandsHz[1]),
+    instrument::FeedbackLines(instrument::kFeedbackBandsHz[2]), instrument::FeedbackLines(instrument::kFeedbackBandsHz[3])};
 
 // Lines 1..32 average the factor pairs 2k−1, 2k; lines 33..128 are 1.0.
 using FeedbackFactors = std::array<float, 129>;

@@ -7,33 +7,17 @@
 #include "common/rounding.h"
 
 namespace velqor {
-namespace {
-
-const ProtocolDefaults kDefaults[4] = {
-    {"Alpha band", "Alpha Rhythm", "uV", 1, 8, 12,
-     {"Feedback del Ritmo Alfa.", " Obiettivo: aumentare il ", " livello onde Alfa ."}},
-    {"Theta band", "Theta Rhythm", "uV", 2, 4, 8,
-     {" Feedback del Ritmo Theta.", " Obiettivo: aumentare il", " livello onde Theta."}},
-    {"Beta   band", "Beta band", "uV", 1, 13, 32,
-     {" Banda beta ", " Obiettivo: aumentare la ", " attivita' EEG nella banda Beta."}},
-    {"Syncro emisferica", "Syncro EEG", "", 45, 1, 32,
-     {" Syncro EEG ", " Obiettivo: aumentare la ", " sincronia fra i due emisferi."}},
-};
-
-}  // namespace
 
 FeedbackProtocol FeedbackSettings::Protocol() const {
-  for (int p = 1; p <= 4; ++p)
+  for (int p = 1; p <= kProtocolCount; ++p)
     if (ProtocolFlags[p] == 1) return static_cast<FeedbackProtocol>(p);
   return FeedbackProtocol::kAlpha;
 }
 
-const ProtocolDefaults& DefaultsOf(FeedbackProtocol p) { return kDefaults[static_cast<int>(p) - 1]; }
-
 void ApplyProtocolDefaults(FeedbackProtocol p, FeedbackSettings& settings, FeedbackProtocolState& state) {
-  const ProtocolDefaults& d = DefaultsOf(p);
-  for (int i = 1; i <= 4; ++i) settings.ProtocolFlags[i] = (i == static_cast<int>(p)) ? 1 : 0;
-  state.ProtocolName = d.protocolName;
+  const ProtocolRow& d = RowOf(p);
+  for (int i = 1; i <= kProtocolCount; ++i) settings.ProtocolFlags[i] = (i == static_cast<int>(p)) ? 1 : 0;
+  state.ProtocolName = d.storedName;
   state.Unit = d.unit;
   settings.Threshold = d.threshold;
   settings.LowerFrequency = d.f1;
@@ -52,11 +36,10 @@ void ComputeFeedbackValue(int t, const FeedbackBlockState& block, FeedbackSettin
   float& f1 = settings.LowerFrequency;
   float& f2 = settings.UpperFrequency;
   if (f2 < f1) std::swap(f1, f2);
-  const FeedbackProtocol p = settings.Protocol();
-  if (p == FeedbackProtocol::kSyncro) {
+  const ProtocolRow& d = RowOf(settings.Protocol());
+  if (d.rule == FeedbackValueRule::Synchrony) {
     state.FeedbackValues[t] = block.SynchronyValues[t].ToFloat();
   } else {
-    const ProtocolDefaults& d = DefaultsOf(p);
     if (f1 < d.f1) f1 = d.f1;
     if (f2 > d.f2) f2 = d.f2;
     const int64_t n = Rounded(static_cast<double>(f2) - f1 + 1.0);

@@ -6,17 +6,16 @@
 #include <string>
 
 #include "analysis/feedback_block.h"
+#include "analysis/protocol_table.h"
 #include "common/fixed_decimal.h"
 
 namespace velqor {
-
-enum class FeedbackProtocol : int16_t { kAlpha = 1, kTheta = 2, kBeta = 3, kSyncro = 4 };
 
 constexpr int16_t kFlagSet = 10;  // flags of FeedbackSettings hold 10 or 0
 
 // The record shared by the feedback window and its settings dialog.
 struct FeedbackSettings {
-  std::array<int16_t, 5> ProtocolFlags{0, 1, 0, 0, 0};  // entries 1..4, the chosen one holds 1
+  std::array<int16_t, kProtocolCount + 1> ProtocolFlags{0, 1};  // entries 1..kProtocolCount, the chosen one holds 1
   int16_t SoundOneSecond = 0;
   int16_t SoundMelody = kFlagSet;
   int16_t SoundCd = 0;
@@ -41,19 +40,10 @@ struct FeedbackSettings {
   FeedbackProtocol Protocol() const;
 };
 
-struct ProtocolDefaults {
-  const char* caption;        // the option button
-  const char* protocolName;   // ProtocolName
-  const char* unit;           // "uV" or empty
-  float threshold, f1, f2;
-  const char* lines[3];       // the three lines printed in the protocol box
-};
-const ProtocolDefaults& DefaultsOf(FeedbackProtocol p);
-
 // The per-session state of the protocol step, owned by the feedback window.
 struct FeedbackProtocolState {
-  std::string ProtocolName = "Alpha Rhythm";
-  std::string Unit = "uV";
+  std::string ProtocolName = RowOf(FeedbackProtocol::kAlpha).storedName;
+  std::string Unit = RowOf(FeedbackProtocol::kAlpha).unit;
   std::array<float, kFeedbackPageBlocks + 3> FeedbackValues{};  // [block of the page]
   int16_t ManualThreshold = 1;
   FixedDecimal ThresholdSum;
@@ -64,8 +54,9 @@ struct FeedbackProtocolState {
 // Flags, name, unit, threshold, band and sound settings of the protocol's defaults.
 void ApplyProtocolDefaults(FeedbackProtocol p, FeedbackSettings& settings, FeedbackProtocolState& state);
 
-// FeedbackValues(t) and CurrentValue from BlockSpectrum (band protocols; F1 and F2 are
-// exchanged when reversed and limited to the band first) or SynchronyValues(t).
+// FeedbackValues(t) and CurrentValue by the protocol's value rule: from BlockSpectrum
+// (F1 and F2 exchanged when reversed and kept within the default band first) or
+// SynchronyValues(t).
 void ComputeFeedbackValue(int t, const FeedbackBlockState& block, FeedbackSettings& settings,
                           FeedbackProtocolState& state);
 

@@ -30,8 +30,6 @@ struct FloatArithmetic {
 
 }  // namespace
 
-const LongBandLines kLongRecordingBands[5] = {{1, 6, 6}, {7, 14, 8}, {15, 24, 10}, {25, 50, 26}, {51, 64, 14}};
-
 void ClearPageData(LongRecordingStores& s) {
   for (int c = 0; c <= 2; ++c) s.PageMeanSpectrum[c] = {};
   for (TrendRow& row : s.TrendTable) row = {};

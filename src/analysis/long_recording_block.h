@@ -10,18 +10,25 @@
 #include "analysis/fixed_fft.h"
 #include "analysis/sample_block.h"
 #include "common/fixed_decimal.h"
+#include "common/instrument.h"
 #include "common/spectral_factors.h"
 
 namespace velqor {
 
-constexpr int kPageTicks = 300;
+constexpr int kPageTicks = instrument::kLongRecordingPageTicks;
 constexpr int kTrendColumns = 11;
 
 // delta 1-6, theta 7-14, alpha 15-24, beta1 25-50, beta2 51-64.
 struct LongBandLines {
   int first, last, count;
 };
-extern const LongBandLines kLongRecordingBands[5];
+constexpr LongBandLines LongRecordingBandLines(int band) {
+  const instrument::LineRange r = instrument::HalfHertzLines(instrument::kLongRecordingBandsHz[band]);
+  return {r.first, r.last, r.Count()};
+}
+inline constexpr LongBandLines kLongRecordingBands[5] = {LongRecordingBandLines(0), LongRecordingBandLines(1),
+                                                         LongRecordingBandLines(2), LongRecordingBandLines(3),
+                                                         LongRecordingBandLines(4)};
 
 // One tick's eleven values: synchrony, five band means, five band peaks (channel averages).
 using TrendRow = std::array<FixedDecimal, kTrendColumns + 2>;  // columns 1..11 used

@@ -4,14 +4,18 @@
 // sample after the last are scratch copies of the ends, used when neighbours are read.
 #include <array>
 
+#include "common/instrument.h"
+
 namespace velqor {
 
-constexpr int kBlockSamples = 256;     // analysis and long recording windows
-constexpr int kFeedbackSamples = 128;  // feedback window
+constexpr int kBlockSamples = instrument::kAnalysisBlock.pairsUsed;     // analysis and long recording windows
+constexpr int kFeedbackSamples = instrument::kFeedbackBlock.pairsUsed;  // feedback window
+static_assert(instrument::kLongRecordingBlock.pairsUsed == kBlockSamples);
 
 struct SampleBlock {
   // Room for samples 0..260 of channels 0..4 (four-channel recordings use 1..4).
   std::array<std::array<float, 261>, 5> ch{};
+  static_assert(instrument::kAnalysisBlock.SentPairs() < 261);
 
   float& operator()(int i, int c) { return ch[c][i]; }
   float operator()(int i, int c) const { return ch[c][i]; }

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QPushButton>
 
+#include "common/instrument.h"
 #include "common/number_text.h"
 #include "ui/palette_color.h"
 #include "device/installation_record.h"
@@ -175,7 +176,7 @@ void Form6::RunDataTest() {
   picture1_->Clear();
   picture1_->Print(" Attendere circa 10 secondi...");
   // A port that did not open again waits like a silent instrument: until End or close.
-  link_.ReadPairsByteByByte(600, [this](int i, int ch, float v) { block_[i][ch] = static_cast<int16_t>(v); });
+  link_.ReadPairsByteByByte(instrument::kPortTestBlock.pairsUsed, [this](int i, int ch, float v) { block_[i][ch] = static_cast<int16_t>(v); });
   link_.ClosePort();
   if (stop_) {
     closePending_ = true;
@@ -185,7 +186,7 @@ void Form6::RunDataTest() {
     picture1_->Clear();
     picture1_->PrintAt(2, 4, "Channel=" + Number(ch));
     block_[0][ch] = block_[1][ch];
-    for (int i = 1; i <= 600; ++i)
+    for (int i = 1; i <= instrument::kPortTestBlock.pairsUsed; ++i)
       picture1_->Line(i - 1, 256 - block_[i - 1][ch], i, 256 - block_[i][ch], PaletteQColor(1));
     Pause();
   }
@@ -209,7 +210,7 @@ void Form6::WriteRecord() {
 void Form6::Pause() {
   countdown_ = true;
   if (!services_.time) return;
-  services_.time->StartTimer(timer1_, 1500);
+  services_.time->StartTimer(timer1_, instrument::kPortTestPauseMs);
   services_.time->WaitUntil([this] { return !countdown_; }, -1, &timer1_, &QTimer::timeout);
 }
 

@@ -1,5 +1,7 @@
 #include "device/link_variant.h"
 
+#include "common/instrument.h"
+
 namespace velqor {
 
 const char* const kLinkFailureText =
@@ -17,6 +19,13 @@ namespace {
 
 using W = LinkVariant::WaitingText;
 using A = LinkVariant::AfterTimeoutOk;
+
+void SetBlock(LinkVariant& v, const instrument::BlockShape& block) {
+  v.rateByte = block.rateByte;
+  v.lengthCode = block.lengthCode;
+  v.awaitedBytes = block.awaitedBytes;
+  v.pairsUsed = block.pairsUsed;
+}
 
 LinkVariant AnalysisRow() {
   LinkVariant v;
@@ -36,10 +45,7 @@ LinkVariant AnalysisRow() {
   v.openErrorText = "Errore! Non c'e' comunicazione!";
   v.openErrorTitle = "Error!";
   v.openErrorEndsProgram = false;
-  v.rateByte = 128;
-  v.lengthCode = 65;
-  v.awaitedBytes = 514;
-  v.pairsUsed = 256;
+  SetBlock(v, instrument::kAnalysisBlock);
   v.readTimeout = 4.0;
   v.timeoutTitle = "Error!";
   v.timeoutText = kTimeoutText;
@@ -55,6 +61,7 @@ LinkVariant AnalysisRow() {
 LinkVariant LongRecordingRow() {
   LinkVariant v = AnalysisRow();
   v.window = LinkWindow::LongRecording;
+  SetBlock(v, instrument::kLongRecordingBlock);
   v.linkFailureTitle = "Errore!";
   v.drawAfterLink = false;
   v.timeoutTitle = "Errore!";
@@ -80,10 +87,7 @@ LinkVariant FeedbackRow() {
   v.openErrorText = "Errore! Manca la comunicazione!";
   v.openErrorTitle = "Errore!";
   v.openErrorEndsProgram = true;
-  v.rateByte = 128;
-  v.lengthCode = 32;
-  v.awaitedBytes = 256;
-  v.pairsUsed = 128;
+  SetBlock(v, instrument::kFeedbackBlock);
   v.readTimeout = 6.0;
   v.timeoutTitle = "Error!";
   v.timeoutText = kFeedbackTimeoutText;
@@ -108,10 +112,7 @@ LinkVariant PortTestRow() {
   v.linkFailureBox = false;
   v.drawAfterLink = false;
   v.openErrorEndsProgram = false;
-  v.rateByte = 120;
-  v.lengthCode = 150;
-  v.awaitedBytes = 1200;
-  v.pairsUsed = 600;
+  SetBlock(v, instrument::kPortTestBlock);
   v.readTimeout = -1.0;
   v.beepAfterTimeoutBox = false;
   v.afterTimeoutOk = A::RequestOnly;

@@ -98,10 +98,13 @@ std::string OpenError(int code) {
   }
 }
 
-// The source samples smoothed over one 128 Hz step, interpolated at 128 Hz and passed
-// through a high-pass of about 0.5 Hz that takes the electrode offset away.
-std::vector<double> At128Hz(const std::vector<double>& raw, double rate, double unit) {
-  const int width = std::max(1, static_cast<int>(std::lround(rate / 128.0)));
+constexpr double kRate = instrument::kSampleRateHz;
+
+// The source samples smoothed over one step of the instrument's rate, interpolated at
+// that rate and passed through a high-pass of about 0.5 Hz that takes the electrode
+// offset away.
+std::vector<double> AtInstrumentRate(const std::vector<double>& raw, double rate, double unit) {
+  const int width = std::max(1, static_cast<int>(std::lround(rate / kRate)));
   std::vector<double> smooth(raw.size());
   double sum = 0;
   for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -111,10 +114,10 @@ std::vector<double> At128Hz(const std::vector<double>& raw, double rate, double 
   }
   std::vector<double> out;
   const double duration = static_cast<double>(smooth.size() - 1) / rate;
-  const double a = std::exp(-2.0 * 3.14159265358979323846 * 0.5 / 128.0);
+  const double a = std::exp(-2.0 * 3.14159265358979323846 * 0.5 / kRate);
   double prevIn = 0, prevOut = 0;
   bool first = true;
-  for (double t = 0; t <= duration; t += 1.0 / 128.0) {
+  for (double t = 0; t <= duration; t += 1.0 / kRate) {
     const double x = t * rate;
     const std::size_t i = static_cast<std::size_t>(x);
     const double f = x - static_cast<double>(i);
@@ -244,14 +247,14 @@ bool ReadEdfChannels(const std::string& path, const std::string& channels, doubl
       return false;
     }
     raw.resize(static_cast<std::size_t>(got));
-    out.ch[c] = At128Hz(raw, rate, MicrovoltsPerUnit(p.physdimension) * gain);
+    out.ch[c] = AtInstrumentRate(raw, rate, MicrovoltsPerUnit(p.physdimension) * gain);
   }
   out.sourceRate = SignalRate(hdr, sig[0]);
   const std::size_t len = std::min(out.ch[0].size(), out.ch[1].size());
   out.ch[0].resize(len);
   out.ch[1].resize(len);
   if (len == 0) {
-    *error = "no sample at 128 Hz in " + path;
+    *error = "no sample at " + std::to_string(instrument::kSampleRateHz) + " Hz in " + path;
     return false;
   }
 

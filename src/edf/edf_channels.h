@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/instrument.h"
 #include "edf/edf_records.h"
 
 namespace velqor {
@@ -28,7 +29,7 @@ struct EdfChannels {
 
 // The lowest sample rate taken as EEG: half the instrument's 128 Hz. A slower signal
 // (a temperature, a position, a rate) would come out as a flat line.
-constexpr double kLowestEegRate = 64.0;
+constexpr double kLowestEegRate = instrument::kSampleRateHz / 2.0;
 
 // channels: "A,B" as labels ("Fp1" also finds "EEG Fp1" and "Fp1-A1") or numbers from
 // 1, the same signal twice when asked; empty = Fp1 and Fp2 when present, else the first

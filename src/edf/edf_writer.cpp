@@ -7,15 +7,17 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/instrument.h"
+
 namespace velqor {
 namespace {
 
-constexpr int kRate = 128;
-// Tenths of a step: recordings keep samples to one decimal.
-constexpr int kDigitalMin = -1280, kDigitalMax = 1270;
+constexpr int kRate = instrument::kSampleRateHz;
+// Tenths of a step from the zero line: recordings keep samples to one decimal.
+constexpr int kDigitalMin = -10 * instrument::kZeroLine, kDigitalMax = 10 * (255 - instrument::kZeroLine);
 
 int Digital(float byte) {
-  const long v = std::lround(static_cast<double>(byte) * 10.0) - 1280;
+  const long v = std::lround(static_cast<double>(byte) * 10.0) + kDigitalMin;
   return static_cast<int>(std::clamp<long>(v, kDigitalMin, kDigitalMax));
 }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/instrument.h"
+
 namespace velqor {
 
 uint8_t MicrovoltsToByte(double microvolts) {
-  const double v = std::nearbyint(128.0 + microvolts);
+  const double v = std::nearbyint(instrument::kZeroLine + microvolts);
   return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
 }
 

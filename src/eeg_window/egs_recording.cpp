@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "common/instrument.h"
 #include "common/item_file.h"
 
 namespace velqor {
@@ -75,7 +76,7 @@ FileResult WriteRecordingFile(const fs::path& target, const fs::path& tempPath, 
   TempCopy copied;
   if (notes.empty()) notes.push_back({1, "Nota: "});
   ItemWriter w;
-  w.Text(subject).Text(date + " V4").Text("2canali-128Hz").Whole(static_cast<int64_t>(notes.size())).EndLine();
+  w.Text(subject).Text(date + " V4").Text(instrument::kRecordingFormat).Whole(static_cast<int64_t>(notes.size())).EndLine();
   for (const RecordingNote& n : notes) w.Whole(n.block).Text(n.text).EndLine();
 
   std::string temp;

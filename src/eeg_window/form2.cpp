@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <cmath>
 
+#include "common/instrument.h"
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "common/rounding.h"
@@ -269,7 +270,7 @@ void Form2::StartAcquisition() {
   pacingDelay_ = 1;
   replayStart_ = blockTotal_ = intervalFirst_ = intervalLast_ = 0;
   session_.BeginRun();
-  session_.RequestBlock(kBlockInterval);
+  session_.RequestBlock(instrument::kAnalysisReadAfterRequestMs);
 }
 
 void Form2::BlockAnswered(RunSession::BlockOutcome outcome) {
@@ -304,16 +305,16 @@ void Form2::BlockAnswered(RunSession::BlockOutcome outcome) {
   Label9->setText(QString::fromStdString(CaptionText(int64_t{blockCount_})));
   const double elapsedMs = (services_.time->Now() - blockStart_) * 1000.0;
   lastProcessingMs_ = elapsedMs * services_.time->Scale();
-  pacingDelay_ = 500 - static_cast<int>(std::floor(elapsedMs));
+  pacingDelay_ = instrument::kAnalysisPacingMs - static_cast<int>(std::floor(elapsedMs));
   if (pacingDelay_ < 1) pacingDelay_ = 1;
   // The run holds 241 blocks: the request after the last one is never read.
-  if (blockCount_ >= kRunBlocks)
-    session_.NextBlock(pacingDelay_, kBlockInterval, [this] {
+  if (blockCount_ >= instrument::kAnalysisRunBlocks)
+    session_.NextBlock(pacingDelay_, instrument::kAnalysisReadAfterRequestMs, [this] {
       flags_.Stopped = true;
       EndRun();
     });
   else
-    session_.NextBlock(pacingDelay_, kBlockInterval);
+    session_.NextBlock(pacingDelay_, instrument::kAnalysisReadAfterRequestMs);
 }
 
 void Form2::RejectBlock() {
@@ -325,7 +326,7 @@ void Form2::RejectBlock() {
   }
   pictures_[1]->Point(1, 1, Pal(15));
   pictures_[1]->Print("Artefatto!");
-  session_.NextBlock(50, kBlockInterval);
+  session_.NextBlock(instrument::kAnalysisArtefactPauseMs, instrument::kAnalysisReadAfterRequestMs);
 }
 
 void Form2::EndRun() {
@@ -334,7 +335,7 @@ void Form2::EndRun() {
     if (flags_.Recording) {
       WriteRecording();
       // A short pause once the recording is written, before the run's results.
-      session_.Pause(500, [this] { ShowRunResults(); });
+      session_.Pause(instrument::kAnalysisAfterRecordingPauseMs, [this] { ShowRunResults(); });
       return;
     }
     ShowRunResults();
@@ -354,7 +355,7 @@ void Form2::ShowRunResults() {
   intervalFirst_ = 1;
   blockTotal_ = intervalLast_ = blockCount_;
   ShowIntervalResults();
-  Label8->setText(QString("Totale=%1s").arg(QString::fromStdString(CaptionText(blockCount_ * 2.5))));
+  Label8->setText(QString("Totale=%1s").arg(QString::fromStdString(CaptionText(blockCount_ * instrument::kAnalysisLiveSecondsPerBlock))));
   services_.dialogs->Message(this, "Attenzione: per una Analisi affidabile \roccorrono almeno 7 minuti di dati eeg!\r");
   session_.RunEnded();
 }

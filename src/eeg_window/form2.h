@@ -131,9 +131,6 @@ class Form2 : public FormWindow {
   void CloseAfterLoop();
   // Stopped, with the block that ends the run (and writes its recording) still to come.
   bool RunEnding() const { return session_.InRun() && flags_.Stopped; }
-  // A run: 241 blocks, each asked for 2 s before it is read.
-  static constexpr int kRunBlocks = 241;
-  static constexpr int kBlockInterval = 2000;
   void RejectBlock();
   void RunBlockPipeline();
   // The drawing and the recording at each stage of the block's analysis.

@@ -9,6 +9,7 @@
 #include "analysis/bands.h"
 #include "analysis/mains_filter.h"
 #include "common/fixed_decimal.h"
+#include "common/instrument.h"
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "eeg_window/form2.h"
@@ -68,7 +69,7 @@ void Form2::DrawBlockPanels(bool withBlockBands) {
   LabelSpectra();
 
   if (!FileOpen()) SetMainsLabel();
-  Label5->setText("Tempo=" + QString::fromStdString(CaptionText(blockCount_ * 2.5)) + " secondi");
+  Label5->setText("Tempo=" + QString::fromStdString(CaptionText(blockCount_ * instrument::kAnalysisLiveSecondsPerBlock)) + " secondi");
 
   if (flags_.ResultsReady) {
     // The record with a cursor on the block shown.

@@ -15,6 +15,7 @@
 #include "analysis/commentary.h"
 #include "analysis/read_in.h"
 #include "common/file_io.h"
+#include "common/instrument.h"
 #include "eeg_window/form2.h"
 #include "eeg_window/egs_recording.h"
 #include "eeg_window/text_windows.h"
@@ -122,7 +123,7 @@ void Form2::OpenRecording() {
   flags_.ResultsReady = flags_.Stopped = true;
   flags_.Acquiring = false;
   intervalDrag_ = false;
-  Label8->setText("Totale=" + QString::fromStdString(CaptionText(blockTotal_ * 2)) + "s");
+  Label8->setText("Totale=" + QString::fromStdString(CaptionText(blockTotal_ * instrument::kAnalysisFileSecondsPerBlock)) + "s");
   DrawCoherenceChart();
   if (blockTotal_ > 0) {
     DrawRecordSynchrony();
@@ -270,7 +271,7 @@ void Form2::Picture6MouseUp(double x, double) {
   intervalLast_ = static_cast<int16_t>(std::min<int>(blockTotal_, to / 3));
   if (intervalLast_ < intervalFirst_) intervalLast_ = intervalFirst_;
   Label4->setText("Intervallo=" +
-                  QString::fromStdString(CaptionText((intervalLast_ - intervalFirst_ + 1) * 2.5)) + "s");
+                  QString::fromStdString(CaptionText((intervalLast_ - intervalFirst_ + 1) * instrument::kAnalysisLiveSecondsPerBlock)) + "s");
   pictures_[6]->Line(0, 1, 720, 1, Pal(15));
   pictures_[6]->Line(pressX_, 1, releaseX_, 1, Pal(12));
   ComputeIntervalStatistics(intervalFirst_, intervalLast_, *stores_);

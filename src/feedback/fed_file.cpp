@@ -105,6 +105,7 @@ FedReadResult FedPageReader::Next(FedPage& page) {
   if (!items_.ReadText(page.protocolName) || !Whole(n) || !Whole(m) || !items_.ReadFloat(page.f1) ||
       !items_.ReadFloat(page.f2) || !items_.ReadFloat(page.threshold))
     return FedReadResult::Damaged;
+  page.protocol = ProtocolOfStoredName(page.protocolName);
   if (n < 0 || m < 0 || m > kFedPageNotes) {
     items_.Fail("wrong block or note count");
     return FedReadResult::Damaged;

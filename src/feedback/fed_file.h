@@ -4,9 +4,11 @@
 // the notes of the page. Written by appending; read back one page at a time. No Qt.
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "analysis/protocol_table.h"
 #include "common/fixed_decimal.h"
 #include "common/item_file.h"
 
@@ -32,6 +34,8 @@ using FedSpectra = std::array<std::array<float, 129>, 3>;  // [channel 1..2][lin
 // One page as written or read.
 struct FedPage {
   std::string subject, version = kFedVersion, date, protocolName;
+  // The protocol of protocolName, found by the reader; none for a name no protocol has.
+  std::optional<FeedbackProtocol> protocol;
   float f1 = 0, f2 = 0, threshold = 0;
   FedSpectra meanSpectrum{};                // lines 1..32 (64 while a V5 page is read)
   std::vector<float> feedbackValues;        // [1..n], entry 0 unused

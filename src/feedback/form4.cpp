@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/instrument.h"
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "feedback/feedback_sound.h"
@@ -91,10 +92,7 @@ bool Form4::FormLoad() {
 }
 
 void Form4::ApplyDefaults() {
-  const FeedbackProtocol chosen = Option2->isChecked()   ? FeedbackProtocol::kTheta
-                                  : Option3->isChecked() ? FeedbackProtocol::kBeta
-                                  : Option4->isChecked() ? FeedbackProtocol::kSyncro
-                                                         : FeedbackProtocol::kAlpha;
+  const FeedbackProtocol chosen = ChosenProtocol();
   ApplyProtocolDefaults(chosen, settings_, *protocol_);
   ShowThresholdLine(nullptr);
   ShowBandLabel();
@@ -102,7 +100,7 @@ void Form4::ApplyDefaults() {
   box.Clear();
   box.SetForeColor(PaletteQColor(1));
   box.SetPrintPosition(2, 2);
-  for (const char* line : DefaultsOf(chosen).lines) box.Print(line);
+  for (const char* line : RowOf(chosen).lines) box.Print(line);
 }
 
 void Form4::Startp1Click() {
@@ -163,9 +161,9 @@ void Form4::StartFeedbackPage() {
   session_.requests() = {};
   protocol_->FeedbackValues.fill(0.0f);
   StartFeedbackPageAnalysis(*analysis_);
-  session_.Pause(500, [this] {
+  session_.Pause(instrument::kFeedbackPageStartPauseMs, [this] {
     DrawFeedbackLayout();
-    session_.RequestBlock(990);
+    session_.RequestBlock(instrument::kFeedbackTickMs);
   });
 }
 
@@ -185,9 +183,9 @@ void Form4::BlockAnswered(RunSession::BlockOutcome outcome) {
   // The next request goes out after a short pause, and the next block is due 990 ms
   // after it; the page's last block is followed by the page's end instead of a read.
   if (t < kFeedbackPageBlocks)
-    session_.NextBlock(50, 990);
+    session_.NextBlock(instrument::kFeedbackRequestPauseMs, instrument::kFeedbackTickMs);
   else
-    session_.NextBlock(50, 990, [this] { EndFeedbackPage(); });
+    session_.NextBlock(instrument::kFeedbackRequestPauseMs, instrument::kFeedbackTickMs, [this] { EndFeedbackPage(); });
   core_.Reported([&] {
     RunFeedbackBlock(t, Check1->isChecked(), factors_, settings_, *protocol_, *analysis_,
                      [this](FeedbackStage stage) { ShowBlockStage(stage); });

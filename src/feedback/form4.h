@@ -86,6 +86,8 @@ class Form4 : public FormWindow {
   QRadioButton *Option1 = nullptr, *Option2 = nullptr, *Option3 = nullptr, *Option4 = nullptr, *Option5 = nullptr,
                *Option6 = nullptr;
   QScrollBar* HScroll1 = nullptr;
+  // The protocols' option buttons in table order; Option1 to Option4 are the first four.
+  std::array<QRadioButton*, kProtocolCount> protocolOptions_{};
   // The loudness of the suite's own output (0-100 %) and the line that tells a sound failure.
   QSlider* VolumeSlider = nullptr;
   QLabel *VolumeLabel = nullptr, *SoundStatus = nullptr;
@@ -146,6 +148,8 @@ class Form4 : public FormWindow {
  private:
   void CreateControls();
   void ApplyDefaults();
+  // The protocol whose option button is chosen (the first when none is).
+  FeedbackProtocol ChosenProtocol() const;
   // The drawing and the sound at each stage of the block's analysis.
   void ShowBlockStage(FeedbackStage stage);
   void ShowTimeLine();

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <cmath>
 
+#include "analysis/feedback_block.h"
+#include "common/instrument.h"
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "feedback/form4.h"
@@ -26,10 +28,10 @@ int Round(double v) { return static_cast<int>(Rounded(v)); }
 
 // The feedback window's own colours of the spectrum lines.
 QColor FeedbackBandColour(int line) {
-  if (line <= 3) return Pal(4);
-  if (line <= 7) return Pal(12);
-  if (line <= 13) return Pal(10);
-  if (line <= 20) return Pal(9);
+  if (line <= kFeedbackBands[0].last) return Pal(4);
+  if (line <= kFeedbackBands[1].last) return Pal(12);
+  if (line <= kFeedbackBands[2].last) return Pal(10);
+  if (line <= instrument::FeedbackLineOf(instrument::kFeedbackBetaColourSplitHz)) return Pal(9);
   return Pal(13);
 }
 
@@ -56,11 +58,6 @@ void Bars(DrawingSurface& box, int channel, double b, int topOffset, Value value
       box.Box(0, y1, x, y2, FeedbackBandColour(k), true);
     }
   }
-}
-
-double ChartScale(const std::string& protocolName, bool live) {
-  if (live) return protocolName == "Alpha Rhythm" || protocolName == "Theta Rhythm" ? 3.33 : 2.0;
-  return protocolName == "Syncro EEG" ? 2.0 : 3.33;
 }
 
 }  // namespace
@@ -143,7 +140,7 @@ void Form4::ShowThresholdLine(const FedPage* page) {
   DrawingSurface& w = Surface();
   w.SetFontSize(10);
   w.Box(948, 440, 1200, 460, w.Background(), true);
-  const std::string unit = page ? (page->protocolName == "Syncro EEG" ? "" : "uV") : protocol_->Unit;
+  const std::string unit = page ? ReplayUnitOf(page->protocol) : protocol_->Unit;
   w.SetForeColor(Pal(0));
   w.PrintAt(948, 440, "Soglia feedback=" + Printed(settings_.Threshold) + QString::fromStdString(unit));
   ShowBandLabel();
@@ -223,7 +220,8 @@ void Form4::DrawCorrelationChart() {
 
 void Form4::DrawFeedbackChart() {
   DrawingSurface& box = *pictures_[6];
-  const double u = ChartScale(protocol_->ProtocolName, true);
+  const ProtocolRow& row = RowOf(settings_.Protocol());
+  const double u = row.liveScale;
   auto& v = protocol_->FeedbackValues;
   v[0] = v[1];
   box.Clear();
@@ -233,11 +231,9 @@ void Form4::DrawFeedbackChart() {
   for (int t = 1; t <= blockCounter_; ++t)
     box.Line(t - 1, std::max(1, Round(200 - u * v[t - 1])), t, std::max(1, Round(200 - u * v[t])), Pal(1));
   for (int x = 0; x <= 600; x += 30) box.Line(x, 200, x, 190, Pal(1));
-  const FeedbackProtocol p = settings_.Protocol();
-  const char* names[] = {"", " Alfa", " Theta", " Beta", " Sync"};
   const QString unit = QString::fromStdString(protocol_->Unit.empty() ? "" : " " + protocol_->Unit);
   box.Point(2, 2, Pal(15));
-  box.PrintAt(2, 2, QString(" Valore ") + names[static_cast<int>(p)] + "=" + Joined(v[blockCounter_]) + unit);
+  box.PrintAt(2, 2, QString(" Valore ") + row.valueCaption + "=" + Joined(v[blockCounter_]) + unit);
   box.PrintAt(110, 2, "Soglia=" + Joined(settings_.Threshold) + unit);
   box.PrintAt(200, 2, QString(" Il suono e' fornito quando le onde EEG sono ") + (settings_.SoundAbove ? "sopra" : "sotto") +
                           " alla soglia.");
@@ -304,7 +300,7 @@ void Form4::DrawReplayPage() {
   DrawingSurface& p6 = *pictures_[6];
   std::vector<float> v = page.feedbackValues;
   if (v.size() > 1) v[0] = v[1];
-  const double u = ChartScale(page.protocolName, false);
+  const double u = ReplayScaleOf(page.protocol);
   p6.Clear();
   for (double y = 0; y <= 202; y += 10 * u) p6.Line(595, y, 600, y, Pal(1));
   const int threshold = Round(200 - u * page.threshold);
@@ -334,10 +330,9 @@ void Form4::ShowReplaySummary() {
   };
   const double meanSync = cutMean(sync);
   double meanValue = cutMean(value);
-  if (page.protocolName == "Alpha Rhythm")
-    meanValue = ((state->BandMaxima[1][2] + state->BandMaxima[2][2]) / FixedDecimal(2)).ToDouble();
-  if (page.protocolName == "Theta Rhythm")
-    meanValue = ((state->BandMaxima[1][1] + state->BandMaxima[2][1]) / FixedDecimal(2)).ToDouble();
+  const ReplayMean rule = page.protocol ? RowOf(*page.protocol).replayMean : ReplayMean::Values;
+  const int band = rule == ReplayMean::AlphaMaxima ? 2 : rule == ReplayMean::ThetaMaxima ? 1 : -1;
+  if (band >= 0) meanValue = ((state->BandMaxima[1][band] + state->BandMaxima[2][band]) / FixedDecimal(2)).ToDouble();
   pictures_[5]->Box(3, 166, 150, 195, Qt::white, true);
   pictures_[5]->PrintAt(3, 166, "Syncro media fra emisferi= " + Joined(meanSync));
   pictures_[6]->PrintAt(2, 2, QString::fromStdString(page.protocolName) + "  Valore medio=" + Joined(meanValue) + " uV");

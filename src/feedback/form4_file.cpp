@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "common/file_io.h"
+#include "common/instrument.h"
 #include "common/number_text.h"
 #include "feedback/form4.h"
 #include "feedback/form5.h"

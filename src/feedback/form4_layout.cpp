@@ -74,15 +74,17 @@ void Form4::CreateControls() {
   Check1->setChecked(true);
   Frame2 = new QGroupBox(this);
   place(Frame2, "Frame2", 943, 230, 244, 126);
-  const char* protocols[] = {"Alpha band", "Theta band", "Beta   band", "Syncro emisferica"};
-  QRadioButton** options[] = {&Option1, &Option2, &Option3, &Option4};
-  for (int i = 0; i < 4; ++i) {
-    auto* o = new QRadioButton(protocols[i], Frame2);
-    o->setObjectName(QString("Option%1").arg(i + 1));
-    o->setGeometry(QRect(8, 4 + i * (Frame2->height() - 8) / 4, Frame2->width() - 12, 22));
-    *options[i] = o;
+  for (int i = 0; i < kProtocolCount; ++i) {
+    auto* o = new QRadioButton(FeedbackProtocols()[i].caption, Frame2);
+    o->setObjectName(FeedbackProtocols()[i].optionName);
+    o->setGeometry(QRect(8, 4 + i * (Frame2->height() - 8) / kProtocolCount, Frame2->width() - 12, 22));
+    protocolOptions_[i] = o;
     connect(o, &QRadioButton::clicked, this, [this, i] { OptionProtocolClick(i + 1); });
   }
+  Option1 = protocolOptions_[0];
+  Option2 = protocolOptions_[1];
+  Option3 = protocolOptions_[2];
+  Option4 = protocolOptions_[3];
   HScroll1 = new QScrollBar(Qt::Horizontal, this);
   place(HScroll1, "HScroll1", 943, 520, 45, 18);
   HScroll1->setRange(10, 220);
@@ -136,6 +138,12 @@ void Form4::CreateControls() {
   connect(Option5, &QRadioButton::clicked, this, &Form4::Option5Click);
   connect(Option6, &QRadioButton::clicked, this, &Form4::Option6Click);
   connect(HScroll1, &QScrollBar::valueChanged, this, &Form4::HScroll1Change);
+}
+
+FeedbackProtocol Form4::ChosenProtocol() const {
+  for (int i = 0; i < kProtocolCount; ++i)
+    if (protocolOptions_[i]->isChecked()) return FeedbackProtocols()[i].id;
+  return FeedbackProtocols()[0].id;
 }
 
 }  // namespace velqor

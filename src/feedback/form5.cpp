@@ -136,13 +136,8 @@ void Form5::FormLoad() {
     List1->addItem(Entry(32 - i, " Hz"));
     List2->addItem(Entry(32 - i, " Hz"));
   }
-  const bool band = settings_.ProtocolFlags[1] + settings_.ProtocolFlags[2] + settings_.ProtocolFlags[3] == 1;
-  const bool syncro = settings_.ProtocolFlags[4] == 1;
-  if (band) {
-    for (int i = 0; i < 60; ++i) List3->addItem(Entry(60 - i, " uV"));
-  } else if (syncro) {
-    for (int i = 0; i < 100; ++i) List3->addItem(Entry(100 - i, " Sync"));
-  }
+  const ProtocolRow& protocol = RowOf(settings_.Protocol());
+  for (int i = protocol.thresholdChoices; i >= 1; --i) List3->addItem(Entry(i, protocol.thresholdSuffix));
   Select(List1, 32 - static_cast<int>(Rounded(settings_.LowerFrequency)));
   Select(List2, 32 - static_cast<int>(Rounded(settings_.UpperFrequency)));
   int row = 0;

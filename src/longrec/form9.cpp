@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "common/instrument.h"
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "analysis/guarded_step.h"
@@ -128,11 +129,11 @@ void Form9::RestartPage() {
   pageLoaded_ = false;
   session_.requests().restart = false;
   flags_.ReadError = false;
-  session_.Pause(kShortPause, [this] {
+  session_.Pause(instrument::kLongRecordingRequestPauseMs, [this] {
     DrawWindowAxes();
     ClearPageData(*stores_);
     Label5->setText("Tempo ");
-    session_.RequestBlock(2000);
+    session_.RequestBlock(instrument::kLongRecordingTickMs);
   });
 }
 
@@ -173,7 +174,7 @@ void Form9::BlockAnswered(RunSession::BlockOutcome outcome) {
   }
   if (asked.print) PrintWindow();
   if (!session_.InRun()) return;  // closed or stopped while the print box was open
-  session_.NextBlock(kShortPause, 2000);
+  session_.NextBlock(instrument::kLongRecordingRequestPauseMs, instrument::kLongRecordingTickMs);
 }
 
 void Form9::ShowTickStage(LongRecordingStage stage, const LongRecordingTickResult& result) {

@@ -153,8 +153,6 @@ class Form9 : public FormWindow {
  private:
   void CreateControls();
   void PrintHelpText();
-  // The pause before each request, in milliseconds.
-  static constexpr double kShortPause = 33;
   void PrintWindow();
   void ShowTime();
   // The drawing at each stage of the tick's analysis.

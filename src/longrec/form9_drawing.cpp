@@ -7,6 +7,7 @@
 #include <QScrollBar>
 
 #include "analysis/fixed_math.h"
+#include "analysis/long_recording_block.h"
 #include "common/rounding.h"
 #include "longrec/form9.h"
 
@@ -15,10 +16,10 @@ namespace {
 
 // The palette colour of spectral line 1..64 by its band.
 int TrendBandColour(int line) {
-  if (line <= 6) return 4;
-  if (line <= 14) return 12;
-  if (line <= 24) return 10;
-  if (line <= 50) return 9;
+  if (line <= kLongRecordingBands[0].last) return 4;
+  if (line <= kLongRecordingBands[1].last) return 12;
+  if (line <= kLongRecordingBands[2].last) return 10;
+  if (line <= kLongRecordingBands[3].last) return 9;
   return 13;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The elapsed time the long recording window shows: its ticks are 2 seconds apart and
+// The elapsed time the long recording window shows: its ticks are a long recording block apart and
 // counted in 64 bits, so no run wraps (72 hours are 129,600 ticks).
 #include <cstdint>
 

@@ -111,6 +111,8 @@ TEST_F(ToolTest, ErrorsGiveOneLineAndStatus2) {
   }
   EXPECT_NE(Tool("longrec " + blocks).err.find("B.TXT:1:"), std::string::npos);
   EXPECT_NE(Tool("feedback " + (dir_ / "SHORT.TXT").string()).err.find("SHORT.TXT:1:"), std::string::npos);
+  EXPECT_NE(Tool("feedback --protocol gamma " + blocks).err.find("--protocol wants alpha, theta, beta or syncro, got \"gamma\""),
+            std::string::npos);
 }
 
 TEST_F(ToolTest, FeedbackAndLongRecordingCommands) {

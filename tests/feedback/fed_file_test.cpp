@@ -108,6 +108,7 @@ TEST(FedFile, ShortPageReadsBackAsWritten) {
     EXPECT_EQ(read.version, "EEG-V7");
     EXPECT_EQ(read.date, "14/12/2026");
     EXPECT_EQ(read.protocolName, "Syncro EEG");
+    EXPECT_EQ(read.protocol, FeedbackProtocol::kSyncro);
     EXPECT_EQ(read.Blocks(), n);
     EXPECT_EQ(read.f1, 8);
     EXPECT_EQ(read.f2, 12);
@@ -118,6 +119,19 @@ TEST(FedFile, ShortPageReadsBackAsWritten) {
     ASSERT_EQ(read.notes.size(), 2u);
     EXPECT_EQ(read.notes[1].position, 37);
     EXPECT_EQ(read.notes[1].text, "fine");
+  }
+}
+
+TEST(FedFile, TheReaderFindsEachStoredNamesProtocol) {
+  const struct { const char* name; std::optional<FeedbackProtocol> protocol; } cases[] = {
+      {"Alpha Rhythm", FeedbackProtocol::kAlpha}, {"Theta Rhythm", FeedbackProtocol::kTheta},
+      {"Beta band", FeedbackProtocol::kBeta},     {"Syncro EEG", FeedbackProtocol::kSyncro},
+      {"Free band", std::nullopt},                {"Alpha band", std::nullopt}};
+  for (const auto& c : cases) {
+    FedPage read;
+    ASSERT_TRUE(LoadFedPage(FedPageText(Page(3, c.name, {{2, "Note: "}})), 1, read)) << c.name;
+    EXPECT_EQ(read.protocolName, c.name);
+    EXPECT_EQ(read.protocol, c.protocol) << c.name;
   }
 }
 

@@ -351,6 +351,52 @@ TEST_F(Form4Test, AnAccentedNameIsTheFileNameTheSystemShowsAndReadsBack) {
   EXPECT_EQ(form->Label3->text(), QString("Page= 1  of  1"));
 }
 
+// A page read from a file is drawn, labelled and summed by the protocol its stored name
+// gives: Beta at 3.33 although it was drawn at 2 live, Syncro at 2 without a unit, a
+// name no protocol has as a band page; Alpha and Theta show the mean of their maxima.
+TEST_F(Form4Test, APageFromAFileIsDrawnAndSummedByItsProtocol) {
+  struct Case {
+    std::string name;
+    int thresholdY;  // 200 − u × 10, rounded
+    bool ticksEvery20;
+    QString thresholdText, summary;
+  };
+  const Case cases[] = {
+      {"Alpha Rhythm", 167, false, "Soglia feedback= 10 uV", "Alpha Rhythm  Valore medio= 5 uV"},
+      {"Theta Rhythm", 167, false, "Soglia feedback= 10 uV", "Theta Rhythm  Valore medio= 2.5 uV"},
+      {"Beta band", 167, false, "Soglia feedback= 10 uV", "Beta band  Valore medio= 1.5 uV"},
+      {"Syncro EEG", 180, true, "Soglia feedback= 10 ", "Syncro EEG  Valore medio= 1.5 uV"},
+      {"Free band", 167, false, "Soglia feedback= 10 uV", "Free band  Valore medio= 1.5 uV"},
+  };
+  auto form = Load();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FedPage page = NewFeedbackPage();
+    page.subject = "Anna";
+    page.protocolName = c.name;
+    page.f1 = 8;
+    page.f2 = 12;
+    page.threshold = 10;
+    for (int ch : {1, 2})
+      for (int k = 1; k <= 32; ++k) page.meanSpectrum[ch][k] = 0.5f;
+    page.meanSpectrum[1][10] = 6;  // alpha maxima 6 and 4
+    page.meanSpectrum[2][9] = 4;
+    page.meanSpectrum[1][5] = 2;  // theta maxima 2 and 3
+    page.meanSpectrum[2][6] = 3;
+    page.feedbackValues.assign(5, 1.5f);
+    page.synchronyValues.assign(5, FixedDecimal());
+    page.notes = {{2, "Note: "}};
+    const fs::path file = DataFile("P" + std::to_string(&c - cases) + ".FED");
+    ASSERT_TRUE(AppendToFile(file, FedPageText(page)));
+    t.dialogs().QueueOpenFileAnswer(QString::fromStdString(file.string()));
+    form->OpenfilClick();
+    EXPECT_TRUE(HasItem(form->Picture(6), DrawItem::Op::Point, {0, double(c.thresholdY)}, {0, double(c.thresholdY)}, Pal(1)));
+    EXPECT_EQ(HasItem(form->Picture(6), DrawItem::Op::Line, {595, 20}, {600, 20}, Pal(1)), c.ticksEvery20);
+    EXPECT_TRUE(form->Surface().PrintedAt(c.thresholdText, 948, 440));
+    EXPECT_TRUE(form->Picture(6)->PrintedAt(c.summary, 2, 2)) << form->Picture(6)->Texts().join("|").toStdString();
+  }
+}
+
 TEST_F(Form4Test, ASessionAfterReadingAFileIsDatedTodayAndAppendedToTheExistingName) {
   // An old page on file; reading it makes its date the window's.
   FedPage old = NewFeedbackPage();

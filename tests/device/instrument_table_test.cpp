@@ -1,0 +1,96 @@
+// Every frame and request of every window's link, and the figures the rest of the suite
+// takes from the instrument, byte for byte and number for number as they were before
+// they came from one description. The expected values are written out here, never
+// computed by the code under test.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "analysis/bands.h"
+#include "analysis/feedback_block.h"
+#include "analysis/long_recording_block.h"
+#include "device/frames.h"
+#include "device/link_variant.h"
+#include "longrec/run_time.h"
+
+namespace velqor {
+namespace {
+
+template <std::size_t N>
+std::vector<int> V(const std::array<uint8_t, N>& a) {
+  return std::vector<int>(a.begin(), a.end());
+}
+
+TEST(InstrumentTable, EachWindowsRequestAndBlockAsBefore) {
+  struct Row {
+    LinkWindow window;
+    std::vector<int> request;
+    int awaitedBytes, pairsUsed, answerBytes;
+    double readTimeout;
+  };
+  const Row rows[] = {
+      {LinkWindow::Analysis, {0x53, 0x01, 0x02, 0x80, 0x41, 0x08, 0x42, 0x9F}, 514, 256, 520, 4.0},
+      {LinkWindow::LongRecording, {0x53, 0x01, 0x02, 0x80, 0x41, 0x08, 0x42, 0x9F}, 514, 256, 520, 4.0},
+      {LinkWindow::Feedback, {0x53, 0x01, 0x02, 0x80, 0x20, 0x08, 0x42, 0xC0}, 256, 128, 256, 6.0},
+      {LinkWindow::PortTest, {0x53, 0x01, 0x02, 0x78, 0x96, 0x08, 0x42, 0x52}, 1200, 600, 1200, -1.0},
+  };
+  for (const Row& r : rows) {
+    const LinkVariant& v = VariantFor(r.window);
+    SCOPED_TRACE(static_cast<int>(r.window));
+    EXPECT_EQ(V(DeviceRequest(v.rateByte, v.lengthCode)), r.request);
+    EXPECT_EQ(v.awaitedBytes, r.awaitedBytes);
+    EXPECT_EQ(v.pairsUsed, r.pairsUsed);
+    EXPECT_EQ(AnswerBytes(v.lengthCode), r.answerBytes);
+    EXPECT_EQ(v.readTimeout, r.readTimeout);
+    // The block read fits in what the instrument sends.
+    EXPECT_LE(2 * v.pairsUsed, AnswerBytes(v.lengthCode));
+  }
+  // The description's blocks ask with the same bytes as the link rows.
+  EXPECT_EQ(V(DeviceRequest(instrument::kAnalysisBlock)), rows[0].request);
+  EXPECT_EQ(V(DeviceRequest(instrument::kLongRecordingBlock)), rows[1].request);
+  EXPECT_EQ(V(DeviceRequest(instrument::kFeedbackBlock)), rows[2].request);
+  EXPECT_EQ(V(DeviceRequest(instrument::kPortTestBlock)), rows[3].request);
+  EXPECT_EQ(V(LinkTestFrame()), (std::vector<int>{0x54, 0x45, 0x53, 0x54, 0xC0}));
+  EXPECT_EQ(V(StopCommand()), (std::vector<int>{0xFF, 0x01}));
+}
+
+TEST(InstrumentTable, AnalysisBandLinesAsBefore) {
+  const int expected[4][3] = {{1, 7, 7}, {8, 16, 9}, {17, 26, 10}, {27, 64, 38}};
+  for (int b = 0; b < 4; ++b) {
+    EXPECT_EQ(kAnalysisBands[b].first, expected[b][0]) << b;
+    EXPECT_EQ(kAnalysisBands[b].last, expected[b][1]) << b;
+    EXPECT_EQ(kAnalysisBands[b].divisor, expected[b][2]) << b;
+  }
+  // Colours of the spectrum bars at each band's edges, and the beta bars' split at line 53.
+  const int colours[][2] = {{1, 4}, {7, 4}, {8, 12}, {16, 12}, {17, 10}, {26, 10}, {27, 9}, {53, 9}, {54, 13}, {64, 13}};
+  for (const auto& c : colours) EXPECT_EQ(BandColourOfLine(c[0]), c[1]) << c[0];
+}
+
+TEST(InstrumentTable, LongRecordingBandLinesAsBefore) {
+  const int expected[5][3] = {{1, 6, 6}, {7, 14, 8}, {15, 24, 10}, {25, 50, 26}, {51, 64, 14}};
+  for (int b = 0; b < 5; ++b) {
+    EXPECT_EQ(kLongRecordingBands[b].first, expected[b][0]) << b;
+    EXPECT_EQ(kLongRecordingBands[b].last, expected[b][1]) << b;
+    EXPECT_EQ(kLongRecordingBands[b].count, expected[b][2]) << b;
+  }
+}
+
+TEST(InstrumentTable, FeedbackBandMaximaLinesAsBefore) {
+  const int expected[4][2] = {{1, 3}, {4, 7}, {8, 13}, {14, 32}};
+  for (int b = 0; b < 4; ++b) {
+    EXPECT_EQ(kFeedbackBands[b].first, expected[b][0]) << b;
+    EXPECT_EQ(kFeedbackBands[b].last, expected[b][1]) << b;
+  }
+}
+
+TEST(InstrumentTable, LongRecordingRunTimeCountsTwoSecondsATick) {
+  const struct { int64_t ticks, minutes; int seconds; } cases[] = {{0, 0, 0}, {1, 0, 2}, {29, 0, 58}, {30, 1, 0}, {31, 1, 2}, {1800, 60, 0}};
+  for (const auto& c : cases) {
+    const RunTime t = ElapsedTime(c.ticks);
+    EXPECT_EQ(t.minutes, c.minutes) << c.ticks;
+    EXPECT_EQ(t.seconds, c.seconds) << c.ticks;
+  }
+}
+
+}  // namespace
+}  // namespace velqor
