@@ -56,9 +56,9 @@ void WriteBands(JsonWriter& j, const BandTable& bands, int entries) {
 }  // namespace
 
 int RunAnalyze(const AnalyzeOptions& o, const SpectralFactors& factors, std::string& out, std::string& error) {
-  std::string content;
-  if (!ReadInputFile(o.recording, content, error)) return kExitError;
-  RecordingReader reader(std::move(content));
+  std::unique_ptr<ItemReader> items;
+  if (!OpenInputFile(o.recording, items, error)) return kExitError;
+  RecordingReader reader(std::move(*items));
   RecordingHeader header;
   if (!reader.ReadRecordingHeader(header)) {
     error = o.recording + ": the header cannot be read: " + reader.Error();
