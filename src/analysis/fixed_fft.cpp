@@ -102,6 +102,9 @@ inline void Butterfly(FixedDecimal* re, FixedDecimal* im, int i, int le2, double
 // share the lanes. Every lane does the operations of Butterfly in the same order (the
 // same division, products and sum), so the doubles are the same bits, and
 // RoundScaledPair rounds them as ToFixed does.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
 inline void ButterflyPair(FixedDecimal* re, FixedDecimal* im, int a, int b, int le2, double ura, double uia,
                           double urb, double uib) {
   const int pa = a + le2, pb = b + le2;
@@ -211,6 +214,20 @@ void InverseFixedPointFft(FftArrays& a, int n, SampleLines& out) {
   const double inverse = 1.0 / static_cast<double>(n);
   const FixedDecimal zeroLine(128);
   for (int i = 0; i <= n; ++i) {
+#if defined(__SSE2__)
+    // Both parts in the lanes: −x × 1/n is x × (−1/n), the same double; then the same
+    // scaling and rounding as ToFixed (RoundScaledPair), or ToFixed itself out of range.
+    const __m128d x = _mm_div_pd(
+        _mm_set_pd(static_cast<double>(a.im[i].Raw()), static_cast<double>(a.re[i].Raw())), _mm_set1_pd(10000.0));
+    const __m128d y = _mm_mul_pd(x, _mm_set_pd(-inverse, inverse));
+    __m128i counts;
+    if (RoundScaledPair(_mm_mul_pd(y, _mm_set1_pd(10000.0)), counts)) {
+      a.re[i] = FixedDecimal::FromRaw(_mm_cvtsi128_si64(counts));
+      a.im[i] = FixedDecimal::FromRaw(_mm_cvtsi128_si64(_mm_unpackhi_epi64(counts, counts)));
+      out[i] = a.re[i] + a.im[i] + zeroLine;
+      continue;
+    }
+#endif
     a.re[i] = ToFixed(a.re[i].ToDouble() * inverse);
     a.im[i] = ToFixed(-a.im[i].ToDouble() * inverse);
     out[i] = a.re[i] + a.im[i] + zeroLine;
