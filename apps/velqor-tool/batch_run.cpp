@@ -13,7 +13,10 @@ namespace velqor {
 std::string WithFileName(const std::string& file, const std::string& json) {
   JsonWriter name;
   name.NameText(file);
-  return "{\"file\": " + name.Content() + ", " + json.substr(1);
+  std::string line;
+  line.reserve(json.size() + name.Content().size() + 16);
+  line.append("{\"file\": ").append(name.Content()).append(", ").append(json, 1, std::string::npos);
+  return line;
 }
 
 std::string FileError(const std::string& file, const std::string& error) {

@@ -52,7 +52,7 @@ int RunFeedback(const FeedbackOptions& o, const SpectralFactors& factors, std::s
   }
   j.EndArray();
   j.EndObject();
-  out = j.Content() + "\n";
+  out = j.TakeLine();
   return kExitOk;
 }
 

@@ -49,7 +49,7 @@ int RunLongRecording(const LongRecordingOptions& o, const SpectralFactors& facto
   }
   j.EndArray();
   j.EndObject();
-  out = j.Content() + "\n";
+  out = j.TakeLine();
   return kExitOk;
 }
 
