@@ -21,12 +21,6 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 }  // namespace
 
-namespace {
-// A piece of a file read at a time; what was read before it is dropped once a whole
-// piece lies behind the read position.
-constexpr size_t kFilePiece = 1 << 16;
-}  // namespace
-
 FileResult ItemReader::OpenFile(const std::filesystem::path& path, std::unique_ptr<ItemReader>& reader) {
   FileResult r = CheckReadableFile(path);
   if (!r) return r;
@@ -74,8 +68,7 @@ size_t ItemReader::Find(char c, size_t from) const {
   }
 }
 
-void ItemReader::DropRead() {
-  if (!file_ || pos_ < kFilePiece) return;
+void ItemReader::DropPiece() {
   data_.erase(0, pos_);
   pos_ = 0;
 }
@@ -164,14 +157,21 @@ bool ItemReader::ReadText(std::string& out) {
 // else is left to the general path.
 bool ItemReader::ReadPlainWholeNumber(double& out) {
   while (Has(pos_) && (IsBlank(data_[pos_]) || IsLineEnd(data_[pos_]))) Advance();
+  // The item is looked at within what is at hand (a file brings in a little more first);
+  // where it runs to the end of that while the file goes on, the general path reads it.
+  Has(pos_ + 64);
+  const char* d = data_.data();
+  const size_t end = data_.size();
+  const bool more = file_ != nullptr;
   size_t p = pos_;
   int64_t value = 0;
-  while (Has(p) && p - pos_ < 15 && data_[p] >= '0' && data_[p] <= '9')
-    value = value * 10 + (data_[p++] - '0');
-  if (p == pos_ || (Has(p) && data_[p] >= '0' && data_[p] <= '9')) return false;
+  while (p < end && p - pos_ < 15 && d[p] >= '0' && d[p] <= '9') value = value * 10 + (d[p++] - '0');
+  if (p == end && more) return false;
+  if (p == pos_ || (p < end && d[p] >= '0' && d[p] <= '9')) return false;
   size_t q = p;
-  while (Has(q) && IsBlank(data_[q])) ++q;
-  if (Has(q) && data_[q] != ',' && !IsLineEnd(data_[q])) return false;
+  while (q < end && IsBlank(d[q])) ++q;
+  if (q == end && more) return false;
+  if (q < end && d[q] != ',' && !IsLineEnd(d[q])) return false;
   pos_ = p;
   ConsumeDelimiter();
   out = static_cast<double>(value);

@@ -62,12 +62,26 @@ class ItemReader {
   void ConsumeDelimiter();
   void Advance();
   // Byte i of the content is at hand (more of the file is read while it is not).
-  bool Has(size_t i) const { return i < data_.size() || ReadMore(i); }
+  bool Has(size_t i) const {
+#if defined(__GNUC__)
+    return __builtin_expect(i < data_.size(), 1) || ReadMore(i);
+#else
+    return i < data_.size() || ReadMore(i);
+#endif
+  }
+#if defined(__GNUC__)
+  __attribute__((cold, noinline))
+#endif
   bool ReadMore(size_t i) const;
   // The first c at or after `from`, or npos.
   size_t Find(char c, size_t from) const;
-  // Drops what was read from a file; only between items, where no position is held.
-  void DropRead();
+  // Drops what was read from a file once a whole piece lies behind the read position;
+  // only between items, where no position is held.
+  static constexpr size_t kFilePiece = size_t{1} << 16;
+  void DropRead() {
+    if (file_ && pos_ >= kFilePiece) DropPiece();
+  }
+  void DropPiece();
   bool FailAtEnd();
 
   struct FileCloser {
