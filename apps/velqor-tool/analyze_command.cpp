@@ -56,9 +56,9 @@ void WriteBands(JsonWriter& j, const BandTable& bands, int entries) {
 }  // namespace
 
 int RunAnalyze(const AnalyzeOptions& o, const SpectralFactors& factors, std::string& out, std::string& error) {
-  std::string content;
-  if (!ReadInputFile(o.recording, content, error)) return kExitError;
-  RecordingReader reader(std::move(content));
+  std::unique_ptr<ItemReader> items;
+  if (!OpenInputFile(o.recording, items, error)) return kExitError;
+  RecordingReader reader(std::move(*items));
   RecordingHeader header;
   if (!reader.ReadRecordingHeader(header)) {
     error = o.recording + ": the header cannot be read: " + reader.Error();
@@ -78,7 +78,9 @@ int RunAnalyze(const AnalyzeOptions& o, const SpectralFactors& factors, std::str
   steps.mainsFilter = o.mainsFilter;
   steps.repair = o.repair;
 
+  // The blocks come before the results of the whole record: written apart, then put in.
   JsonWriter blocks;
+  blocks.Reserve(static_cast<size_t>(kMaxRecordedBlocks) * (o.samples ? 10000 : 2000));
   blocks.BeginArray();
   const ReadInResult pass = ReadInPass(reader, *block, factors, steps, s, [&](int b, const SampleBlock& samples) {
     WriteBlock(blocks, s, b, samples, o.samples);
@@ -87,6 +89,7 @@ int RunAnalyze(const AnalyzeOptions& o, const SpectralFactors& factors, std::str
   const int total = pass.blockTotal;
 
   JsonWriter j;
+  j.Reserve(blocks.Content().size() + 16384);
   j.BeginObject();
   WriteHeader(j, header);
   j.Key("read_error").Bool(pass.readError);
@@ -98,7 +101,7 @@ int RunAnalyze(const AnalyzeOptions& o, const SpectralFactors& factors, std::str
     j.Key("background_curve").Null();
     j.Key("commentary").Null();
     j.EndObject();
-    out = j.Content() + "\n";
+    out = j.TakeLine();
     return kExitOk;
   }
   float recordMean = 0.0f;
@@ -150,7 +153,7 @@ int RunAnalyze(const AnalyzeOptions& o, const SpectralFactors& factors, std::str
     j.Null();
   }
   j.EndObject();
-  out = j.Content() + "\n";
+  out = j.TakeLine();
   return kExitOk;
 }
 

@@ -13,7 +13,10 @@ namespace velqor {
 std::string WithFileName(const std::string& file, const std::string& json) {
   JsonWriter name;
   name.NameText(file);
-  return "{\"file\": " + name.Content() + ", " + json.substr(1);
+  std::string line;
+  line.reserve(json.size() + name.Content().size() + 16);
+  line.append("{\"file\": ").append(name.Content()).append(", ").append(json, 1, std::string::npos);
+  return line;
 }
 
 std::string FileError(const std::string& file, const std::string& error) {
@@ -28,13 +31,23 @@ int RunBatch(const std::vector<std::string>& files, unsigned jobs, const SingleR
     bool failed = false;
     std::string line;
   };
+  const unsigned threads = std::max(1u, std::min<unsigned>(jobs, static_cast<unsigned>(files.size())));
+  // A worker starts file i only once fewer than `ahead` lines wait to be printed, so the
+  // lines held stay few whatever the number of files, while a slow file holds no worker
+  // back until the others are that far ahead.
+  const size_t ahead = 2 * static_cast<size_t>(threads);
   std::vector<Result> results(files.size());
   std::mutex mutex;
-  std::condition_variable finished;
+  std::condition_variable finished, printed;
+  size_t printedCount = 0;
   std::atomic<size_t> next{0};
 
   auto worker = [&] {
     for (size_t i = next++; i < files.size(); i = next++) {
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        printed.wait(lock, [&] { return i < printedCount + ahead; });
+      }
       std::string json, error;
       const int status = run(files[i], json, error);
       const bool failed = status != 0;
@@ -44,7 +57,6 @@ int RunBatch(const std::vector<std::string>& files, unsigned jobs, const SingleR
       finished.notify_one();
     }
   };
-  const unsigned threads = std::max(1u, std::min<unsigned>(jobs, static_cast<unsigned>(files.size())));
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
 
@@ -58,6 +70,11 @@ int RunBatch(const std::vector<std::string>& files, unsigned jobs, const SingleR
       line.swap(results[i].line);
     }
     std::fwrite(line.data(), 1, line.size(), out);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      printedCount = i + 1;
+    }
+    printed.notify_all();
   }
   std::fflush(out);
   for (std::thread& t : pool) t.join();

@@ -1,6 +1,8 @@
 #include "blocks_file.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <system_error>
 
@@ -50,44 +52,92 @@ bool ParseLine(std::string_view line, int expected, float* out, std::string& why
 
 }  // namespace
 
-bool ReadBlocksFile(const std::string& path, int samplesPerLine, std::vector<SampleBlock>& blocks,
-                    std::string& error) {
-  std::string content;
-  if (!ReadInputFile(path, content, error)) return false;
-  std::vector<std::string_view> lines;
-  std::string_view rest(content);
-  while (!rest.empty()) {
-    const size_t nl = rest.find('\n');
-    if (nl == std::string_view::npos) {
-      lines.push_back(rest);
-      break;
-    }
-    lines.push_back(rest.substr(0, nl));
-    rest.remove_prefix(nl + 1);
-  }
-  while (!lines.empty() && BlankLine(lines.back())) lines.pop_back();
-  if (lines.empty()) {
-    error = path + ": no block, only blank lines";
+BlocksReader::BlocksReader(std::string path, int samplesPerLine)
+    : path_(std::move(path)), samplesPerLine_(samplesPerLine) {}
+
+BlocksReader::~BlocksReader() {
+  if (file_) std::fclose(file_);
+}
+
+bool BlocksReader::Open(std::string& error) {
+  if (!CheckInputFile(path_, error)) return false;
+  file_ = std::fopen(path_.c_str(), "rb");
+  if (!file_) {
+    error = path_ + ": " + std::strerror(errno);
     return false;
   }
-  blocks.clear();
-  blocks.reserve(lines.size() / 2 + 1);
-  for (size_t i = 0; i < lines.size(); i += 2) {
-    SampleBlock& block = blocks.emplace_back();
-    for (int c = 1; c <= 2; ++c) {
-      const size_t index = i + static_cast<size_t>(c) - 1;
-      std::string why;
-      if (index >= lines.size()) {
-        error = path + ":" + std::to_string(index + 1) + ": the line of channel 2 is missing";
-        return false;
+  return true;
+}
+
+// A line without its LF; false at the end of the file.
+bool BlocksReader::ReadLine(std::string& line) {
+  line.clear();
+  int c = 0;
+  bool any = false;
+  while ((c = std::getc(file_)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    line += static_cast<char>(c);
+  }
+  if (any) ++line_;
+  return any;
+}
+
+bool BlocksReader::NextDataLine(std::string& line) {
+  if (!ReadLine(line)) return false;
+  if (!BlankLine(line)) return true;
+  // A blank line ends the blocks when only blank lines follow; otherwise it is read as a
+  // line of the block, and found faulty there.
+  const size_t blankAt = line_;
+  std::string rest;
+  while (ReadLine(rest))
+    if (!BlankLine(rest)) {
+      line_ = blankAt;
+      return true;
+    }
+  line_ = blankAt - 1;
+  return false;
+}
+
+BlocksReader::Result BlocksReader::Next(SampleBlock& block, std::string& error) {
+  for (int c = 1; c <= 2; ++c) {
+    if (!NextDataLine(text_)) {
+      if (c == 2) {
+        error = path_ + ":" + std::to_string(line_ + 1) + ": the line of channel 2 is missing";
+        return Result::Failed;
       }
-      if (!ParseLine(lines[index], samplesPerLine, block.ch[c].data(), why)) {
-        error = path + ":" + std::to_string(index + 1) + ": the line " + why;
-        return false;
+      if (blocks_ == 0) {
+        error = path_ + ": no block, only blank lines";
+        return Result::Failed;
       }
+      return Result::End;
+    }
+    std::string why;
+    if (!ParseLine(text_, samplesPerLine_, block.ch[c].data(), why)) {
+      error = path_ + ":" + std::to_string(line_) + ": the line " + why;
+      return Result::Failed;
     }
   }
-  return true;
+  ++blocks_;
+  return Result::Block;
+}
+
+bool ReadBlocksFile(const std::string& path, int samplesPerLine, size_t keep, std::vector<SampleBlock>& blocks,
+                    size_t& total, std::string& error) {
+  BlocksReader reader(path, samplesPerLine);
+  if (!reader.Open(error)) return false;
+  blocks.clear();
+  total = 0;
+  auto beyond = std::make_unique<SampleBlock>();  // blocks past `keep` are read and counted
+  for (;;) {
+    SampleBlock& into = blocks.size() < keep ? blocks.emplace_back() : *beyond;
+    const BlocksReader::Result r = reader.Next(into, error);
+    if (r != BlocksReader::Result::Block) {
+      if (&into != beyond.get()) blocks.pop_back();
+      return r == BlocksReader::Result::End;
+    }
+    ++total;
+  }
 }
 
 }  // namespace velqor

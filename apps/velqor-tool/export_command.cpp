@@ -25,9 +25,9 @@ namespace {
 constexpr double kDefaultMicrovoltsPerStep = 1.0;
 
 int ExportRecording(const std::string& in, const std::string& out, double uvPerStep, std::string& error) {
-  std::string content;
-  if (!ReadInputFile(in, content, error)) return kExitError;
-  RecordingReader reader(std::move(content));
+  std::unique_ptr<ItemReader> items;
+  if (!OpenInputFile(in, items, error)) return kExitError;
+  RecordingReader reader(std::move(*items));
   RecordingHeader header;
   if (!reader.ReadRecordingHeader(header)) {
     error = in + ": the header cannot be read: " + reader.Error();
@@ -89,75 +89,79 @@ std::string NotesAt(const Notes& notes, int position) {
   return CsvField(joined);
 }
 
-// One row per block: 1 s each, counted from the start of the file.
-bool FeedbackCsv(const std::string& in, const std::string& content, std::string& csv, std::string& warning) {
-  const FedPageCount count = CountFedPages(content);
-  if (count.pages == 0) {
-    warning = in + ": no readable page" + (count.error.empty() ? "" : ": " + count.error);
-    return false;
-  }
-  csv = "time_s,page,block,protocol,threshold,feedback_value,synchrony,note\r\n";
-  auto page = std::make_unique<FedPage>();
-  long seconds = 0;
-  for (int p = 1; p <= count.pages; ++p) {
-    std::string error;
-    if (!LoadFedPage(content, p, *page, &error)) {
-      warning = in + ": page " + std::to_string(p) + " cannot be read: " + error;
-      return true;
-    }
-    for (int b = 1; b <= page->Blocks(); ++b, ++seconds) {
-      csv += std::to_string(seconds) + "," + std::to_string(p) + "," + std::to_string(b) + "," +
-             CsvField(page->protocolName) + "," + ShortestText(page->threshold) + "," +
-             ShortestText(page->feedbackValues[b]) + "," + ShortestText(page->synchronyValues[b]) + "," +
-             NotesAt(page->notes, b) + "\r\n";
-    }
-  }
-  if (count.damaged) warning = in + ": the reading stopped at a damaged page: " + count.error;
-  return true;
+std::string FeedbackRow(long seconds, int p, int b, const FedPage& page) {
+  return std::to_string(seconds) + "," + std::to_string(p) + "," + std::to_string(b) + "," +
+         CsvField(page.protocolName) + "," + ShortestText(page.threshold) + "," +
+         ShortestText(page.feedbackValues[b]) + "," + ShortestText(page.synchronyValues[b]) + "," +
+         NotesAt(page.notes, b) + "\r\n";
 }
 
-// One row per record: 2 s each, counted from the start of the file.
-bool LongRecordingCsv(const std::string& in, const std::string& content, std::string& csv, std::string& warning) {
-  const CybPageCount count = CountFilePages(content);
-  if (count.header != CybHeaderResult::Ok) {
-    warning = in + ": " + (count.header == CybHeaderResult::WrongVersion ? "not a long recording of a known version"
+std::string LongRecordingRow(long records, int p, int r, const CybPage& page) {
+  std::string row = std::to_string(records * instrument::kLongRecordingSecondsPerTick) + "," + std::to_string(p) + "," + std::to_string(r);
+  for (int k = 1; k <= kTrendColumns; ++k) row += "," + ShortestText(page.trend[r][k]);
+  return row + "," + NotesAt(page.notes, r) + "\r\n";
+}
+
+// One row per block: 1 s each, counted from the start of the file. The pages are read
+// once, in order, and each is written before the next is read.
+int FeedbackTable(const std::string& in, const std::string& out, std::string& error) {
+  std::unique_ptr<ItemReader> items;
+  if (!OpenInputFile(in, items, error)) return kExitError;
+  FedPageReader reader(std::move(*items));
+  auto page = std::make_unique<FedPage>();
+  std::string damage;
+  const auto next = [&] {
+    const FedReadResult res = reader.Next(*page);
+    if (res != FedReadResult::Ok && res != FedReadResult::End) damage = reader.Error();
+    return res == FedReadResult::Ok;
+  };
+  bool more = next();
+  if (!more) {  // nothing is written then
+    error = in + ": no readable page" + (damage.empty() ? "" : ": " + damage);
+    return kExitError;
+  }
+  const int status = WriteBeside(out, error, [&](const std::string& temp) {
+    PieceWriter csv(temp);
+    csv.Append("time_s,page,block,protocol,threshold,feedback_value,synchrony,note\r\n");
+    long seconds = 0;
+    for (int p = 1; more; ++p, more = next())
+      for (int b = 1; b <= page->Blocks(); ++b, ++seconds) csv.Append(FeedbackRow(seconds, p, b, *page));
+    return csv.Close();
+  });
+  if (status != kExitOk) return status;
+  if (!damage.empty()) error = in + ": the reading stopped at a damaged page: " + damage;
+  return kExitOk;
+}
+
+// One row per record: 2 s each, counted from the start of the file; one pass as above.
+int LongRecordingTable(const std::string& in, const std::string& out, std::string& error) {
+  std::unique_ptr<ItemReader> items;
+  if (!OpenInputFile(in, items, error)) return kExitError;
+  CybPageStream pages(std::move(*items));
+  const CybReading& reading = pages.Reading();
+  if (reading.header != CybHeaderResult::Ok) {
+    error = in + ": " + (reading.header == CybHeaderResult::WrongVersion ? "not a long recording of a known version"
                                                                          : "the header cannot be read");
-    return false;
+    return kExitError;
   }
-  csv =
-      "time_s,page,record,synchrony,delta_mean,theta_mean,alpha_mean,beta1_mean,beta2_mean,"
-      "delta_peak,theta_peak,alpha_peak,beta1_peak,beta2_peak,note\r\n";
   auto page = std::make_unique<CybPage>();
-  long records = 0;
-  for (int p = 1; p <= count.pages && count.records > 0; ++p) {
-    const CybPageLoad load = LoadFilePage(content, p, *page);
-    if (!load.loaded) {
-      warning = in + ": page " + std::to_string(p) + " cannot be read: " + load.error;
-      return true;
-    }
-    for (int r = 1; r <= page->records; ++r, ++records) {
-      csv += std::to_string(records * instrument::kLongRecordingSecondsPerTick) + "," + std::to_string(p) + "," + std::to_string(r);
-      for (int k = 1; k <= kTrendColumns; ++k) csv += "," + ShortestText(page->trend[r][k]);
-      csv += "," + NotesAt(page->notes, r) + "\r\n";
-    }
-  }
-  if (count.readError) warning = in + ": the reading stopped at a damaged record: " + count.error;
-  return true;
+  const int status = WriteBeside(out, error, [&](const std::string& temp) {
+    PieceWriter csv(temp);
+    csv.Append(
+        "time_s,page,record,synchrony,delta_mean,theta_mean,alpha_mean,beta1_mean,beta2_mean,"
+        "delta_peak,theta_peak,alpha_peak,beta1_peak,beta2_peak,note\r\n");
+    long records = 0;
+    for (int p = 1; pages.Next(*page); ++p)
+      for (int r = 1; r <= page->records; ++r, ++records) csv.Append(LongRecordingRow(records, p, r, *page));
+    return csv.Close();
+  });
+  if (status != kExitOk) return status;
+  if (reading.readError) error = in + ": the reading stopped at a damaged record: " + reading.error;
+  return kExitOk;
 }
 
 int ExportTable(const std::string& in, const std::string& out, std::string& error) {
-  std::string content;
-  if (!ReadInputFile(in, content, error)) return kExitError;
-  std::string csv, warning;
-  const bool ok = HasExtension(in, ".FED") ? FeedbackCsv(in, content, csv, warning)
-                                           : LongRecordingCsv(in, content, csv, warning);
-  if (!ok) {
-    error = warning;
-    return kExitError;
-  }
-  if (const int status = WriteBeside(out, csv, error); status != kExitOk) return status;
-  error = warning;
-  return kExitOk;
+  return HasExtension(in, ".FED") ? FeedbackTable(in, out, error) : LongRecordingTable(in, out, error);
 }
 
 }  // namespace

@@ -11,9 +11,10 @@ namespace velqor {
 
 int RunFeedback(const FeedbackOptions& o, const SpectralFactors& factors, std::string& out, std::string& error) {
   std::vector<SampleBlock> blocks;
-  if (!ReadBlocksFile(o.blocks, kFeedbackSamples, blocks, error)) return kExitError;
-  if (blocks.size() > static_cast<size_t>(kFeedbackPageBlocks)) {
-    error = o.blocks + ": " + std::to_string(blocks.size()) + " blocks, at most " +
+  size_t total = 0;  // a longer file is counted, not kept
+  if (!ReadBlocksFile(o.blocks, kFeedbackSamples, kFeedbackPageBlocks + 1, blocks, total, error)) return kExitError;
+  if (total > static_cast<size_t>(kFeedbackPageBlocks)) {
+    error = o.blocks + ": " + std::to_string(total) + " blocks, at most " +
             std::to_string(kFeedbackPageBlocks) + " (one page)";
     return kExitError;
   }
@@ -51,7 +52,7 @@ int RunFeedback(const FeedbackOptions& o, const SpectralFactors& factors, std::s
   }
   j.EndArray();
   j.EndObject();
-  out = j.Content() + "\n";
+  out = j.TakeLine();
   return kExitOk;
 }
 

@@ -56,6 +56,13 @@ class JsonWriter {
   }
 
   const std::string& Content() const { return out_; }
+  // The text with a line end, handed over without a copy (the writer is left empty).
+  std::string TakeLine() {
+    out_ += '\n';
+    return std::move(out_);
+  }
+  // Room for a text of about this length, so that a long one is not copied as it grows.
+  void Reserve(size_t bytes) { out_.reserve(bytes); }
 
  private:
   void Value();

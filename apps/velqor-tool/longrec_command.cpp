@@ -11,8 +11,10 @@ namespace velqor {
 
 int RunLongRecording(const LongRecordingOptions& o, const SpectralFactors& factors, std::string& out,
                      std::string& error) {
-  std::vector<SampleBlock> blocks;
-  if (!ReadBlocksFile(o.blocks, kBlockSamples, blocks, error)) return kExitError;
+  // One block at a time: a long file is never held whole.
+  BlocksReader reader(o.blocks, kBlockSamples);
+  if (!reader.Open(error)) return kExitError;
+  auto block = std::make_unique<SampleBlock>();
 
   auto stores = std::make_unique<LongRecordingStores>();
   auto good = std::make_unique<GoodSampleLists>();
@@ -22,11 +24,15 @@ int RunLongRecording(const LongRecordingOptions& o, const SpectralFactors& facto
   j.BeginObject();
   j.Key("ticks").BeginArray();
   int tick = 0;
-  for (SampleBlock& block : blocks) {
+  for (;;) {
+    *block = SampleBlock{};  // each block as read, its scratch ends and other channels 0
+    const BlocksReader::Result read = reader.Next(*block, error);
+    if (read == BlocksReader::Result::Failed) return kExitError;
+    if (read == BlocksReader::Result::End) break;
     const int pageTick = tick % kPageTicks + 1;
     ++tick;
     if (pageTick == 1) ClearPageData(s);
-    const LongRecordingTickResult r = RunLongRecordingTick(block, o.removeArtefacts, factors, pageTick, *good, s);
+    const LongRecordingTickResult r = RunLongRecordingTick(*block, o.removeArtefacts, factors, pageTick, *good, s);
 
     j.BeginObject();
     j.Key("page_tick").Whole(pageTick);
@@ -43,7 +49,7 @@ int RunLongRecording(const LongRecordingOptions& o, const SpectralFactors& facto
   }
   j.EndArray();
   j.EndObject();
-  out = j.Content() + "\n";
+  out = j.TakeLine();
   return kExitOk;
 }
 

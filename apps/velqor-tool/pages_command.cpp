@@ -33,8 +33,8 @@ std::string Extension(const std::string& path) {
   return ext;
 }
 
-bool SummariseRecording(const std::string& content, PageSummary& s, std::string& why) {
-  RecordingReader reader(content);
+bool SummariseRecording(ItemReader items, PageSummary& s, std::string& why) {
+  RecordingReader reader(std::move(items));
   RecordingHeader header;
   if (!reader.ReadRecordingHeader(header)) {
     why = reader.Error();
@@ -53,8 +53,8 @@ bool SummariseRecording(const std::string& content, PageSummary& s, std::string&
   return true;
 }
 
-bool SummariseFeedback(const std::string& content, PageSummary& s, std::string& why) {
-  const FedPageCount count = CountFedPages(content);
+bool SummariseFeedback(ItemReader items, PageSummary& s, std::string& why) {
+  const FedPageCount count = CountFedPages(FedPageReader(std::move(items)));
   if (count.damaged && count.pages == 0) {
     why = count.error;
     return false;
@@ -65,8 +65,8 @@ bool SummariseFeedback(const std::string& content, PageSummary& s, std::string& 
   return true;
 }
 
-bool SummariseLongRecording(const std::string& content, PageSummary& s, std::string& why) {
-  const CybPageCount count = CountFilePages(content);
+bool SummariseLongRecording(ItemReader items, PageSummary& s, std::string& why) {
+  const CybPageCount count = CountFilePages(std::move(items));
   if (count.header != CybHeaderResult::Ok) {
     why = count.header == CybHeaderResult::WrongVersion ? "wrong version \"" + count.headerItems.version + "\""
                                                          : count.error;
@@ -88,7 +88,8 @@ int RunPages(const std::vector<std::string>& args, std::string& out, std::string
   const std::string& path = args[0];
   PageSummary s;
   s.kind = Extension(path);
-  bool (*summarise)(const std::string&, PageSummary&, std::string&) = nullptr;
+  // Each reads the file once, a piece at a time.
+  bool (*summarise)(ItemReader, PageSummary&, std::string&) = nullptr;
   if (s.kind == "EGS") summarise = SummariseRecording;
   if (s.kind == "FED") summarise = SummariseFeedback;
   if (s.kind == "CYB") summarise = SummariseLongRecording;
@@ -96,9 +97,10 @@ int RunPages(const std::vector<std::string>& args, std::string& out, std::string
     error = path + ": not a .EGS, .FED or .CYB file";
     return kExitError;
   }
-  std::string content, why;
-  if (!ReadInputFile(path, content, error)) return kExitError;
-  if (!summarise(content, s, why)) {
+  std::unique_ptr<ItemReader> items;
+  std::string why;
+  if (!OpenInputFile(path, items, error)) return kExitError;
+  if (!summarise(std::move(*items), s, why)) {
     error = path + ": unreadable: " + why;
     return kExitError;
   }

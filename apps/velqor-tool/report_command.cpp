@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <array>
 #include <cstdio>
 #include <memory>
 
@@ -150,8 +151,11 @@ void DrawFeedback(QPainter& p, const QString& name, const FeedbackFile& f) {
   DrawTextLines(p, kFileFacts, "Pagine", facts);
 }
 
+// Synchrony and the five band means of one record (trend columns 1 to 6).
+using ChartRow = std::array<double, 6>;
+
 struct TrendFile {
-  std::vector<TrendRow> rows;
+  std::vector<ChartRow> rows;
   std::string subject, date, warning;
   int pages = 0;
 };
@@ -167,9 +171,9 @@ void DrawTrends(QPainter& p, const QString& name, const TrendFile& f) {
   double low = 0;
   for (size_t r = 0; r < f.rows.size(); ++r) {
     const double minutes = static_cast<double>(r) * instrument::kLongRecordingSecondsPerTick / 60.0;
-    synchrony.points.emplace_back(minutes, f.rows[r][1].ToDouble());
-    low = std::min(low, f.rows[r][1].ToDouble());
-    for (int b = 0; b < 5; ++b) bands[b].points.emplace_back(minutes, f.rows[r][2 + b].ToDouble());
+    synchrony.points.emplace_back(minutes, f.rows[r][0]);
+    low = std::min(low, f.rows[r][0]);
+    for (int b = 0; b < 5; ++b) bands[b].points.emplace_back(minutes, f.rows[r][1 + b]);
   }
   for (int b = 0; b < 5; ++b) {
     bands[b].name = names[b];
@@ -184,43 +188,52 @@ void DrawTrends(QPainter& p, const QString& name, const TrendFile& f) {
   DrawTextLines(p, kFileFacts, "File", facts);
 }
 
+// The pages in one pass over the file.
 bool ReadFeedback(const std::string& in, FeedbackFile& f, std::string& error) {
-  std::string content;
-  if (!ReadInputFile(in, content, error)) return false;
-  const FedPageCount count = CountFedPages(content);
-  for (int n = 1; n <= count.pages; ++n) {
+  std::unique_ptr<ItemReader> items;
+  if (!OpenInputFile(in, items, error)) return false;
+  FedPageReader reader(std::move(*items));
+  std::string damage;
+  for (;;) {
     FedPage page;
-    std::string pageError;
-    if (!LoadFedPage(content, n, page, &pageError)) break;
+    const FedReadResult res = reader.Next(page);
+    if (res != FedReadResult::Ok) {
+      if (res != FedReadResult::End) damage = reader.Error();
+      break;
+    }
     f.pages.push_back(std::move(page));
   }
   if (f.pages.empty()) {
-    error = in + ": no readable page" + (count.error.empty() ? "" : ": " + count.error);
+    error = in + ": no readable page" + (damage.empty() ? "" : ": " + damage);
     return false;
   }
-  if (count.damaged) f.warning = "lettura interrotta: " + count.error;
+  if (!damage.empty()) f.warning = "lettura interrotta: " + damage;
   return true;
 }
 
+// The pages in one pass over the file; of each record only what the charts draw is kept.
 bool ReadTrends(const std::string& in, TrendFile& f, std::string& error) {
-  std::string content;
-  if (!ReadInputFile(in, content, error)) return false;
-  const CybPageCount count = CountFilePages(content);
-  if (count.header != CybHeaderResult::Ok) {
-    error = in + ": " + (count.header == CybHeaderResult::WrongVersion ? "not a long recording of a known version"
-                                                                      : "the header cannot be read");
+  std::unique_ptr<ItemReader> items;
+  if (!OpenInputFile(in, items, error)) return false;
+  CybPageStream pages(std::move(*items));
+  const CybReading& reading = pages.Reading();
+  if (reading.header != CybHeaderResult::Ok) {
+    error = in + ": " + (reading.header == CybHeaderResult::WrongVersion ? "not a long recording of a known version"
+                                                                        : "the header cannot be read");
     return false;
   }
-  f.subject = count.headerItems.subject;
-  f.date = count.headerItems.date;
+  f.subject = reading.headerItems.subject;
+  f.date = reading.headerItems.date;
   auto page = std::make_unique<CybPage>();
-  for (int n = 1; n <= count.pages && count.records > 0; ++n) {
-    const CybPageLoad load = LoadFilePage(content, n, *page);
-    if (!load.loaded) break;
+  while (pages.Next(*page)) {
     ++f.pages;
-    for (int r = 1; r <= page->records; ++r) f.rows.push_back(page->trend[r]);
+    for (int r = 1; r <= page->records; ++r) {
+      ChartRow row;
+      for (int k = 0; k < 6; ++k) row[k] = page->trend[r][1 + k].ToDouble();
+      f.rows.push_back(row);
+    }
   }
-  if (count.readError) f.warning = "lettura interrotta: " + count.error;
+  if (reading.readError) f.warning = "lettura interrotta: " + reading.error;
   return true;
 }
 

@@ -26,6 +26,8 @@ double NiceStep(double span, int ticks) {
 
 QString Number(double v) { return QString::number(v, 'g', 6); }
 
+constexpr int kStrokePiece = 256;  // segments of a long solid line drawn at once
+
 }  // namespace
 
 QColor ToColor(const Rgb& c) { return QColor(c.r, c.g, c.b); }
@@ -106,7 +108,15 @@ void DrawChart(QPainter& p, const Box& box, const QString& title, Axes axes, con
     p.setPen(pen);
     QPolygonF line;
     for (const QPointF& pt : s.points) line << at(pt.x(), pt.y());
-    p.drawPolyline(line);
+    if (s.dashed || line.size() <= kStrokePiece + 1) {
+      p.drawPolyline(line);
+      continue;
+    }
+    // The painter's time for one wide polyline grows with the square of its points (a
+    // day's trend has 43,200); pieces that share their end points draw the same line
+    // in time that grows with its length.
+    for (int first = 0; first + 1 < line.size(); first += kStrokePiece)
+      p.drawPolyline(line.constData() + first, std::min<int>(kStrokePiece + 1, static_cast<int>(line.size()) - first));
   }
   p.restore();
 

@@ -88,6 +88,63 @@ bool CheckInputFile(const std::string& path, std::string& error) {
   return true;
 }
 
+bool OpenInputFile(const std::string& path, std::unique_ptr<ItemReader>& items, std::string& error) {
+  if (!CheckInputFile(path, error)) return false;
+  if (const FileResult r = ItemReader::OpenFile(path, items); !r) {
+    error = Unreadable(path, r);
+    return false;
+  }
+  return true;
+}
+
+namespace {
+constexpr size_t kWritePiece = 1 << 16;
+}  // namespace
+
+PieceWriter::PieceWriter(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
+  if (!file_) {
+    result_.ok = false;
+    result_.code = errno;
+    result_.error = std::strerror(errno);
+  }
+  buffer_.reserve(kWritePiece);
+}
+
+PieceWriter::~PieceWriter() {
+  if (file_) std::fclose(file_);
+}
+
+void PieceWriter::Append(const std::string& text) {
+  buffer_ += text;
+  if (buffer_.size() >= kWritePiece) Flush();
+}
+
+void PieceWriter::Flush() {
+  if (file_ && result_ && !buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+    result_.ok = false;
+    result_.code = errno;
+    result_.error = std::strerror(errno);
+  }
+  buffer_.clear();
+}
+
+FileResult PieceWriter::Close() {
+  Flush();
+  if (file_) {
+    const bool flushed = std::fflush(file_) == 0;
+    const int flushError = errno;
+    const bool closed = std::fclose(file_) == 0;
+    const int closeError = errno;
+    file_ = nullptr;
+    if (result_ && (!flushed || !closed)) {
+      result_.ok = false;
+      result_.code = !flushed ? flushError : closeError;
+      result_.error = std::strerror(result_.code);
+    }
+  }
+  return result_;
+}
+
 bool ReadInputFile(const std::string& path, std::string& content, std::string& error) {
   if (const FileResult r = ReadWholeFile(path, content); !r) {
     error = Unreadable(path, r);

@@ -1,10 +1,13 @@
 #pragma once
 // What the file-writing commands share: names by extension, targets never overwritten
 // and never left half written, option values, Latin-1 texts in UTF-8 files.
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/file_io.h"
+#include "common/item_file.h"
 #include "common/spectral_factors.h"
 #include "exit_status.h"
 
@@ -26,6 +29,28 @@ std::string Utf8ToLatin1(const std::string& utf8);
 bool ReadInputFile(const std::string& path, std::string& content, std::string& error);
 // The same checks without the read, for readers that open the file themselves.
 bool CheckInputFile(const std::string& path, std::string& error);
+// The same checks, then the file opened to be read a piece at a time.
+bool OpenInputFile(const std::string& path, std::unique_ptr<ItemReader>& items, std::string& error);
+
+// A file written in pieces through a buffer, so that a long table is never held whole;
+// every write, the flush and the close are checked.
+class PieceWriter {
+ public:
+  explicit PieceWriter(const std::string& path);
+  ~PieceWriter();
+  PieceWriter(const PieceWriter&) = delete;
+  PieceWriter& operator=(const PieceWriter&) = delete;
+  void Append(const std::string& text);
+  // Flushes and closes: the first failure met on the way, or success.
+  FileResult Close();
+
+ private:
+  void Flush();
+  std::string path_;
+  std::FILE* file_ = nullptr;
+  std::string buffer_;
+  FileResult result_;
+};
 // --factors FILE: the spectral correction factors as the windows read Factors.val, or
 // false with a message naming the file.
 bool ReadFactorsFile(const std::string& path, SpectralFactors& factors, std::string& error);

@@ -5,6 +5,10 @@
 
 #include "common/fixed_decimal.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velqor {
 
 // x * 10000.0 rounded half to even. Adding and removing 1.5 * 2^52 rounds to a whole
@@ -19,6 +23,24 @@ inline FixedDecimal ToFixed(double x) {
   }
   return FixedDecimal::FromDouble(x);
 }
+
+#if defined(__SSE2__)
+// ToFixed's rounding of two values already scaled (s = x × 10000), both lanes at once.
+// For |s| < 2^51, s + 1.5 × 2^52 rounds s to the nearest whole number n, halves to even
+// (the default rounding mode, as ToFixed relies on: 1.5 × 2^52 is even, so the sum's
+// parity is n's), and lands in [2^52, 2^53), where the double's bits are those of
+// 1.5 × 2^52 plus n: the bits minus the constant's bits are n, the count ToFixed gives.
+// False, counts untouched, when a lane is outside that range or not a number: the caller
+// then takes ToFixed, which throws where it must.
+inline bool RoundScaledPair(__m128d s, __m128i& counts) {
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+  const __m128d limit = _mm_set1_pd(2251799813685248.0);  // 2^51
+  if (_mm_movemask_pd(_mm_cmplt_pd(_mm_and_pd(s, magnitude), limit)) != 3) return false;
+  const __m128d magic = _mm_set1_pd(6755399441055744.0);  // 1.5 × 2^52
+  counts = _mm_sub_epi64(_mm_castpd_si128(_mm_add_pd(s, magic)), _mm_castpd_si128(magic));
+  return true;
+}
+#endif
 
 // n / d rounded half to even, without a branch: n is first moved into the unsigned range
 // by d × 2^shift, an even multiple of d that leaves the quotient's parity alone, so the

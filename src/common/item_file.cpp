@@ -1,10 +1,16 @@
 #include "common/item_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <system_error>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "common/number_text.h"
 #include "common/rounding.h"
@@ -14,6 +20,60 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 }  // namespace
+
+FileResult ItemReader::OpenFile(const std::filesystem::path& path, std::unique_ptr<ItemReader>& reader) {
+  FileResult r = CheckReadableFile(path);
+  if (!r) return r;
+#ifndef _WIN32
+  // Not blocking: should a named pipe have taken the name since the check, the open
+  // does not wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+  if (fd >= 0 && !f) ::close(fd);
+#else
+  std::FILE* f = std::fopen(path.string().c_str(), "rb");
+#endif
+  if (!f) {
+    r.ok = false;
+    r.code = errno;
+    r.reason = std::strerror(errno);
+    r.error = "cannot open " + path.string() + ": " + r.reason;
+    return r;
+  }
+  reader = std::make_unique<ItemReader>(std::string());
+  reader->file_.reset(f);
+  return r;
+}
+
+bool ItemReader::ReadMore(size_t i) const {
+  while (file_ && i >= data_.size()) {
+    const size_t had = data_.size();
+    data_.resize(had + kFilePiece);
+    const size_t got = std::fread(data_.data() + had, 1, kFilePiece, file_.get());
+    data_.resize(had + got);
+    if (got < kFilePiece) {
+      if (std::ferror(file_.get())) readFailure_ = std::string("cannot read the file: ") + std::strerror(errno);
+      file_.reset();
+    }
+  }
+  return i < data_.size();
+}
+
+size_t ItemReader::Find(char c, size_t from) const {
+  for (;;) {
+    const size_t at = data_.find(c, from);
+    if (at != std::string::npos || !file_) return at;
+    from = data_.size();
+    if (!ReadMore(from)) return std::string::npos;
+  }
+}
+
+void ItemReader::DropPiece() {
+  data_.erase(0, pos_);
+  pos_ = 0;
+}
+
+bool ItemReader::FailAtEnd() { return Fail(readFailure_.empty() ? "past the end of the file" : readFailure_); }
 
 bool ItemReader::Fail(const std::string& what, size_t line) {
   if (!failed_) {
@@ -27,49 +87,51 @@ bool ItemReader::Fail(const std::string& what, size_t line) {
 void ItemReader::Advance() {
   // A line ends at LF, at CR LF, or at a lone CR.
   const char c = data_[pos_++];
-  if (c == '\n' || (c == '\r' && (pos_ >= data_.size() || data_[pos_] != '\n'))) ++line_;
+  if (c == '\n' || (c == '\r' && (!Has(pos_) || data_[pos_] != '\n'))) ++line_;
 }
 
 void ItemReader::SkipBlanks() {
-  while (pos_ < data_.size() && IsBlank(data_[pos_])) ++pos_;
+  while (Has(pos_) && IsBlank(data_[pos_])) ++pos_;
 }
 
 void ItemReader::ConsumeDelimiter() {
   SkipBlanks();
-  if (pos_ >= data_.size()) return;
+  if (!Has(pos_)) return;
   if (data_[pos_] == ',') {
     ++pos_;
   } else if (data_[pos_] == '\r') {
     Advance();
-    if (pos_ < data_.size() && data_[pos_] == '\n') Advance();
+    if (Has(pos_) && data_[pos_] == '\n') Advance();
   } else if (data_[pos_] == '\n') {
     Advance();
   }
 }
 
 bool ItemReader::AtEnd() const {
-  for (size_t i = pos_; i < data_.size(); ++i)
+  if (!readFailure_.empty()) return false;  // the next read says why the file ended
+  for (size_t i = pos_; Has(i); ++i)
     if (!IsBlank(data_[i]) && !IsLineEnd(data_[i])) return false;
   return true;
 }
 
 bool ItemReader::NextIsText() const {
   size_t i = pos_;
-  while (i < data_.size() && (IsBlank(data_[i]) || IsLineEnd(data_[i]))) ++i;
-  return i < data_.size() && data_[i] == '"';
+  while (Has(i) && (IsBlank(data_[i]) || IsLineEnd(data_[i]))) ++i;
+  return Has(i) && data_[i] == '"';
 }
 
 bool ItemReader::ReadToken(std::string& out, bool& quoted) {
   if (failed_) return false;
+  DropRead();
   out.clear();
   quoted = false;
   // Leading blanks and empty lines before an item are skipped.
-  while (pos_ < data_.size() && (IsBlank(data_[pos_]) || IsLineEnd(data_[pos_]))) Advance();
-  if (pos_ >= data_.size()) return Fail("past the end of the file");
+  while (Has(pos_) && (IsBlank(data_[pos_]) || IsLineEnd(data_[pos_]))) Advance();
+  if (!Has(pos_)) return FailAtEnd();
   if (data_[pos_] == '"') {
     quoted = true;
     ++pos_;
-    const size_t close = data_.find('"', pos_);
+    const size_t close = Find('"', pos_);
     const size_t end = close == std::string::npos ? data_.size() : close;
     while (pos_ < end) {
       out += data_[pos_];
@@ -77,9 +139,9 @@ bool ItemReader::ReadToken(std::string& out, bool& quoted) {
     }
     if (close != std::string::npos) ++pos_;
     // Anything between the closing quote and the delimiter is dropped.
-    while (pos_ < data_.size() && data_[pos_] != ',' && !IsLineEnd(data_[pos_])) ++pos_;
+    while (Has(pos_) && data_[pos_] != ',' && !IsLineEnd(data_[pos_])) ++pos_;
   } else {
-    while (pos_ < data_.size() && data_[pos_] != ',' && !IsLineEnd(data_[pos_])) out += data_[pos_++];
+    while (Has(pos_) && data_[pos_] != ',' && !IsLineEnd(data_[pos_])) out += data_[pos_++];
     while (!out.empty() && IsBlank(out.back())) out.pop_back();
   }
   ConsumeDelimiter();
@@ -94,15 +156,22 @@ bool ItemReader::ReadText(std::string& out) {
 // The usual item of a recording, a few digits before a delimiter, read in place; anything
 // else is left to the general path.
 bool ItemReader::ReadPlainWholeNumber(double& out) {
-  while (pos_ < data_.size() && (IsBlank(data_[pos_]) || IsLineEnd(data_[pos_]))) Advance();
+  while (Has(pos_) && (IsBlank(data_[pos_]) || IsLineEnd(data_[pos_]))) Advance();
+  // The item is looked at within what is at hand (a file brings in a little more first);
+  // where it runs to the end of that while the file goes on, the general path reads it.
+  Has(pos_ + 64);
+  const char* d = data_.data();
+  const size_t end = data_.size();
+  const bool more = file_ != nullptr;
   size_t p = pos_;
   int64_t value = 0;
-  while (p < data_.size() && p - pos_ < 15 && data_[p] >= '0' && data_[p] <= '9')
-    value = value * 10 + (data_[p++] - '0');
-  if (p == pos_ || (p < data_.size() && data_[p] >= '0' && data_[p] <= '9')) return false;
+  while (p < end && p - pos_ < 15 && d[p] >= '0' && d[p] <= '9') value = value * 10 + (d[p++] - '0');
+  if (p == end && more) return false;
+  if (p == pos_ || (p < end && d[p] >= '0' && d[p] <= '9')) return false;
   size_t q = p;
-  while (q < data_.size() && IsBlank(data_[q])) ++q;
-  if (q < data_.size() && data_[q] != ',' && !IsLineEnd(data_[q])) return false;
+  while (q < end && IsBlank(d[q])) ++q;
+  if (q == end && more) return false;
+  if (q < end && d[q] != ',' && !IsLineEnd(d[q])) return false;
   pos_ = p;
   ConsumeDelimiter();
   out = static_cast<double>(value);
@@ -111,6 +180,7 @@ bool ItemReader::ReadPlainWholeNumber(double& out) {
 
 bool ItemReader::ReadNumber(double& out) {
   if (failed_) return false;
+  DropRead();
   if (ReadPlainWholeNumber(out)) return true;
   std::string token;
   bool quoted = false;
@@ -138,10 +208,11 @@ bool ItemReader::ReadNumber(double& out) {
 
 bool ItemReader::ReadPrintNumber(double& out) {
   if (failed_) return false;
-  while (pos_ < data_.size() && (IsBlank(data_[pos_]) || IsLineEnd(data_[pos_]))) Advance();
-  if (pos_ >= data_.size()) return Fail("past the end of the file");
+  DropRead();
+  while (Has(pos_) && (IsBlank(data_[pos_]) || IsLineEnd(data_[pos_]))) Advance();
+  if (!Has(pos_)) return FailAtEnd();
   size_t end = pos_;
-  while (end < data_.size() && !IsBlank(data_[end]) && !IsLineEnd(data_[end]) && data_[end] != ',' &&
+  while (Has(end) && !IsBlank(data_[end]) && !IsLineEnd(data_[end]) && data_[end] != ',' &&
          data_[end] != '"')
     ++end;
   const char* first = data_.data() + pos_;
@@ -153,7 +224,7 @@ bool ItemReader::ReadPrintNumber(double& out) {
     return Fail("not a number: \"" + data_.substr(pos_, std::min<size_t>(end - pos_, 20)) + "\"");
   pos_ = end;
   SkipBlanks();
-  if (pos_ < data_.size() && data_[pos_] == ',') ++pos_;
+  if (Has(pos_) && data_[pos_] == ',') ++pos_;
   out = value;
   return true;
 }
@@ -184,9 +255,10 @@ bool ItemReader::ReadFixed(FixedDecimal& out) {
 
 bool ItemReader::ReadRawChars(size_t n, std::string& out) {
   if (failed_) return false;
-  if (data_.size() - pos_ < n) {
+  DropRead();
+  if (n > 0 && !Has(pos_ + n - 1)) {
     pos_ = data_.size();
-    return Fail("past the end of the file");
+    return FailAtEnd();
   }
   out.assign(data_, pos_, n);
   for (size_t i = 0; i < n; ++i) Advance();

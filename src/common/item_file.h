@@ -5,9 +5,13 @@
 // Texts are bytes, one per character, in Windows-1252 (common/text_encoding.h).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "common/file_io.h"
 #include "common/fixed_decimal.h"
 
 namespace velqor {
@@ -15,6 +19,11 @@ namespace velqor {
 class ItemReader {
  public:
   explicit ItemReader(std::string content) : data_(std::move(content)) {}
+  // Reads the file a piece at a time as the items are taken, so a long file is held a
+  // piece at a time, never whole; the items read are the same as from its whole content.
+  // `path` was checked by the caller (a regular, readable file). A read failure midway
+  // fails the next read with the system's reason.
+  static FileResult OpenFile(const std::filesystem::path& path, std::unique_ptr<ItemReader>& reader);
 
   // Each read returns false on failure (past the end, a text where a number
   // belongs) and leaves the reader failed: later reads fail too, and Error()
@@ -40,7 +49,7 @@ class ItemReader {
   // The 1-based line where the reading failed (0 while it has not).
   size_t ErrorLine() const { return errorLine_; }
   // Nothing at all remains.
-  bool AtByteEnd() const { return pos_ >= data_.size(); }
+  bool AtByteEnd() const { return !Has(pos_); }
   bool Failed() const { return failed_; }
   const std::string& Error() const { return error_; }
   // 1-based line of the read position.
@@ -52,8 +61,36 @@ class ItemReader {
   void SkipBlanks();
   void ConsumeDelimiter();
   void Advance();
+  // Byte i of the content is at hand (more of the file is read while it is not).
+  bool Has(size_t i) const {
+#if defined(__GNUC__)
+    return __builtin_expect(i < data_.size(), 1) || ReadMore(i);
+#else
+    return i < data_.size() || ReadMore(i);
+#endif
+  }
+#if defined(__GNUC__)
+  __attribute__((cold, noinline))
+#endif
+  bool ReadMore(size_t i) const;
+  // The first c at or after `from`, or npos.
+  size_t Find(char c, size_t from) const;
+  // Drops what was read from a file once a whole piece lies behind the read position;
+  // only between items, where no position is held.
+  static constexpr size_t kFilePiece = size_t{1} << 16;
+  void DropRead() {
+    if (file_ && pos_ >= kFilePiece) DropPiece();
+  }
+  void DropPiece();
+  bool FailAtEnd();
 
-  std::string data_;
+  struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  // While a file is being read: data_ holds its bytes from the last drop on.
+  mutable std::unique_ptr<std::FILE, FileCloser> file_;
+  mutable std::string readFailure_;
+  mutable std::string data_;
   size_t pos_ = 0;
   size_t line_ = 1;
   bool failed_ = false;

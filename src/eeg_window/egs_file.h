@@ -37,6 +37,8 @@ struct RecordingHeader {
 class RecordingReader {
  public:
   explicit RecordingReader(std::string content) : items_(std::move(content)) {}
+  // From a file read a piece at a time (ItemReader::OpenFile).
+  explicit RecordingReader(ItemReader items) : items_(std::move(items)) {}
 
   // Reads the header line and all its notes. False when the header cannot be read:
   // an item missing or malformed, or a note that does not fill its own line (a note

@@ -146,9 +146,10 @@ FedReadResult FedPageReader::Next(FedPage& page) {
   return FedReadResult::Ok;
 }
 
-FedPageCount CountFedPages(const std::string& content) {
+FedPageCount CountFedPages(const std::string& content) { return CountFedPages(FedPageReader(content)); }
+
+FedPageCount CountFedPages(FedPageReader r) {
   FedPageCount count;
-  FedPageReader r(content);
   FedPage page;
   for (;;) {
     const FedReadResult res = r.Next(page);

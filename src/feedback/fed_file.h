@@ -62,6 +62,8 @@ enum class FedReadResult { Ok, UnknownVersion, Damaged, End };
 class FedPageReader {
  public:
   explicit FedPageReader(std::string content) : items_(std::move(content)) {}
+  // From a file read a piece at a time (ItemReader::OpenFile).
+  explicit FedPageReader(ItemReader items) : items_(std::move(items)) {}
   // The next page into `page`. UnknownVersion: only the subject and the version were read.
   FedReadResult Next(FedPage& page);
   bool AtEnd() const { return items_.AtEnd(); }
@@ -85,6 +87,7 @@ struct FedPageCount {
 
 // Every page of the content counted.
 FedPageCount CountFedPages(const std::string& content);
+FedPageCount CountFedPages(FedPageReader reader);
 
 // The message shown when the reading stopped at a damaged page: how many pages were read
 // and the line of the damage.

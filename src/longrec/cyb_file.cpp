@@ -58,7 +58,7 @@ void StopOnDamage(const ItemReader& r, CybReading& reading) {
 // Reads the headers and records of a file in sequence.
 class RecordStream {
  public:
-  RecordStream(const std::string& content, CybReading& reading) : r_(content), reading_(reading) {
+  RecordStream(ItemReader items, CybReading& reading) : r_(std::move(items)), reading_(reading) {
     ReadHeader(r_, reading_);
     if (reading_.header == CybHeaderResult::Ok) reading_.segments = 1;
   }
@@ -90,6 +90,19 @@ class RecordStream {
   ItemReader r_;
   CybReading& reading_;
 };
+
+// The next page's records into `page` from position 1 on, up to a whole page: how many.
+int FillPage(RecordStream& records, CybPage& page) {
+  page.records = 0;
+  page.notes.clear();
+  Record record;
+  while (page.records < kCybPageRecords && records.Next(record)) {
+    StoreRecord(record, ++page.records, page);
+    if (record.note != kNoNote && page.notes.size() < static_cast<size_t>(kCybPageNotes))
+      page.notes.push_back({record.note, page.records});
+  }
+  return page.records;
+}
 
 }  // namespace
 
@@ -132,9 +145,11 @@ std::string CybDamageText(int recordsRead, size_t errorLine) {
          std::to_string(errorLine) + ".";
 }
 
-CybPageCount CountFilePages(const std::string& content) {
+CybPageCount CountFilePages(const std::string& content) { return CountFilePages(ItemReader(content)); }
+
+CybPageCount CountFilePages(ItemReader items) {
   CybPageCount count;
-  RecordStream records(content, count);
+  RecordStream records(std::move(items), count);
   if (!records.Usable()) return count;
   Record record;
   while (records.Next(record)) ++count.records;
@@ -146,25 +161,34 @@ CybPageLoad LoadFilePage(const std::string& content, int n, CybPage& page) {
   CybPageLoad load;
   page.records = 0;
   page.notes.clear();
-  RecordStream records(content, load);
+  RecordStream records(ItemReader(content), load);
   if (!records.Usable()) return load;
-  int passed = 0, position = 0;
-  Record record;
-  while (records.Next(record)) {
-    StoreRecord(record, ++position, page);
-    if (record.note != kNoNote && page.notes.size() < static_cast<size_t>(kCybPageNotes))
-      page.notes.push_back({record.note, position});
-    if (position >= kCybPageRecords) {
-      if (++passed == n) break;
-      position = 0;  // the next page overwrites the stores
-      page.notes.clear();
+  // The pages before n are read into the same stores and passed over; each must be whole.
+  for (int p = 1; p < n; ++p)
+    if (FillPage(records, page) < kCybPageRecords) {
+      page.records = 0;
+      return load;  // the file ends (or is damaged) before page n
     }
-  }
-  if (passed < n - 1) return load;  // the file ends (or is damaged) before page n
-  page.records = position;
-  load.minutes = CutToOneDecimal((n - 1) * 10.0 + position / 30.0);
+  if (n >= 1) FillPage(records, page);
+  load.minutes = CutToOneDecimal((n - 1) * 10.0 + page.records / 30.0);
   load.loaded = true;
   return load;
+}
+
+struct CybPageStream::Records {
+  explicit Records(ItemReader items) : stream(std::move(items), reading) {}
+  CybReading reading;
+  RecordStream stream;
+};
+
+CybPageStream::CybPageStream(ItemReader items) : records_(std::make_unique<Records>(std::move(items))) {}
+CybPageStream::~CybPageStream() = default;
+
+const CybReading& CybPageStream::Reading() const { return records_->reading; }
+
+bool CybPageStream::Next(CybPage& page) {
+  if (!records_->stream.Usable()) return false;
+  return FillPage(records_->stream, page) > 0;
 }
 
 }  // namespace velqor

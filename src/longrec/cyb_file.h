@@ -4,11 +4,13 @@
 // appending; read back one page of 300 records at a time. No Qt.
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/long_recording_block.h"
 #include "common/file_io.h"
+#include "common/item_file.h"
 
 namespace velqor {
 
@@ -68,6 +70,7 @@ struct CybPageCount : CybReading {
 
 // Every complete record of the file counted.
 CybPageCount CountFilePages(const std::string& content);
+CybPageCount CountFilePages(ItemReader items);
 
 struct CybPageLoad : CybReading {
   bool loaded = false;  // false: the header is unreadable or page n holds no complete record
@@ -78,6 +81,24 @@ struct CybPageLoad : CybReading {
 // by damage holds its complete records (`loaded`, with `readError` set). A page keeps
 // its first 100 notes.
 CybPageLoad LoadFilePage(const std::string& content, int n, CybPage& page);
+
+// The pages of a file read one after another, each record once: what the file commands
+// use, whose time grows with the file's length and whose memory holds one page. The n-th
+// page read is the page LoadFilePage gives for n.
+class CybPageStream {
+ public:
+  explicit CybPageStream(ItemReader items);
+  ~CybPageStream();
+  // The first header, and once the pages are read, where and why the reading stopped.
+  const CybReading& Reading() const;
+  // The next page into `page` (its records and first 100 notes); false when no complete
+  // record is left (an unusable header included).
+  bool Next(CybPage& page);
+
+ private:
+  struct Records;
+  std::unique_ptr<Records> records_;
+};
 
 // The message shown when the reading stopped at damage: how many records were read and
 // the line of the damage.

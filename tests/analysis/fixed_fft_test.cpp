@@ -5,6 +5,8 @@
 #include <cmath>
 #include <complex>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "analysis/channel_transform.h"
 #include "analysis/fixed_math.h"
@@ -140,6 +142,147 @@ TEST(InverseFixedPointFft, GivesBackTheBlockAroundTheZeroLine) {
   for (int i = 1; i <= 256; ++i)
     ASSERT_NEAR(out[i].ToDouble(), x[i].ToDouble() - mean + 128 + line1, 0.005) << i;
 }
+
+// The transform as first written, one butterfly at a time in the textbook order, the
+// swaps found by the bit-reversal loop, every product converted by the checked
+// conversion and the inverse divided by n: what every fast form must give bit for bit.
+void ReferenceStages(FftArrays& a, int n) {
+  int j = 1;
+  for (int i = 1; i <= n - 1; ++i) {
+    if (i < j) {
+      std::swap(a.re[i], a.re[j]);
+      std::swap(a.im[i], a.im[j]);
+    }
+    int k = n / 2;
+    while (k < j) {
+      j -= k;
+      k /= 2;
+    }
+    j += k;
+  }
+  for (int le = 2; le <= n; le *= 2) {
+    const int le2 = le / 2;
+    double ur = 1.0, ui = 0.0;
+    const double sr = std::cos(3.14159265 / le2), si = -std::sin(3.14159265 / le2);
+    for (int jj = 1; jj <= le2; ++jj) {
+      for (int i = jj; i <= n; i += le) {
+        const int ip = i + le2;
+        FixedDecimal tr = a.re[ip], ti = a.im[ip];
+        if (jj > 1) {  // the first twiddle is 1: the product is the value itself
+          const double xr = a.re[ip].ToDouble(), xi = a.im[ip].ToDouble();
+          tr = FixedDecimal::FromDouble(xr * ur - xi * ui);
+          ti = FixedDecimal::FromDouble(xr * ui + xi * ur);
+        }
+        a.re[ip] = a.re[i] - tr;
+        a.im[ip] = a.im[i] - ti;
+        a.re[i] = a.re[i] + tr;
+        a.im[i] = a.im[i] + ti;
+      }
+      const double t = ur;
+      ur = t * sr - ui * si;
+      ui = t * si + ui * sr;
+    }
+  }
+}
+
+void ExpectSameBits(const FftArrays& got, const FftArrays& want, int n, const std::string& what) {
+  for (int k = 0; k <= n; ++k) {
+    ASSERT_EQ(got.re[k].Raw(), want.re[k].Raw()) << what << " line " << k;
+    ASSERT_EQ(got.im[k].Raw(), want.im[k].Raw()) << what << " line " << k;
+  }
+}
+
+TEST(FixedPointFft, FastFormsGiveTheBitsOfTheTextbookTransform) {
+  std::mt19937_64 rng(11);
+  std::uniform_int_distribution<int> byte(0, 255);
+  struct Input {
+    std::string what;
+    int n;
+    int64_t span;  // counts drawn from -span..span; 0: instrument bytes
+  };
+  // Up to 2^54 counts (about 1.8 × 10^12) the sums of a 128-line transform stay in range;
+  // such values take the lanes' checked path, smaller ones the fast one, often mixed in
+  // one pair.
+  const Input inputs[] = {{"bytes", 256, 0}, {"bytes", 128, 0}, {"small counts", 256, 3},
+                          {"large counts", 128, int64_t{1} << 54}, {"large counts", 256, int64_t{1} << 53},
+                          {"counts near the lanes' limit", 256, int64_t{1} << 44}};
+  for (const Input& in : inputs) {
+    std::uniform_int_distribution<int64_t> count(-in.span, in.span);
+    for (int trial = 0; trial < 40; ++trial) {
+      FftArrays a;
+      for (int i = 0; i <= in.n; ++i)
+        a.re[i] = in.span == 0 ? FixedDecimal(byte(rng)) : FixedDecimal::FromRaw(count(rng));
+      FftArrays want = a;
+      for (int i = 1; i <= in.n; ++i) want.im[i] = FixedDecimal();
+      ReferenceStages(want, in.n);
+      FixedPointFft(a, in.n);
+      ExpectSameBits(a, want, in.n, in.what);
+    }
+  }
+  // Zeros, one impulse, and the largest and smallest stored step.
+  for (const int64_t v : {int64_t{0}, int64_t{1}, int64_t{-1}, int64_t{1} << 54, -(int64_t{1} << 54)}) {
+    FftArrays a;
+    a.re[5] = FixedDecimal::FromRaw(v);
+    FftArrays want = a;
+    ReferenceStages(want, 128);
+    FixedPointFft(a, 128);
+    ExpectSameBits(a, want, 128, "impulse " + std::to_string(v));
+  }
+}
+
+TEST(InverseFixedPointFft, FastFormsGiveTheBitsOfTheTextbookInverse) {
+  std::mt19937_64 rng(5);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int trial = 0; trial < 60; ++trial) {
+    const int n = trial % 2 ? 128 : 256;
+    FftArrays a;
+    for (int i = 1; i <= n; ++i) a.re[i] = FixedDecimal(byte(rng));
+    FixedPointFft(a, n);
+    if (trial % 3 == 0)
+      for (int k = n / 4; k <= n - n / 4; ++k) a.re[k] = a.im[k] = FixedDecimal();  // as the mains filter zeroes
+    if (trial % 5 == 0)
+      for (int k = 0; k <= n; ++k) a.im[k] = FixedDecimal();  // negated: negative zeros all through
+    FftArrays want = a;
+    for (int i = 0; i <= n; ++i) want.im[i] = -want.im[i];
+    ReferenceStages(want, n);
+    SampleLines wantOut{};
+    for (int i = 0; i <= n; ++i) {
+      want.re[i] = FixedDecimal::FromDouble(want.re[i].ToDouble() / n);
+      want.im[i] = FixedDecimal::FromDouble(-want.im[i].ToDouble() / n);
+      wantOut[i] = want.re[i] + want.im[i] + FixedDecimal(128);
+    }
+    SampleLines out{};
+    InverseFixedPointFft(a, n, out);
+    ExpectSameBits(a, want, n, "inverse");
+    for (int i = 0; i <= n; ++i) ASSERT_EQ(out[i].Raw(), wantOut[i].Raw()) << i;
+  }
+}
+
+#if defined(__SSE2__)
+// The lanes' rounding against the checked rounding of the suite, on the values where a
+// rounding could differ: halves, the ends of the fast range, negative zero, the
+// smallest doubles, and values the lanes must refuse.
+TEST(RoundScaledPair, RoundsAsTheCheckedConversionOrRefuses) {
+  const double limit = 2251799813685248.0;  // 2^51
+  const double kept[] = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 1e-320, -1e-320, 4.9406564584124654e-324,
+                         0.49999999999999994, -0.49999999999999994, 12345.5, -12344.5, limit - 0.5, -(limit - 0.5),
+                         limit - 1.0, -(limit - 1.0), limit - 1.5, std::nextafter(limit, 0.0)};
+  for (const double a : kept)
+    for (const double b : {0.5, -3.5, a}) {
+      __m128i counts;
+      ASSERT_TRUE(RoundScaledPair(_mm_set_pd(b, a), counts)) << a;
+      alignas(16) int64_t lanes[2];
+      _mm_store_si128(reinterpret_cast<__m128i*>(lanes), counts);
+      EXPECT_EQ(lanes[0], static_cast<int64_t>(RoundHalfEvenToDouble(a))) << a;
+      EXPECT_EQ(lanes[1], static_cast<int64_t>(RoundHalfEvenToDouble(b))) << b;
+    }
+  for (const double refused : {limit, -limit, 1e300, std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    __m128i counts = _mm_set1_epi64x(7);
+    EXPECT_FALSE(RoundScaledPair(_mm_set_pd(1.0, refused), counts)) << refused;
+    EXPECT_FALSE(RoundScaledPair(_mm_set_pd(refused, 1.0), counts)) << refused;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace velqor

@@ -115,6 +115,39 @@ TEST_F(ToolTest, ErrorsGiveOneLineAndStatus2) {
             std::string::npos);
 }
 
+// BLOCKS files are read a block at a time; what is wrong is named at its line as when
+// the file was read whole, and blank lines end the blocks only where nothing follows them.
+TEST_F(ToolTest, BlocksFileFaultsAreNamedAtTheirLine) {
+  const std::string two = testing::BlocksText(testing::SyntheticBlocks(2, 128), 128);
+  const std::string firstLine = two.substr(0, two.find('\n') + 1);
+  const std::string many = testing::BlocksText(testing::SyntheticBlocks(700, 128), 128);
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string message;  // after the file's name
+  };
+  const Case cases[] = {
+      {"a blank line between blocks", two + "\r\n" + two,
+       ":5: the line holds 0 values, 128 expected"},
+      {"channel 1 alone, then blank lines", two + firstLine + "\r\n \r\n\r\n", ":6: the line of channel 2 is missing"},
+      {"channel 1 alone at the end", two + firstLine, ":6: the line of channel 2 is missing"},
+      {"only blank lines", "\r\n\r\n \r\n", ": no block, only blank lines"},
+      {"601 blocks and more", many, ": 700 blocks, at most 600 (one page)"},
+      {"a fault after the first page", many + "1,2\r\n1\r\n", ":1401: the line holds 2 values, 128 expected"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Write("F.TXT", c.text);
+    const ToolRun r = Tool("feedback " + path);
+    EXPECT_EQ(r.status, 2) << c.what;
+    EXPECT_EQ(r.err, "velqor-tool: " + path + c.message + "\n") << c.what;
+    fs::remove(path);
+  }
+  // Blank last lines after whole blocks are no fault.
+  const ToolRun r = Tool("feedback " + Write("T.TXT", two + "\r\n  \r\n"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Count(r.out, "\"sound_wanted\""), 2u);
+}
+
 TEST_F(ToolTest, FeedbackAndLongRecordingCommands) {
   const std::string fb = Write("FB.TXT", testing::BlocksText(testing::SyntheticBlocks(31, 128), 128) + "\r\n");
   ToolRun r = Tool("feedback --protocol syncro --auto-threshold " + fb);

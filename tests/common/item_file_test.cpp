@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
 namespace velqor {
 namespace {
 
@@ -120,6 +127,86 @@ TEST(ItemReader, RawCharactersIncludeLineEnds) {
   ASSERT_TRUE(r.ReadRawChars(4, s));
   EXPECT_EQ(s, "AB\r\n");
   EXPECT_FALSE(r.ReadRawChars(2, s));
+}
+
+// A file read a piece at a time gives the items, positions and faults of its whole
+// content, wherever the pieces end: in a number, inside a quoted text longer than a
+// piece, between a CR and its LF, in a run of blank lines.
+TEST(ItemReader, AFileReadInPiecesReadsAsItsWholeContent) {
+  enum Kind { kNumber, kText, kPrint, kRaw };
+  std::vector<Kind> kinds;
+  std::string content;
+  for (int i = 0; i < 24000; ++i) {
+    switch (i % 7) {
+      case 0: content += std::to_string(i * 37 % 1000) + ","; kinds.push_back(kNumber); break;
+      case 1: content += "-" + std::to_string(i) + ".25 ,"; kinds.push_back(kNumber); break;
+      case 2: content += "\"a, text " + std::to_string(i) + "\"\r\n"; kinds.push_back(kText); break;
+      case 3: content += " " + std::to_string(i) + " \"note\"\r"; kinds.push_back(kPrint); kinds.push_back(kText); break;
+      case 4: content += "\n\r\n   \t\r\n1e3\n"; kinds.push_back(kNumber); break;
+      case 5: content += "RAW\r\n"; kinds.push_back(kRaw); break;
+      default: content += (i % 1000 == 6 ? "\"" + std::string(70000, 'x') + "\"," : "\"\",") ; kinds.push_back(kText);
+    }
+  }
+  content += "12,\r\n\r\n7x\r\n";  // the fault: a text where a number belongs
+  kinds.push_back(kNumber);
+  kinds.push_back(kNumber);
+
+  const auto path = std::filesystem::temp_directory_path() / ("item-reader-" + std::to_string(::getpid()) + ".txt");
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(content.data(), 1, content.size(), f), content.size());
+    std::fclose(f);
+  }
+  std::unique_ptr<ItemReader> fromFile;
+  ASSERT_TRUE(ItemReader::OpenFile(path, fromFile));
+  ItemReader whole(content);
+  for (ItemReader* r : {&whole, fromFile.get()}) ASSERT_FALSE(r->AtEnd());
+
+  auto readOne = [](ItemReader& r, Kind kind) {
+    std::string text;
+    double number = 0;
+    bool ok = false;
+    if (kind == kNumber) ok = r.ReadNumber(number);
+    if (kind == kText) ok = r.ReadText(text);
+    if (kind == kPrint) ok = r.ReadPrintNumber(number);
+    if (kind == kRaw) ok = r.ReadRawChars(5, text);
+    return std::to_string(ok) + "|" + text + "|" + std::to_string(number) + "|" + std::to_string(r.Line()) + "|" +
+           std::to_string(r.NextIsText());
+  };
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    const std::string expected = readOne(whole, kinds[k]);
+    ASSERT_EQ(readOne(*fromFile, kinds[k]), expected) << "item " << k;
+  }
+  EXPECT_TRUE(whole.Failed());
+  EXPECT_EQ(fromFile->Error(), whole.Error());
+  EXPECT_EQ(fromFile->ErrorLine(), whole.ErrorLine());
+  EXPECT_NE(whole.ErrorLine(), 0u);
+  std::filesystem::remove(path);
+}
+
+TEST(ItemReader, AFileEndsWhereItsContentEnds) {
+  const auto path = std::filesystem::temp_directory_path() / ("item-reader-end-" + std::to_string(::getpid()) + ".txt");
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("\"only\"\r\n \r\n", f);
+    std::fclose(f);
+  }
+  std::unique_ptr<ItemReader> r;
+  ASSERT_TRUE(ItemReader::OpenFile(path, r));
+  std::string text;
+  ASSERT_TRUE(r->ReadText(text));
+  EXPECT_EQ(text, "only");
+  EXPECT_TRUE(r->AtEnd());
+  EXPECT_FALSE(r->AtByteEnd());
+  EXPECT_FALSE(r->ReadText(text));
+  EXPECT_NE(r->Error().find("past the end"), std::string::npos);
+  std::filesystem::remove(path);
+
+  std::unique_ptr<ItemReader> none;
+  EXPECT_FALSE(ItemReader::OpenFile(path, none));  // gone: refused with the system's reason
+  EXPECT_EQ(none, nullptr);
 }
 
 TEST(ItemWriter, WritesItemsAsTheReaderReadsThem) {

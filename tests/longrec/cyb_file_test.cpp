@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
+
+#include <unistd.h>
 
 namespace velqor {
 namespace {
@@ -151,6 +154,63 @@ TEST(CybFile, SegmentsAreReadOnAndDamageEndsTheReadingAfterTheWholeRecords) {
   EXPECT_EQ(page->spectra[1][1][1], 101.0f) << "record 301 is the 101st of the second segment";
   EXPECT_EQ(page->trend[50][1], Raw(150 * 1000));
   EXPECT_EQ(CybDamageText(2, 10), "Letti 2 record: il file e' danneggiato alla riga 10.");
+}
+
+// The pages of a file read once in sequence, as the file commands read them, are the
+// pages LoadFilePage gives one by one: records, stores, notes, segments and damage alike.
+TEST(CybFile, PagesReadInOnePassAreThePagesLoadedOneByOne) {
+  auto noted = [](int k) { return k % 7 == 0; };
+  const std::string cut = Recording(20, noted);
+  struct Case {
+    const char* what;
+    std::string text;
+    int pages;
+  };
+  const Case cases[] = {
+      {"pages and a part page", Recording(750, noted), 3},
+      {"whole pages only", Recording(600, noted), 2},
+      {"no record", Recording(0), 0},
+      {"segments across pages", Recording(290, noted) + Recording(320, noted), 3},
+      {"damage in the third page", Recording(610, noted) + cut.substr(cut.find('\n') + 1, 900), 3},
+      {"damage ending a whole page", Recording(300, noted) + "x\r\n", 1},
+  };
+  for (const Case& c : cases) {
+    const auto path = std::filesystem::temp_directory_path() / ("cyb-pages-" + std::to_string(::getpid()) + ".CYB");
+    std::ofstream(path, std::ios::binary) << c.text;
+    std::unique_ptr<ItemReader> items;
+    ASSERT_TRUE(ItemReader::OpenFile(path, items)) << c.what;
+    CybPageStream stream(std::move(*items));
+    const CybPageCount count = CountFilePages(c.text);
+    EXPECT_EQ(stream.Reading().header, CybHeaderResult::Ok) << c.what;
+    EXPECT_EQ(stream.Reading().headerItems.subject, "ROSSI") << c.what;
+    auto read = std::make_unique<CybPage>();
+    auto loaded = std::make_unique<CybPage>();
+    int n = 0;
+    while (stream.Next(*read)) {
+      ++n;
+      const CybPageLoad load = LoadFilePage(c.text, n, *loaded);
+      ASSERT_TRUE(load.loaded) << c.what << " page " << n;
+      ASSERT_EQ(read->records, loaded->records) << c.what << " page " << n;
+      for (int r = 1; r <= read->records; ++r) {
+        EXPECT_EQ(read->trend[r], loaded->trend[r]) << c.what << " page " << n << " record " << r;
+        for (int ch = 1; ch <= 2; ++ch)
+          for (int line = 1; line <= 64; ++line)
+            ASSERT_EQ(read->spectra[ch][line][r], loaded->spectra[ch][line][r]) << c.what;
+      }
+      ASSERT_EQ(read->notes.size(), loaded->notes.size()) << c.what << " page " << n;
+      for (size_t k = 0; k < read->notes.size(); ++k) {
+        EXPECT_EQ(read->notes[k].text, loaded->notes[k].text) << c.what;
+        EXPECT_EQ(read->notes[k].record, loaded->notes[k].record) << c.what;
+      }
+    }
+    EXPECT_EQ(n, c.pages) << c.what;
+    EXPECT_EQ(n, count.records > 0 ? count.pages : 0) << c.what;
+    EXPECT_EQ(stream.Reading().segments, count.segments) << c.what;
+    EXPECT_EQ(stream.Reading().readError, count.readError) << c.what;
+    EXPECT_EQ(stream.Reading().errorLine, count.errorLine) << c.what;
+    EXPECT_EQ(stream.Reading().error, count.error) << c.what;
+    std::filesystem::remove(path);
+  }
 }
 
 TEST(CybFile, ElapsedTimeDoesNotWrapInThreeDays) {

@@ -1,7 +1,12 @@
 // Many files through one analysis command: JSON Lines in input order, each the single
 // run's JSON with its file, failures as errors while the others go on.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
 #include <vector>
 
+#include "batch_run.h"
 #include "recording_fixture.h"
 #include "tool_run.h"
 
@@ -87,6 +92,40 @@ TEST_F(BatchTest, MalformedJobsIsAnError) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("--jobs"), std::string::npos);
   }
+}
+
+// While an early file is slow, the other workers run only a few files ahead of the
+// printing: the lines held stay bounded whatever the number of files, and every line
+// still comes out, in order.
+TEST(RunBatchTest, WorkersStayAFewFilesAheadOfTheSlowFileBeingPrinted) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 40; ++i) files.push_back("F" + std::to_string(i));
+  std::atomic<int> startedWhileFirstRuns{0};
+  std::atomic<bool> firstRunning{true};
+  int startedBeforeFirstEnded = 0;
+  const SingleRun run = [&](const std::string& file, std::string& out, std::string&) {
+    if (file == "F0") {
+      // Time for the other worker to run ahead as far as it is let.
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      startedBeforeFirstEnded = startedWhileFirstRuns.load();
+      firstRunning = false;
+    } else if (firstRunning) {
+      ++startedWhileFirstRuns;
+    }
+    out = "{\"n\": " + file.substr(1) + "}\n";
+    return 0;
+  };
+  std::FILE* printed = std::tmpfile();
+  ASSERT_NE(printed, nullptr);
+  EXPECT_EQ(RunBatch(files, 2, run, printed), 0);
+  EXPECT_LE(startedBeforeFirstEnded, 3) << "two workers: at most four lines wait, the slow one's included";
+  std::rewind(printed);
+  std::string all(4096, '\0');
+  all.resize(std::fread(all.data(), 1, all.size(), printed));
+  std::fclose(printed);
+  std::string expected;
+  for (const std::string& f : files) expected += "{\"file\": \"" + f + "\", \"n\": " + f.substr(1) + "}\n";
+  EXPECT_EQ(all, expected);
 }
 
 }  // namespace
