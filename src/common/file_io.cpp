@@ -32,6 +32,18 @@ FileResult Failure(const fs::path& path, const char* what, const std::string& wh
   return r;
 }
 
+}  // namespace
+
+FileResult FailureWithCode(const std::string& what, int code) {
+  FileResult r;
+  r.ok = false;
+  r.code = code;
+  r.error = what + (code != 0 ? std::string(": ") + std::strerror(code) : std::string());
+  return r;
+}
+
+namespace {
+
 FileResult Failure(const fs::path& path, const char* what, int err) {
   return Failure(path, what, std::strerror(err), err);
 }

@@ -14,6 +14,9 @@ struct FileResult {
   explicit operator bool() const { return ok; }
 };
 
+// A failure told as `what`, then the system's text for `code` when there is one.
+FileResult FailureWithCode(const std::string& what, int code);
+
 // Only a regular file is read: anything else (a folder, a named pipe, a device) fails at
 // once with what it is, and a named pipe is never opened, so no read waits for a writer.
 FileResult ReadWholeFile(const std::filesystem::path& path, std::string& content);

@@ -49,13 +49,6 @@ bool ReadBytes(std::FILE* f, size_t count, std::string& out) {
   return std::fread(out.data(), 1, count, f) == count;
 }
 
-FileResult Failure(const std::string& what, int code) {
-  FileResult r;
-  r.ok = false;
-  r.code = code;
-  r.error = what + (code != 0 ? std::string(": ") + std::strerror(code) : std::string());
-  return r;
-}
 
 // A new file of its own in the system's temporary folder.
 std::FILE* CreateTemporary(std::string& path) {
@@ -136,11 +129,11 @@ bool ReadEdfRecordCount(const std::string& path, EdfRecordCount& count, std::str
 FileResult WriteEdfCopyWithRecords(const std::string& path, const EdfRecordCount& count, long long records,
                                    std::string& copyPath) {
   File in(std::fopen(path.c_str(), "rb"));
-  if (!in) return Failure("cannot open " + path, errno);
+  if (!in) return FailureWithCode("cannot open " + path, errno);
   File out(CreateTemporary(copyPath));
-  if (!out) return Failure("cannot create a temporary copy of " + path, errno);
+  if (!out) return FailureWithCode("cannot create a temporary copy of " + path, errno);
   std::string header;
-  if (!ReadBytes(in.get(), static_cast<size_t>(count.headerBytes), header)) return Failure("cannot read " + path, EIO);
+  if (!ReadBytes(in.get(), static_cast<size_t>(count.headerBytes), header)) return FailureWithCode("cannot read " + path, EIO);
   char field[kFieldWidth + 1];
   std::snprintf(field, sizeof field, "%-8lld", records);
   header.replace(kRecordsField, kFieldWidth, field, kFieldWidth);
@@ -154,7 +147,7 @@ FileResult WriteEdfCopyWithRecords(const std::string& path, const EdfRecordCount
   }
   const int code = errno;
   ok = std::fflush(out.get()) == 0 && ok;
-  if (!ok) return Failure("cannot copy " + path + " to " + copyPath, code ? code : EIO);
+  if (!ok) return FailureWithCode("cannot copy " + path + " to " + copyPath, code ? code : EIO);
   return {};
 }
 

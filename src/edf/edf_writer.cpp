@@ -21,13 +21,6 @@ int Digital(float byte) {
   return static_cast<int>(std::clamp<long>(v, kDigitalMin, kDigitalMax));
 }
 
-FileResult Failure(const std::string& what, int code) {
-  FileResult r;
-  r.ok = false;
-  r.code = code;
-  r.error = what + (code != 0 ? std::string(": ") + std::strerror(code) : std::string());
-  return r;
-}
 
 // True when EDFlib reads the file back whole, with every record written.
 bool ReadsBackWhole(const std::string& path, int signals, long long records) {
@@ -45,7 +38,7 @@ FileResult WriteEdfPlus(const std::string& path, const EdfExport& e) {
   const int signals = static_cast<int>(e.bytes.size());
   errno = 0;
   const int handle = edfopen_file_writeonly(path.c_str(), EDFLIB_FILETYPE_EDFPLUS, signals);
-  if (handle < 0) return Failure("cannot create " + path + " (EDFlib error " + std::to_string(handle) + ")", errno);
+  if (handle < 0) return FailureWithCode("cannot create " + path + " (EDFlib error " + std::to_string(handle) + ")", errno);
   bool ok = true;
   for (int s = 0; s < signals; ++s) {
     ok = ok && edf_set_samplefrequency(handle, s, kRate) == 0 &&
@@ -78,7 +71,7 @@ FileResult WriteEdfPlus(const std::string& path, const EdfExport& e) {
   // that all succeeded, and errno, set by the write that failed, is the only trace of why.
   const int lastError = errno;
   if (!ok || !ReadsBackWhole(path, signals, static_cast<long long>(seconds)))
-    return Failure("cannot write " + path, lastError);
+    return FailureWithCode("cannot write " + path, lastError);
   return {};
 }
 
