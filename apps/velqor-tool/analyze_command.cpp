@@ -79,7 +79,9 @@ int RunAnalyze(const AnalyzeOptions& o, const SpectralFactors& factors, std::str
   steps.repair = o.repair;
 
   // The blocks come before the results of the whole record: written apart, then put in.
-  JsonWriter blocks;
+  // Each thread keeps the room of its last file's blocks for the next one.
+  thread_local std::string blockRoom;
+  JsonWriter blocks(std::move(blockRoom));
   blocks.Reserve(static_cast<size_t>(kMaxRecordedBlocks) * (o.samples ? 10000 : 2000));
   blocks.BeginArray();
   const ReadInResult pass = ReadInPass(reader, *block, factors, steps, s, [&](int b, const SampleBlock& samples) {
@@ -88,12 +90,13 @@ int RunAnalyze(const AnalyzeOptions& o, const SpectralFactors& factors, std::str
   blocks.EndArray();
   const int total = pass.blockTotal;
 
-  JsonWriter j;
+  JsonWriter j(std::move(out));
   j.Reserve(blocks.Content().size() + 16384);
   j.BeginObject();
   WriteHeader(j, header);
   j.Key("read_error").Bool(pass.readError);
   j.Key("blocks").Raw(blocks.Content());
+  blockRoom = blocks.TakeLine();
   j.Key("block_total").Whole(total);
   if (total == 0) {
     j.Key("record_synchrony_mean").Null();

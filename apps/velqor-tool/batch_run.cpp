@@ -10,13 +10,12 @@
 
 namespace velqor {
 
-std::string WithFileName(const std::string& file, const std::string& json) {
+std::string WithFileName(const std::string& file, std::string json) {
   JsonWriter name;
   name.NameText(file);
-  std::string line;
-  line.reserve(json.size() + name.Content().size() + 16);
-  line.append("{\"file\": ").append(name.Content()).append(", ").append(json, 1, std::string::npos);
-  return line;
+  // In place: the line keeps its room, and a long line is moved up once, not copied.
+  json.insert(1, "\"file\": " + name.Content() + ", ");
+  return json;
 }
 
 std::string FileError(const std::string& file, const std::string& error) {
@@ -41,17 +40,24 @@ int RunBatch(const std::vector<std::string>& files, unsigned jobs, const SingleR
   std::condition_variable finished, printed;
   size_t printedCount = 0;
   std::atomic<size_t> next{0};
+  // The room of printed lines, handed to the next files' runs: a line of a long file
+  // is half a megabyte, and fresh memory for each would cost its page faults again.
+  std::vector<std::string> spare;
 
   auto worker = [&] {
     for (size_t i = next++; i < files.size(); i = next++) {
+      std::string json, error;
       {
         std::unique_lock<std::mutex> lock(mutex);
         printed.wait(lock, [&] { return i < printedCount + ahead; });
+        if (!spare.empty()) {
+          json = std::move(spare.back());
+          spare.pop_back();
+        }
       }
-      std::string json, error;
       const int status = run(files[i], json, error);
       const bool failed = status != 0;
-      std::string line = failed ? FileError(files[i], error) : WithFileName(files[i], json);
+      std::string line = failed ? FileError(files[i], error) : WithFileName(files[i], std::move(json));
       std::lock_guard<std::mutex> lock(mutex);
       results[i] = {true, failed, std::move(line)};
       finished.notify_one();
@@ -73,6 +79,7 @@ int RunBatch(const std::vector<std::string>& files, unsigned jobs, const SingleR
     {
       std::lock_guard<std::mutex> lock(mutex);
       printedCount = i + 1;
+      spare.push_back(std::move(line));
     }
     printed.notify_all();
   }

@@ -29,7 +29,7 @@ int RunFeedback(const FeedbackOptions& o, const SpectralFactors& factors, std::s
   StartFeedbackPageAnalysis(s);
   const FeedbackFactors feedbackFactors = DeriveFeedbackFactors(factors);
 
-  JsonWriter j;
+  JsonWriter j(std::move(out));
   j.BeginObject();
   j.Key("protocol").Text(protocol.ProtocolName);
   j.Key("blocks").BeginArray();

@@ -13,6 +13,10 @@ namespace velqor {
 
 class JsonWriter {
  public:
+  JsonWriter() = default;
+  // Writes into `buffer`, emptied first and its room kept: a batch hands each file's
+  // writer the room of a line already printed, so no file pays for fresh memory.
+  explicit JsonWriter(std::string buffer) : out_(std::move(buffer)) { out_.clear(); }
   JsonWriter& BeginObject();
   JsonWriter& EndObject();
   JsonWriter& BeginArray();

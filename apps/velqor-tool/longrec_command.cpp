@@ -20,7 +20,7 @@ int RunLongRecording(const LongRecordingOptions& o, const SpectralFactors& facto
   auto good = std::make_unique<GoodSampleLists>();
   LongRecordingStores& s = *stores;
 
-  JsonWriter j;
+  JsonWriter j(std::move(out));
   j.BeginObject();
   j.Key("ticks").BeginArray();
   int tick = 0;
