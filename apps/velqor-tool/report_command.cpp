@@ -17,6 +17,7 @@
 #include "feedback/fed_file.h"
 #include "longrec/cyb_file.h"
 #include "report_drawing.h"
+#include "report_envelope.h"
 #include "tool_files.h"
 #include "tool_message.h"
 
@@ -118,72 +119,91 @@ bool ReportRecording(const std::string& in, const SpectralFactors& factors, QJso
   return true;
 }
 
+// Of the pages only what the page draws: the first page's subject and date, the
+// feedback values as an envelope, the threshold where it changes, the first lines of facts.
 struct FeedbackFile {
-  std::vector<FedPage> pages;
-  std::string warning;
+  std::string subject, date, warning;
+  int pages = 0;
+  EnvelopeLine values;
+  std::vector<QPointF> threshold;
+  QStringList facts;
+  int factsLeftOut = 0;  // pages and notes past the lines the box holds
 };
 
-void DrawFeedback(QPainter& p, const QString& name, const FeedbackFile& f) {
-  const FedPage& first = f.pages.front();
-  DrawHeading(p, "Biofeedback", QString("Soggetto: %1    Data: %2    File: %3    Pagine: %4")
-                                    .arg(Latin(first.subject), Latin(first.date), name)
-                                    .arg(f.pages.size()));
-  std::vector<QPointF> values, threshold;
-  QStringList facts;
-  double t = 0;
-  for (size_t n = 0; n < f.pages.size(); ++n) {
-    const FedPage& page = f.pages[n];
-    threshold.emplace_back(t, page.threshold);
-    for (int b = 1; b <= page.Blocks(); ++b, t += 1) values.emplace_back(t, page.feedbackValues[b]);
-    threshold.emplace_back(t, page.threshold);
-    facts << QString(" Pagina %1: %2, soglia %3, %4 blocchi (%5 s)")
-                 .arg(n + 1)
+constexpr int kFactLines = 16;  // the lines the facts' box holds
+
+void AddFact(FeedbackFile& f, const QString& line) {
+  if (f.facts.size() < kFactLines - 1) f.facts << line;
+  else ++f.factsLeftOut;
+}
+
+void AddFeedbackPage(FeedbackFile& f, const FedPage& page) {
+  if (f.pages++ == 0) {
+    f.subject = page.subject;
+    f.date = page.date;
+  }
+  const double start = static_cast<double>(f.values.Count());
+  const double end = start + page.Blocks();
+  // A step line: a threshold the next page keeps goes on without a new step.
+  if (!f.threshold.empty() && f.threshold.back().y() == page.threshold) {
+    f.threshold.back().setX(end);
+  } else {
+    f.threshold.emplace_back(start, page.threshold);
+    f.threshold.emplace_back(end, page.threshold);
+  }
+  for (int b = 1; b <= page.Blocks(); ++b) f.values.Add(page.feedbackValues[b]);
+  AddFact(f, QString(" Pagina %1: %2, soglia %3, %4 blocchi (%5 s)")
+                 .arg(f.pages)
                  .arg(Latin(page.protocolName))
                  .arg(page.threshold)
                  .arg(page.Blocks())
-                 .arg(page.Blocks());
-    for (const FedNote& note : page.notes)
-      if (facts.size() < 16) facts << QString("    blocco %1: %2").arg(note.position).arg(Latin(note.text));
-  }
+                 .arg(page.Blocks()));
+  for (const FedNote& note : page.notes) AddFact(f, QString("    blocco %1: %2").arg(note.position).arg(Latin(note.text)));
+}
+
+std::vector<QPointF> LinePoints(const EnvelopeLine& line, double x0, double dx) {
+  std::vector<QPointF> points;
+  for (const EnvelopePoint& p : line.Points()) points.emplace_back(x0 + static_cast<double>(p.index) * dx, p.value);
+  return points;
+}
+
+void DrawFeedback(QPainter& p, const QString& name, const FeedbackFile& f) {
+  DrawHeading(p, "Biofeedback", QString("Soggetto: %1    Data: %2    File: %3    Pagine: %4")
+                                    .arg(Latin(f.subject), Latin(f.date), name)
+                                    .arg(f.pages));
+  QStringList facts = f.facts;
+  if (f.factsLeftOut > 0) facts << QString(" ... e altre %1 righe").arg(f.factsLeftOut);
   if (!f.warning.empty()) facts << Latin(" " + f.warning);
+  const double t = static_cast<double>(f.values.Count());
   DrawChart(p, kFeedbackChart, "Valore di feedback e soglia", {"Tempo (s)", "Valore", 0, std::max(t, 1.0), 0, 0},
-            {{"Valore", values, kChannel2}, {"Soglia", threshold, kThreshold, true}});
+            {{"Valore", LinePoints(f.values, 0, 1), kChannel2}, {"Soglia", f.threshold, kThreshold, true}});
   DrawTextLines(p, kFileFacts, "Pagine", facts);
 }
 
-// Synchrony and the five band means of one record (trend columns 1 to 6).
-using ChartRow = std::array<double, 6>;
-
+// Synchrony and the five band means of each record (trend columns 1 to 6), as envelopes.
 struct TrendFile {
-  std::vector<ChartRow> rows;
+  std::array<EnvelopeLine, 6> columns;
+  double lowestSynchrony = 0;
   std::string subject, date, warning;
   int pages = 0;
 };
 
 void DrawTrends(QPainter& p, const QString& name, const TrendFile& f) {
+  const size_t records = f.columns[0].Count();
   DrawHeading(p, "Registrazione lunga", QString("Soggetto: %1    Data: %2    File: %3    Pagine: %4    Record: %5")
                                             .arg(Latin(f.subject), Latin(f.date), name)
                                             .arg(f.pages)
-                                            .arg(f.rows.size()));
+                                            .arg(records));
   const char* const names[5] = {"Delta", "Theta", "Alfa", "Beta1", "Beta2"};
+  const double minutesPerRecord = instrument::kLongRecordingSecondsPerTick / 60.0;
   std::vector<Series> bands(5);
-  Series synchrony{"Sincronia", {}, kSynchronyLine};
-  double low = 0;
-  for (size_t r = 0; r < f.rows.size(); ++r) {
-    const double minutes = static_cast<double>(r) * instrument::kLongRecordingSecondsPerTick / 60.0;
-    synchrony.points.emplace_back(minutes, f.rows[r][0]);
-    low = std::min(low, f.rows[r][0]);
-    for (int b = 0; b < 5; ++b) bands[b].points.emplace_back(minutes, f.rows[r][1 + b]);
-  }
-  for (int b = 0; b < 5; ++b) {
-    bands[b].name = names[b];
-    bands[b].colour = kBandColours[b];
-  }
-  const double end = std::max(static_cast<double>(f.rows.size()) * instrument::kLongRecordingSecondsPerTick / 60.0, 1.0);
+  for (int b = 0; b < 5; ++b) bands[b] = {names[b], LinePoints(f.columns[1 + b], 0, minutesPerRecord), kBandColours[b]};
+  const Series synchrony{"Sincronia", LinePoints(f.columns[0], 0, minutesPerRecord), kSynchronyLine};
+  const double end = std::max(static_cast<double>(records) * minutesPerRecord, 1.0);
   DrawChart(p, kTrendBands, "Andamento delle bande (valori medi)", {"Tempo (min)", "uV", 0, end, 0, 0}, bands);
-  DrawChart(p, kTrendSynchrony, "Sincronia fra gli emisferi", {"Tempo (min)", "Sincronia", 0, end, low, 100, true},
-            {synchrony});
-  QStringList facts = {QString(" %1 record di 2 s su %2 pagine da 300").arg(f.rows.size()).arg(f.pages)};
+  DrawChart(p, kTrendSynchrony, "Sincronia fra gli emisferi",
+            {"Tempo (min)", "Sincronia", 0, end, f.lowestSynchrony, 100, true}, {synchrony});
+  QStringList facts = {QString(" %1 record di 2 s su %2 pagine da 300").arg(records).arg(f.pages)};
   if (!f.warning.empty()) facts << Latin(" " + f.warning);
   DrawTextLines(p, kFileFacts, "File", facts);
 }
@@ -194,16 +214,16 @@ bool ReadFeedback(const std::string& in, FeedbackFile& f, std::string& error) {
   if (!OpenInputFile(in, items, error)) return false;
   FedPageReader reader(std::move(*items));
   std::string damage;
+  auto page = std::make_unique<FedPage>();
   for (;;) {
-    FedPage page;
-    const FedReadResult res = reader.Next(page);
+    const FedReadResult res = reader.Next(*page);
     if (res != FedReadResult::Ok) {
       if (res != FedReadResult::End) damage = reader.Error();
       break;
     }
-    f.pages.push_back(std::move(page));
+    AddFeedbackPage(f, *page);
   }
-  if (f.pages.empty()) {
+  if (f.pages == 0) {
     error = in + ": no readable page" + (damage.empty() ? "" : ": " + damage);
     return false;
   }
@@ -228,9 +248,8 @@ bool ReadTrends(const std::string& in, TrendFile& f, std::string& error) {
   while (pages.Next(*page)) {
     ++f.pages;
     for (int r = 1; r <= page->records; ++r) {
-      ChartRow row;
-      for (int k = 0; k < 6; ++k) row[k] = page->trend[r][1 + k].ToDouble();
-      f.rows.push_back(row);
+      for (int k = 0; k < 6; ++k) f.columns[k].Add(page->trend[r][1 + k].ToDouble());
+      f.lowestSynchrony = std::min(f.lowestSynchrony, page->trend[r][1].ToDouble());
     }
   }
   if (reading.readError) f.warning = "lettura interrotta: " + reading.error;
