@@ -10,12 +10,11 @@
 
 namespace velqor {
 
-std::string WithFileName(const std::string& file, std::string json) {
+void AddFileName(const std::string& file, OutputSpool& json) {
   JsonWriter name;
   name.NameText(file);
-  // In place: the line keeps its room, and a long line is moved up once, not copied.
-  json.insert(1, "\"file\": " + name.Content() + ", ");
-  return json;
+  // Written before the line, in place of its opening brace: a long line is not copied.
+  json.Lead("{\"file\": " + name.Content() + ", ", 1);
 }
 
 std::string FileError(const std::string& file, const std::string& error) {
@@ -28,7 +27,7 @@ int RunBatch(const std::vector<std::string>& files, unsigned jobs, const SingleR
   struct Result {
     bool done = false;
     bool failed = false;
-    std::string line;
+    OutputSpool line;
   };
   const unsigned threads = std::max(1u, std::min<unsigned>(jobs, static_cast<unsigned>(files.size())));
   // A worker starts file i only once fewer than `ahead` lines wait to be printed, so the
@@ -40,24 +39,30 @@ int RunBatch(const std::vector<std::string>& files, unsigned jobs, const SingleR
   std::condition_variable finished, printed;
   size_t printedCount = 0;
   std::atomic<size_t> next{0};
-  // The room of printed lines, handed to the next files' runs: a line of a long file
-  // is half a megabyte, and fresh memory for each would cost its page faults again.
-  std::vector<std::string> spare;
+  // The spools of printed lines, handed to the next files' runs with their room: a line
+  // of a recording is half a megabyte, and fresh memory for each would cost its page
+  // faults again.
+  std::vector<OutputSpool> spare;
 
   auto worker = [&] {
     for (size_t i = next++; i < files.size(); i = next++) {
-      std::string json, error;
+      OutputSpool line;
+      std::string error;
       {
         std::unique_lock<std::mutex> lock(mutex);
         printed.wait(lock, [&] { return i < printedCount + ahead; });
         if (!spare.empty()) {
-          json = std::move(spare.back());
+          line = std::move(spare.back());
           spare.pop_back();
         }
       }
-      const int status = run(files[i], json, error);
-      const bool failed = status != 0;
-      std::string line = failed ? FileError(files[i], error) : WithFileName(files[i], std::move(json));
+      const bool failed = run(files[i], line, error) != 0;
+      if (failed) {
+        line.Clear();
+        line.Adopt(FileError(files[i], error));
+      } else {
+        AddFileName(files[i], line);
+      }
       std::lock_guard<std::mutex> lock(mutex);
       results[i] = {true, failed, std::move(line)};
       finished.notify_one();
@@ -68,14 +73,15 @@ int RunBatch(const std::vector<std::string>& files, unsigned jobs, const SingleR
 
   bool anyFailed = false;
   for (size_t i = 0; i < files.size(); ++i) {
-    std::string line;
+    OutputSpool line;
     {
       std::unique_lock<std::mutex> lock(mutex);
       finished.wait(lock, [&] { return results[i].done; });
       anyFailed = anyFailed || results[i].failed;
-      line.swap(results[i].line);
+      line = std::move(results[i].line);
     }
-    std::fwrite(line.data(), 1, line.size(), out);
+    line.WriteTo(out);
+    line.Clear();
     {
       std::lock_guard<std::mutex> lock(mutex);
       printedCount = i + 1;

@@ -8,6 +8,7 @@
 #include "analysis/feedback_protocol.h"
 #include "common/spectral_factors.h"
 #include "exit_status.h"
+#include "output_spool.h"
 
 namespace velqor {
 
@@ -37,7 +38,8 @@ struct LongRecordingOptions {
 
 int RunAnalyze(const AnalyzeOptions& o, const SpectralFactors& factors, std::string& out, std::string& error);
 int RunFeedback(const FeedbackOptions& o, const SpectralFactors& factors, std::string& out, std::string& error);
-int RunLongRecording(const LongRecordingOptions& o, const SpectralFactors& factors, std::string& out,
+// Its output has no bound (a tick of a file of any length each): it goes to a spool.
+int RunLongRecording(const LongRecordingOptions& o, const SpectralFactors& factors, OutputSpool& out,
                      std::string& error);
 
 // Files in, files out: each takes the arguments after its name, writes its files and

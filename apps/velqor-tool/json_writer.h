@@ -60,6 +60,9 @@ class JsonWriter {
   }
 
   const std::string& Content() const { return out_; }
+  size_t Size() const { return out_.size(); }
+  // Forgets the text written so far (handed elsewhere) and goes on after it, its room kept.
+  void ClearText() { out_.clear(); }
   // The text with a line end, handed over without a copy (the writer is left empty).
   std::string TakeLine() {
     out_ += '\n';

@@ -9,7 +9,7 @@
 
 namespace velqor {
 
-int RunLongRecording(const LongRecordingOptions& o, const SpectralFactors& factors, std::string& out,
+int RunLongRecording(const LongRecordingOptions& o, const SpectralFactors& factors, OutputSpool& out,
                      std::string& error) {
   // One block at a time: a long file is never held whole.
   BlocksReader reader(o.blocks, kBlockSamples);
@@ -20,7 +20,9 @@ int RunLongRecording(const LongRecordingOptions& o, const SpectralFactors& facto
   auto good = std::make_unique<GoodSampleLists>();
   LongRecordingStores& s = *stores;
 
-  JsonWriter j(std::move(out));
+  // The ticks go to the spool a piece at a time: the output of a long file is never held whole.
+  constexpr size_t kPiece = size_t{1} << 20;
+  JsonWriter j(out.TakeRoom());
   j.BeginObject();
   j.Key("ticks").BeginArray();
   int tick = 0;
@@ -46,10 +48,20 @@ int RunLongRecording(const LongRecordingOptions& o, const SpectralFactors& facto
     j.EndObject();
     j.Key("trend_row").Entries(s.TrendTable[pageTick], 1, kTrendColumns);
     j.EndObject();
+    if (j.Size() >= kPiece) {
+      if (!out.Append(j.Content())) {
+        error = o.blocks + ": " + out.Error();
+        return kExitError;
+      }
+      j.ClearText();
+    }
   }
   j.EndArray();
   j.EndObject();
-  out = j.TakeLine();
+  if (!out.Adopt(j.TakeLine())) {
+    error = o.blocks + ": " + out.Error();
+    return kExitError;
+  }
   return kExitOk;
 }
 

@@ -124,30 +124,42 @@ int Run(int argc, char** argv) {
   }
   if (files.empty()) throw UsageError{command + " wants a file"};
 
-  std::string out, error;
+  std::string error;
   SpectralFactors factors = UnitSpectralFactors();
   if (!factorsPath.empty() && !ReadFactorsFile(factorsPath, factors, error)) {
     PrintMessage(error);
     return kExitError;
   }
   // Each run has its own copy of the options.
-  const SingleRun runOne = [&](const std::string& file, std::string& json, std::string& message) {
+  const SingleRun runOne = [&](const std::string& file, OutputSpool& out, std::string& message) {
+    if (command == "longrec") {
+      LongRecordingOptions o = longrec;
+      o.blocks = file;
+      return RunLongRecording(o, factors, out, message);
+    }
+    // One recording or one page: a line of bounded length, written in the spool's room.
+    std::string json = out.TakeRoom();
+    int status = kExitOk;
     if (command == "analyze") {
       AnalyzeOptions o = analyze;
       o.recording = file;
-      return RunAnalyze(o, factors, json, message);
-    }
-    if (command == "feedback") {
+      status = RunAnalyze(o, factors, json, message);
+    } else {
       FeedbackOptions o = feedback;
       o.blocks = file;
-      return RunFeedback(o, factors, json, message);
+      status = RunFeedback(o, factors, json, message);
     }
-    LongRecordingOptions o = longrec;
-    o.blocks = file;
-    return RunLongRecording(o, factors, json, message);
+    if (status == kExitOk && !out.Adopt(std::move(json))) {
+      message = file + ": " + out.Error();
+      status = kExitError;
+    }
+    return status;
   };
   if (files.size() > 1) return RunBatch(files, jobs, runOne, stdout);
-  return Report(runOne(files[0], out, error), out, error);
+  OutputSpool spool;
+  const int status = runOne(files[0], spool, error);
+  if (status != kExitOk) return Finish(status, error);
+  return spool.WriteTo(stdout) && std::fflush(stdout) == 0 ? kExitOk : kExitError;
 }
 
 }  // namespace

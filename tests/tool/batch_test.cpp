@@ -103,7 +103,7 @@ TEST(RunBatchTest, WorkersStayAFewFilesAheadOfTheSlowFileBeingPrinted) {
   std::atomic<int> startedWhileFirstRuns{0};
   std::atomic<bool> firstRunning{true};
   int startedBeforeFirstEnded = 0;
-  const SingleRun run = [&](const std::string& file, std::string& out, std::string&) {
+  const SingleRun run = [&](const std::string& file, OutputSpool& out, std::string&) {
     if (file == "F0") {
       // Time for the other worker to run ahead as far as it is let.
       std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -112,7 +112,7 @@ TEST(RunBatchTest, WorkersStayAFewFilesAheadOfTheSlowFileBeingPrinted) {
     } else if (firstRunning) {
       ++startedWhileFirstRuns;
     }
-    out = "{\"n\": " + file.substr(1) + "}\n";
+    out.Append("{\"n\": " + file.substr(1) + "}\n");
     return 0;
   };
   std::FILE* printed = std::tmpfile();
@@ -126,6 +126,41 @@ TEST(RunBatchTest, WorkersStayAFewFilesAheadOfTheSlowFileBeingPrinted) {
   std::string expected;
   for (const std::string& f : files) expected += "{\"file\": \"" + f + "\", \"n\": " + f.substr(1) + "}\n";
   EXPECT_EQ(all, expected);
+}
+
+std::string Printed(OutputSpool& spool) {
+  std::FILE* f = std::tmpfile();
+  EXPECT_TRUE(spool.WriteTo(f));
+  std::rewind(f);
+  std::string all(1 << 16, '\0');
+  all.resize(std::fread(all.data(), 1, all.size(), f));
+  std::fclose(f);
+  return all;
+}
+
+// A line longer than the spool's memory goes partly to a temporary file; it comes out
+// whole and in order, the lead in place of its first byte, whether it spilled or not.
+TEST(OutputSpoolTest, ALineComesOutWholeWhereverItWasHeld) {
+  for (const size_t limit : {size_t{8} << 20, size_t{16}, size_t{1}}) {
+    OutputSpool spool(limit);
+    std::string expected = "{\"file\": \"A\", ";
+    std::string room = spool.TakeRoom();
+    room = "{\"ticks\": [";
+    ASSERT_TRUE(spool.Adopt(std::move(room)));
+    expected += "\"ticks\": [";
+    for (int t = 0; t < 50; ++t) {
+      const std::string piece = (t ? ", " : "") + std::to_string(t * 37);
+      ASSERT_TRUE(spool.Append(piece));
+      expected += piece;
+    }
+    ASSERT_TRUE(spool.Adopt("]}\n"));
+    expected += "]}\n";
+    spool.Lead("{\"file\": \"A\", ", 1);
+    EXPECT_EQ(Printed(spool), expected) << limit;
+    spool.Clear();
+    ASSERT_TRUE(spool.Adopt("{}\n"));
+    EXPECT_EQ(Printed(spool), "{}\n") << limit << ": nothing of the earlier line is left";
+  }
 }
 
 }  // namespace
