@@ -6,6 +6,8 @@ packages=(
   qt6-base-dev qt6-serialport-dev libpulse-dev
   libedf-dev libfftw3-dev clang libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation xvfb xauth imagemagick poppler-utils pulseaudio desktop-file-utils
+  # The dataset test: MNE reads its EDF files (for /usr/bin/python3), node runs the BIDS validator.
+  python3-mne nodejs npm
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -17,4 +19,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The BIDS validator pinned in tools/bids-validator, installed again only when its lock
+# file changed since the last install.
+validator="$(cd "$(dirname "$0")/.." && pwd)/tools/bids-validator"
+if [ ! -f "$validator/node_modules/.package-lock.json" ] ||
+   [ "$validator/package-lock.json" -nt "$validator/node_modules/.package-lock.json" ]; then
+  (cd "$validator" && npm ci --silent --no-audit --no-fund)
 fi
