@@ -35,13 +35,14 @@ struct PlannedFile {
 };
 
 // Each file's place: sessions are days, and a task met more than once in a session
-// numbers its runs in the order of their start (of their names when a recording's
-// header gives no time).
+// numbers its runs in the order of their start (a raw file's "-2" after the run of the
+// same second before it; the names' order when a recording's header gives no time).
 std::vector<PlannedFile> Plan(const std::vector<BidsInput>& inputs, const SubjectLabels& labels) {
   std::vector<PlannedFile> files;
   for (const BidsInput& in : inputs) files.push_back({in, labels.Id(in.subject), "", ""});
   const auto order = [](const PlannedFile& f) {
-    return std::make_tuple(f.id, f.in.Date(), TaskName(f.in.task), f.in.hour, f.in.minute, f.in.second, f.in.path);
+    return std::make_tuple(f.id, f.in.Date(), TaskName(f.in.task), f.in.hour, f.in.minute, f.in.second,
+                           f.in.sequence, f.in.path);
   };
   std::sort(files.begin(), files.end(), [&](const PlannedFile& a, const PlannedFile& b) { return order(a) < order(b); });
   std::map<std::string, int> runs;
@@ -101,6 +102,7 @@ FileResult WriteDataset(DatasetFolder& dataset, const std::vector<PlannedFile>& 
   if (r) r = dataset.WriteText("participants.tsv", ParticipantsTsv(ids));
   if (r) r = dataset.WriteText("participants.json", ParticipantsJson());
   if (r) r = dataset.WriteText("README", DatasetReadme());
+  if (r) r = dataset.WriteText("events.json", EventsJson());
   std::map<std::string, std::vector<BidsScan>> scans;
   for (size_t i = 0; r && i < files.size(); ++i) {
     r = WriteSession(dataset, files[i], labels, warning);

@@ -136,12 +136,13 @@ FileResult WriteRawEdfAnew(const std::string& in, const std::string& out, const 
     rewardStart = -1;
   };
   std::vector<int> samples;
+  bool readOk = true;
   for (long long r = 0; ok && r < records; ++r) {
     for (int s = 0; ok && s < signals; ++s) {
       const edf_param_struct& p = hdr.signalparam[s];
       samples.resize(static_cast<size_t>(p.smp_in_datarecord));
-      ok = edfread_digital_samples(source.Handle(), s, p.smp_in_datarecord, samples.data()) == p.smp_in_datarecord &&
-           edfwrite_digital_samples(handle, samples.data()) == 0;
+      readOk = edfread_digital_samples(source.Handle(), s, p.smp_in_datarecord, samples.data()) == p.smp_in_datarecord;
+      ok = readOk && edfwrite_digital_samples(handle, samples.data()) == 0;
       if (ok && s == reward) {
         const bool rewarded = Physical(p, samples[0]) >= 0.5;
         if (rewarded && rewardStart < 0) rewardStart = r;
@@ -153,6 +154,7 @@ FileResult WriteRawEdfAnew(const std::string& in, const std::string& out, const 
   for (size_t a = 0; ok && a < annotations.size(); ++a)
     ok = edfwrite_annotation_utf8(handle, annotations[a].first, annotations[a].second, texts[a].c_str()) == 0;
   ok = edfclose_file(handle) == 0 && ok;
+  if (!readOk) return FailureWithCode(in + ": the samples cannot be read", 0);
   // EDFlib does not check its own writes: the file read back is the proof.
   const int lastError = errno;
   if (!ok || !ReadsBackWhole(out, signals, records, hdr.annotations_in_file))

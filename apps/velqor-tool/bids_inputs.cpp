@@ -134,6 +134,10 @@ bool ReadBidsInput(const std::string& path, BidsInput& out, std::string& error) 
   }
   out.path = path;
   out.task = *task;
+  static const std::regex kSequence(R"(.*\.\d{8}-\d{6}-(\d+)\.edf)", std::regex::icase);
+  std::smatch m;
+  const std::string name = fs::path(path).filename().string();
+  if (std::regex_match(name, m, kSequence)) out.sequence = std::stoi(m[1].str().substr(0, 9));
   return *task == BidsTask::kAnalysis ? ReadRecordingInput(path, out, error) : ReadRawInput(path, out, error);
 }
 

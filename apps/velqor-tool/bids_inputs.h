@@ -28,6 +28,7 @@ struct BidsInput {
   std::string subject;  // Latin-1
   int year = 0, month = 0, day = 0;
   int hour = -1, minute = 0, second = 0;  // hour -1: the time is unknown (a recording's header has none)
+  int sequence = 1;  // N of a raw file named "...-N.edf": a run that began in the same second as N - 1 others
 
   // "YYYYMMDD".
   std::string Date() const;

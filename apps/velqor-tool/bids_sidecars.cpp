@@ -83,6 +83,25 @@ std::string DatasetReadme() {
          "(a name in a note is replaced by the subject's identifier). Sessions are the days.\n";
 }
 
+std::string EventsJson() {
+  static const char* const kLevels[][2] = {
+      {"note", "a note typed during the session; value: its text"},
+      {"page_start", "the start of a page of the session; value: the page's number"},
+      {"recording_on", "the recording switched on"},
+      {"recording_off", "the recording switched off"},
+      {"protocol", "the feedback protocol in force from here; value: its name"},
+      {"threshold", "the feedback threshold in force from here; value: the threshold"},
+      {"reward", "blocks in a row whose feedback value met the threshold; duration: theirs"},
+      {"annotation", "any other annotation of the raw file; value: its text"}};
+  JsonWriter w;
+  w.BeginObject().Key("trial_type").BeginObject().Key("Description").Text("What happened").Key("Levels").BeginObject();
+  for (const auto& level : kLevels) w.Key(level[0]).Text(level[1]);
+  w.EndObject().EndObject();
+  w.Key("value").BeginObject().Key("Description").Text("The event's text or number, as the kind says; n/a when it has none")
+      .EndObject();
+  return Pretty(w.EndObject());
+}
+
 std::string EegJson(BidsTask task, const BidsRecording& r) {
   const auto count = [&](const char* type) {
     return std::count_if(r.channels.begin(), r.channels.end(), [&](const BidsChannel& c) { return c.type == type; });

@@ -16,6 +16,8 @@ std::string DatasetDescriptionJson();
 std::string ParticipantsTsv(const std::vector<std::string>& ids);
 std::string ParticipantsJson();
 std::string DatasetReadme();
+// The events' columns and kinds, for every events table of the dataset.
+std::string EventsJson();
 
 std::string EegJson(BidsTask task, const BidsRecording& r);
 std::string ChannelsTsv(const BidsRecording& r);

@@ -152,6 +152,8 @@ class BidsTest : public ToolFolderTest {
     fs::create_directories(dir_ / "DATAFILE");
     Write("DATAFILE/NICCOLO.EGS", RecordingFile());
     WriteFeedbackRaw(Path("DATAFILE/ANNA.FED.20261216-023100.edf"));
+    // A second run begun in the same second: the writer adds "-2", and it is run 2.
+    WriteFeedbackRaw(Path("DATAFILE/ANNA.FED.20261216-023100-2.edf"));
     WriteLongRecordingRaw(Path("DATAFILE/NOTTE.CYB.20261216-230000.edf"));
     Write("DATAFILE/ANNA.FED", "not a dataset's file: a folder gives only its recordings and raw files");
   }
@@ -163,13 +165,13 @@ TEST_F(BidsTest, DatasetHoldsEverySessionUnderNumberedSubjectsAndNoName) {
   const ToolRun r = MakeDataset();
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_NE(r.out.find("\"subjects\": 2, \"sessions\": 3, \"files\": 3}"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"subjects\": 2, \"sessions\": 3, \"files\": 4}"), std::string::npos) << r.out;
 
   const fs::path out = Path("out");
   for (const char* file :
-       {"dataset_description.json", "participants.tsv", "participants.json", "README",
-        "sub-01/ses-20261216/eeg/sub-01_ses-20261216_task-feedback_eeg.edf",
-        "sub-01/ses-20261216/eeg/sub-01_ses-20261216_task-feedback_events.tsv",
+       {"dataset_description.json", "participants.tsv", "participants.json", "README", "events.json",
+        "sub-01/ses-20261216/eeg/sub-01_ses-20261216_task-feedback_run-1_eeg.edf",
+        "sub-01/ses-20261216/eeg/sub-01_ses-20261216_task-feedback_run-2_events.tsv",
         "sub-01/ses-20261216/sub-01_ses-20261216_scans.tsv",
         "sub-02/ses-20261215/eeg/sub-02_ses-20261215_task-analysis_eeg.edf",
         "sub-02/ses-20261215/eeg/sub-02_ses-20261215_task-analysis_channels.tsv",
@@ -180,7 +182,7 @@ TEST_F(BidsTest, DatasetHoldsEverySessionUnderNumberedSubjectsAndNoName) {
   // Rewards as runs of blocks, the note's name as the subject's identifier, and the page,
   // protocol and threshold as they were.
   const std::string events =
-      Read((out / "sub-01/ses-20261216/eeg/sub-01_ses-20261216_task-feedback_events.tsv").string());
+      Read((out / "sub-01/ses-20261216/eeg/sub-01_ses-20261216_task-feedback_run-1_events.tsv").string());
   for (const char* row : {"onset\tduration\ttrial_type\tvalue\n", "0\t0\tpage_start\t1\n", "0\t0\tprotocol\tAlpha\n",
                           "0\t0\tthreshold\t12.5\n", "1\t2\treward\tn/a\n", "2\t0\tnote\tsaluta sub-02\n",
                           "4\t1\treward\tn/a\n", "5\t0\trecording_off\tn/a\n"})
@@ -204,13 +206,17 @@ TEST_F(BidsTest, DatasetHoldsEverySessionUnderNumberedSubjectsAndNoName) {
   }
   // The names are beside the dataset, with the files they came from.
   const std::string mapping = Read(Path("out.subjects.tsv"));
-  EXPECT_NE(mapping.find(std::string("sub-01\t") + kPlain + "\t" + Path("DATAFILE/ANNA.FED.20261216-023100.edf")),
+  EXPECT_NE(mapping.find(std::string("sub-01\t") + kPlain + "\t" + Path("DATAFILE/ANNA.FED.20261216-023100.edf") +
+                         "\tsub-01/ses-20261216/eeg/sub-01_ses-20261216_task-feedback_run-1_eeg.edf\n"),
+            std::string::npos) << mapping;
+  EXPECT_NE(mapping.find(Path("DATAFILE/ANNA.FED.20261216-023100-2.edf") +
+                         "\tsub-01/ses-20261216/eeg/sub-01_ses-20261216_task-feedback_run-2_eeg.edf\n"),
             std::string::npos) << mapping;
   EXPECT_NE(mapping.find(std::string("sub-02\t") + kAccentedUtf8 + "\t" + Path("DATAFILE/NICCOLO.EGS")),
             std::string::npos) << mapping;
 
   // The samples as they were, the subject's identifier as the patient, the start kept.
-  const std::string copy = (out / "sub-01/ses-20261216/eeg/sub-01_ses-20261216_task-feedback_eeg.edf").string();
+  const std::string copy = (out / "sub-01/ses-20261216/eeg/sub-01_ses-20261216_task-feedback_run-1_eeg.edf").string();
   edf_hdr_struct a{}, b{};
   // EDFlib answers 0 on success and gives the handle in the header.
   ASSERT_EQ(edfopen_file_readonly(Path("DATAFILE/ANNA.FED.20261216-023100.edf").c_str(), &a, EDFLIB_READ_ALL_ANNOTATIONS), 0);
@@ -249,7 +255,7 @@ TEST_F(BidsTest, MneReadsEveryEdfOfTheDataset) {
   const ToolRun r = MakeDataset();
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> files = EdfFiles(Path("out"));
-  ASSERT_EQ(files.size(), 3u);
+  ASSERT_EQ(files.size(), 4u);
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
     ASSERT_EQ(Shell("/usr/bin/python3 -c 'import sys, mne; r = mne.io.read_raw_edf(sys.argv[1], preload=True, "
