@@ -325,6 +325,17 @@ TEST_F(BidsTest, ASecondRunLeavesTheFirstDatasetAsItWas) {
   EXPECT_FALSE(mapping.empty());
 }
 
+TEST_F(BidsTest, ADamagedRecordingGivesItsWholeBlocksAndSaysSo) {
+  std::string cut = RecordingFile();
+  cut.resize(cut.size() - 100);  // into the last block's second channel
+  const ToolRun r = Tool("bids " + Path("out") + " " + Write("CUT.EGS", cut));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("CUT.EGS: damaged after block 2"), std::string::npos) << r.err;
+  EXPECT_NE(Read(Path("out/sub-01/ses-20261215/eeg/sub-01_ses-20261215_task-analysis_eeg.json"))
+                .find("\"RecordingDuration\": 4,"),
+            std::string::npos);
+}
+
 TEST_F(BidsTest, AFullDiskLeavesNoHalfDataset) {
   // Every EDF of the dataset is larger than this: the first one fails.
   const ToolRun r = ToolOnFullDisk("bids " + Path("out") + " " + Path("DATAFILE"), 4000);
