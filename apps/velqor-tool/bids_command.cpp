@@ -64,7 +64,7 @@ FileResult WriteRecording(DatasetFolder& dataset, const PlannedFile& f, const Su
   std::string error;
   if (!ReadRecordingForEdf(f.in.path, 1.0, r, error)) return FailureWithCode(error, 0);
   if (!r.damage.empty())
-    warning = f.in.path + ": damaged after block " + std::to_string(r.blocks) + " (" + r.damage + "); its " +
+    warning += (warning.empty() ? "" : "; ") + f.in.path + ": damaged after block " + std::to_string(r.blocks) + " (" + r.damage + "); its " +
               std::to_string(r.blocks) + " whole blocks are in the dataset";
   r.edf.subject = f.id;
   for (EdfAnnotation& a : r.edf.annotations) {
