@@ -14,7 +14,7 @@ namespace velqor {
 
 inline constexpr char kFilesUsage[] =
     "export RECORDING.EGS OUT.edf [--uv-per-step X] | export FILE.FED|FILE.CYB OUT.csv | "
-    "import IN.edf --channels A,B NAME [--root DIR] | report FILE OUT.pdf|OUT.png";
+    "import IN.edf --channels A,B NAME [--root DIR] | report FILE OUT.pdf|OUT.png | bids OUTDIR FILE|FOLDER...";
 
 struct AnalyzeOptions {
   bool mainsFilter = true;
@@ -51,5 +51,7 @@ int RunReport(const std::vector<std::string>& args, std::string& error);
 // The file commands take their own arguments (after the command's name).
 int RunPages(const std::vector<std::string>& args, std::string& out, std::string& error);
 int RunRecover(const std::vector<std::string>& args, std::string& out, std::string& error);
+// Its JSON summary in out; error may hold a warning when it succeeds.
+int RunBids(const std::vector<std::string>& args, std::string& out, std::string& error);
 
 }  // namespace velqor

@@ -10,10 +10,9 @@
 #include "common/file_io.h"
 #include "common/instrument.h"
 #include "common/number_text.h"
-#include "eeg_window/egs_file.h"
-#include "edf/edf_writer.h"
 #include "feedback/fed_file.h"
 #include "longrec/cyb_file.h"
+#include "recording_edf.h"
 #include "tool_files.h"
 
 namespace velqor {
@@ -25,48 +24,16 @@ namespace {
 constexpr double kDefaultMicrovoltsPerStep = 1.0;
 
 int ExportRecording(const std::string& in, const std::string& out, double uvPerStep, std::string& error) {
-  std::unique_ptr<ItemReader> items;
-  if (!OpenInputFile(in, items, error)) return kExitError;
-  RecordingReader reader(std::move(*items));
-  RecordingHeader header;
-  if (!reader.ReadRecordingHeader(header)) {
-    error = in + ": the header cannot be read: " + reader.Error();
-    return kExitError;
-  }
-  if (!header.HasSampleData()) {
-    error = in + ": version \"" + header.Version() + "\" with format \"" + header.format +
-            "\" holds no sample data this tool can read";
-    return kExitError;
-  }
-  const int channels = header.Channels();
-  EdfExport e;
-  e.bytes.resize(channels);
-  for (int c = 1; c <= channels; ++c) e.labels.push_back("C" + std::to_string(c));
-  e.microvoltsPerStep = uvPerStep;
-  e.subject = header.subject;
-  std::sscanf(header.Date().c_str(), "%d/%d/%d", &e.day, &e.month, &e.year);
-
-  auto block = std::make_unique<SampleBlock>();
-  int blocks = 0;
-  while (!reader.AtEnd() && reader.ReadBlock(*block)) {
-    ++blocks;
-    for (int c = 1; c <= channels; ++c)
-      e.bytes[c - 1].insert(e.bytes[c - 1].end(), block->ch[c].begin() + 1, block->ch[c].begin() + 1 + kBlockSamples);
-  }
-  if (blocks == 0) {
-    error = in + ": " + (reader.ReadFailed() ? "no whole block: " + reader.Error() : "holds no block to export");
-    return kExitError;
-  }
-  for (const RecordingNote& n : header.notes)
-    e.annotations.push_back(
-        {static_cast<double>(std::max<int64_t>(n.block - 1, 0)) * instrument::kAnalysisFileSecondsPerBlock, Latin1ToUtf8(n.text)});
-
-  if (const int status = WriteBeside(out, error, [&](const std::string& temp) { return WriteEdfPlus(temp, e); });
+  RecordingForEdf recording;
+  if (!ReadRecordingForEdf(in, uvPerStep, recording, error)) return kExitError;
+  if (const int status =
+          WriteBeside(out, error, [&](const std::string& temp) { return WriteEdfPlus(temp, recording.edf); });
       status != kExitOk)
     return status;
-  if (reader.ReadFailed())
-    error = in + ": damaged after block " + std::to_string(blocks) + " (" + reader.Error() + "); the " +
-            std::to_string(blocks) + " whole blocks were exported";
+  const std::string blocks = std::to_string(recording.blocks);
+  if (!recording.damage.empty())
+    error = in + ": damaged after block " + blocks + " (" + recording.damage + "); the " + blocks +
+            " whole blocks were exported";
   return kExitOk;
 }
 

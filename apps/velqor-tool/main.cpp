@@ -75,6 +75,12 @@ int Run(int argc, char** argv) {
   if (command == "export") return Finish(RunExport(rest, fileError), fileError);
   if (command == "import") return Finish(RunImport(rest, fileError), fileError);
   if (command == "report") return Finish(RunReport(rest, fileError), fileError);
+  if (command == "bids") {
+    std::string out;
+    const int status = RunBids(rest, out, fileError);
+    if (status == kExitOk && !fileError.empty()) PrintMessage(fileError);  // a warning; the dataset was made
+    return Report(status, out, fileError);
+  }
   if (command == "pages" || command == "recover") {
     std::string out;
     const int status = command == "pages" ? RunPages(rest, out, fileError) : RunRecover(rest, out, fileError);

@@ -68,12 +68,16 @@ TEST_F(HostileInputsTest, EveryCommandRefusesAFileItCannotReadAtOnceWithItsReaso
       "export % " + Path("out.edf"),
       "import % --channels 1,2 nuova --root " + root,
       "recover % nuova --root " + root,
+      "bids " + Path("dataset") + " %",
   };
 #ifdef VELQOR_TOOL_REPORTS
   commands.push_back("report % " + Path("out.png"));
 #endif
   for (const Kind& kind : kinds) {
     for (const std::string& command : commands) {
+      // bids takes folders too, and says what one holds (tested with it).
+      std::error_code ec;
+      if (command.rfind("bids", 0) == 0 && fs::is_directory(kind.path, ec)) continue;
       const std::string args = Replaced(command, kind.path);
       const ToolRun r = Tool(args, {kRunLimitSeconds, kind.unprivileged});
       if (r.status == kCannotDropPrivileges) {
@@ -89,6 +93,8 @@ TEST_F(HostileInputsTest, EveryCommandRefusesAFileItCannotReadAtOnceWithItsReaso
   EXPECT_FALSE(fs::exists(Path("out.edf")));
   EXPECT_FALSE(fs::exists(Path("out.png")));
   EXPECT_FALSE(fs::exists(root + "/DATAFILE/nuova.EGS"));
+  EXPECT_FALSE(fs::exists(Path("dataset")));
+  EXPECT_FALSE(fs::exists(Path("dataset.subjects.tsv")));
 }
 
 TEST_F(HostileInputsTest, NamesAndTextsAreShownEscapedOnOneLine) {

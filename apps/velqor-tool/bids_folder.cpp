@@ -1,0 +1,86 @@
+#include "bids_folder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+namespace velqor {
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path FolderOf(const fs::path& path) {
+  const fs::path folder = path.parent_path();
+  return folder.empty() ? fs::path(".") : folder;
+}
+
+FileResult Failure(const std::string& what, int code) { return FailureWithCode(what, code != 0 ? code : EIO); }
+
+}  // namespace
+
+bool DatasetPlaceIsFree(const std::string& path, std::string& error) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (status.type() == fs::file_type::not_found) return true;
+  if (status.type() == fs::file_type::directory && fs::is_empty(path, ec) && !ec) return true;
+  error = path + ": already exists and is not an empty folder, not overwritten";
+  return false;
+}
+
+DatasetFolder::DatasetFolder(std::string place) : place_(std::move(place)) {
+  while (place_.has_relative_path() && !place_.has_filename()) place_ = place_.parent_path();  // "out/" is "out"
+}
+
+DatasetFolder::~DatasetFolder() {
+  std::error_code ec;
+  if (!temp_.empty() && !placed_) fs::remove_all(temp_, ec);
+}
+
+FileResult DatasetFolder::Create() {
+  // Beside its place, so that the rename stays on one disk; hidden while it is built.
+  std::string pattern = (FolderOf(place_) / ("." + place_.filename().string() + ".part-XXXXXX")).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (!mkdtemp(name.data())) return Failure(pattern + ": cannot be made", errno);
+  temp_ = name.data();
+  folders_.insert(temp_);
+  return {};
+}
+
+FileResult DatasetFolder::MakeFolderFor(const fs::path& file) {
+  const fs::path folder = file.parent_path();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) return Failure(folder.string() + ": cannot be made", ec.value());
+  for (fs::path f = folder; f != temp_ && f.has_relative_path(); f = f.parent_path()) folders_.insert(f);
+  return {};
+}
+
+FileResult DatasetFolder::WriteText(const std::string& relative, const std::string& text) {
+  return WriteWith(relative, [&](const std::string& path) { return WriteWholeFile(path, text); });
+}
+
+FileResult DatasetFolder::WriteWith(const std::string& relative,
+                                    const std::function<FileResult(const std::string&)>& write) {
+  const fs::path path = temp_ / relative;
+  if (FileResult r = MakeFolderFor(path); !r) return r;
+  if (FileResult r = write(path.string()); !r) return r;
+  if (const int code = SyncFile(path)) return Failure(path.string() + ": cannot be synced", code);
+  return {};
+}
+
+FileResult DatasetFolder::PutInPlace() {
+  for (const fs::path& f : folders_)
+    if (const int code = SyncFolder(f)) return Failure(f.string() + ": cannot be synced", code);
+  // rename() takes the place of an empty folder and of nothing else: a file or a folder
+  // that filled up meanwhile stays as it is.
+  if (std::rename(temp_.c_str(), place_.c_str()) != 0)
+    return Failure(place_.string() + ": the dataset cannot be put in place", errno);
+  placed_ = true;
+  if (const int code = SyncFolder(FolderOf(place_))) return Failure(FolderOf(place_).string() + ": cannot be synced", code);
+  return {};
+}
+
+}  // namespace velqor

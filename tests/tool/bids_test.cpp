@@ -1,0 +1,349 @@
+// velqor-tool bids: a dataset from a recording, a feedback run's raw EEG and a long
+// recording's, checked by the BIDS validator and by MNE, and searched for the names.
+#include <edflib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "common/item_file.h"
+#include "tool_run.h"
+
+namespace velqor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two subjects: one with an accent (Latin-1 in the recording, plain ASCII in the long
+// recording's EDF header, as EDF headers allow), each named in a note of another file.
+const char kAccented[] = "Niccol\xf2 Rossi";  // Latin-1
+const char kAccentedUtf8[] = "Niccol\xc3\xb2 Rossi";
+const char kPlain[] = "Anna Bianchi";
+
+std::string RecordingFile() {
+  ItemWriter w;
+  w.Text(kAccented).Text("15/12/2026 V4").Text("2canali-128Hz").Whole(2).EndLine();
+  w.Whole(1).Text("Nota: ").EndLine();
+  w.Whole(2).Text("ANNA BIANCHI accanto").EndLine();
+  std::string text = w.Take();
+  for (int b = 1; b <= 3; ++b)
+    for (int c = 1; c <= 2; ++c) {
+      ItemWriter line;
+      for (int i = 1; i <= 256; ++i) line.Whole((b * 31 + c * 7 + i * 5) % 256);
+      text += line.EndLine().Take();
+    }
+  return text;
+}
+
+struct RawSignal {
+  const char* label;
+  const char* unit;
+  int samplesPerRecord;
+  double physMin, physMax;
+  int digMin, digMax;
+};
+
+struct RawAnnotation {
+  double onset;
+  std::string text;  // UTF-8
+};
+
+// A raw EEG file as the windows keep it: C1 and C2 in microvolts, the window's values
+// one sample a record, the session's events as annotations.
+void WriteRawFile(const std::string& path, int recordTenMicroseconds, const std::vector<RawSignal>& signals,
+                  int records, const std::string& patient, const std::string& recordingField,
+                  const std::vector<RawAnnotation>& annotations, const std::vector<int>& lastSignalValues) {
+  const int handle = edfopen_file_writeonly(path.c_str(), EDFLIB_FILETYPE_EDFPLUS, static_cast<int>(signals.size()));
+  ASSERT_GE(handle, 0);
+  ASSERT_EQ(edf_set_datarecord_duration(handle, recordTenMicroseconds), 0);
+  ASSERT_EQ(edf_set_number_of_annotation_signals(handle, 2), 0);
+  ASSERT_EQ(edf_set_startdatetime(handle, 2026, 12, 16, 2, 31, 0), 0);
+  ASSERT_EQ(edf_set_patientname(handle, patient.c_str()), 0);
+  ASSERT_EQ(edf_set_recording_additional(handle, recordingField.c_str()), 0);
+  for (size_t s = 0; s < signals.size(); ++s) {
+    const RawSignal& k = signals[s];
+    const int i = static_cast<int>(s);
+    ASSERT_EQ(edf_set_samplefrequency(handle, i, k.samplesPerRecord), 0);
+    ASSERT_EQ(edf_set_physical_minimum(handle, i, k.physMin), 0);
+    ASSERT_EQ(edf_set_physical_maximum(handle, i, k.physMax), 0);
+    ASSERT_EQ(edf_set_digital_minimum(handle, i, k.digMin), 0);
+    ASSERT_EQ(edf_set_digital_maximum(handle, i, k.digMax), 0);
+    ASSERT_EQ(edf_set_label(handle, i, k.label), 0);
+    ASSERT_EQ(edf_set_physical_dimension(handle, i, k.unit), 0);
+  }
+  for (int r = 0; r < records; ++r)
+    for (size_t s = 0; s < signals.size(); ++s) {
+      std::vector<int> samples(static_cast<size_t>(signals[s].samplesPerRecord));
+      for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = s + 1 == signals.size() ? lastSignalValues[r]
+                                             : signals[s].digMin + static_cast<int>((r * 97 + s * 13 + i * 41) % 2550);
+      ASSERT_EQ(edfwrite_digital_samples(handle, samples.data()), 0);
+    }
+  for (const RawAnnotation& a : annotations)
+    ASSERT_EQ(edfwrite_annotation_utf8(handle, static_cast<long long>(a.onset * 10000), -1, a.text.c_str()), 0);
+  ASSERT_EQ(edfclose_file(handle), 0);
+}
+
+constexpr RawSignal kC1{"C1", "uV", 128, -128, 127, -1280, 1270};
+constexpr RawSignal kC2{"C2", "uV", 128, -128, 127, -1280, 1270};
+
+void WriteFeedbackRaw(const std::string& path) {
+  // Reward 0 1 1 0 1: two rewards, at 1 s for 2 s and at 4 s for 1 s.
+  WriteRawFile(path, 100000,
+               {kC1, kC2, {"Feedback", "uV", 1, 0, 1000, 0, 10000}, {"Threshold", "uV", 1, 0, 1000, 0, 10000},
+                {"Reward", "", 1, 0, 1, 0, 1}},
+               5, kPlain, "2canali-128Hz ANNA.FED",
+               {{0, "Page 1"}, {0, "Recording on"}, {0, "Protocol: Alpha"}, {0, "Threshold: 12.5"},
+                {2, std::string("Note: saluta ") + kAccentedUtf8}, {5, "Recording off"}},
+               {0, 1, 1, 0, 1});
+}
+
+void WriteLongRecordingRaw(const std::string& path) {
+  RawSignal c1 = kC1, c2 = kC2;
+  c1.samplesPerRecord = c2.samplesPerRecord = 256;
+  WriteRawFile(path, 200000, {c1, c2, {"Alpha mean", "uV", 1, 0, 100, 0, 10000}, {"Synchrony", "%", 1, 0, 100, 0, 1000}},
+               3, "Niccolo Rossi", "2canali-128Hz NOTTE.CYB",
+               {{0, "Page 1"}, {0, "Recording on"}, {2, "Note: anna_bianchi chiama"}, {6, "Recording off"}},
+               {100, 500, 900});
+}
+
+// Every form in which a name could leak: the letter case is ignored by the search.
+std::vector<std::string> NameForms() {
+  std::vector<std::string> forms;
+  for (std::string name : {std::string(kAccented), std::string(kAccentedUtf8), std::string("Niccolo Rossi"),
+                           std::string(kPlain)}) {
+    forms.push_back(name);
+    std::replace(name.begin(), name.end(), ' ', '_');
+    forms.push_back(name);
+  }
+  return forms;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The command's output and status.
+int Shell(const std::string& command, std::string& out) {
+  out.clear();
+  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+  if (!p) return -1;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+  const int status = ::pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> EdfFiles(const fs::path& dataset) {
+  std::vector<std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(dataset))
+    if (e.path().extension() == ".edf") files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class BidsTest : public ToolFolderTest {
+ protected:
+  void SetUp() override {
+    ToolFolderTest::SetUp();
+    fs::create_directories(dir_ / "DATAFILE");
+    Write("DATAFILE/NICCOLO.EGS", RecordingFile());
+    WriteFeedbackRaw(Path("DATAFILE/ANNA.FED.20261216-023100.edf"));
+    // A second run begun in the same second: the writer adds "-2", and it is run 2.
+    WriteFeedbackRaw(Path("DATAFILE/ANNA.FED.20261216-023100-2.edf"));
+    WriteLongRecordingRaw(Path("DATAFILE/NOTTE.CYB.20261216-230000.edf"));
+    Write("DATAFILE/ANNA.FED", "not a dataset's file: a folder gives only its recordings and raw files");
+  }
+  // The dataset made from the three files, once per test.
+  ToolRun MakeDataset() { return Tool("bids " + Path("out") + " " + Path("DATAFILE")); }
+};
+
+TEST_F(BidsTest, DatasetHoldsEverySessionUnderNumberedSubjectsAndNoName) {
+  const ToolRun r = MakeDataset();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("\"subjects\": 2, \"sessions\": 3, \"files\": 4}"), std::string::npos) << r.out;
+
+  const fs::path out = Path("out");
+  for (const char* file :
+       {"dataset_description.json", "participants.tsv", "participants.json", "README", "events.json",
+        "sub-01/ses-20261216/eeg/sub-01_ses-20261216_task-feedback_run-1_eeg.edf",
+        "sub-01/ses-20261216/eeg/sub-01_ses-20261216_task-feedback_run-2_events.tsv",
+        "sub-01/ses-20261216/sub-01_ses-20261216_scans.tsv",
+        "sub-02/ses-20261215/eeg/sub-02_ses-20261215_task-analysis_eeg.edf",
+        "sub-02/ses-20261215/eeg/sub-02_ses-20261215_task-analysis_channels.tsv",
+        "sub-02/ses-20261216/eeg/sub-02_ses-20261216_task-longrecording_eeg.json"})
+    EXPECT_TRUE(fs::is_regular_file(out / file)) << file;
+  EXPECT_EQ(Read((out / "participants.tsv").string()), "participant_id\nsub-01\nsub-02\n");
+
+  // Rewards as runs of blocks, the note's name as the subject's identifier, and the page,
+  // protocol and threshold as they were.
+  const std::string events =
+      Read((out / "sub-01/ses-20261216/eeg/sub-01_ses-20261216_task-feedback_run-1_events.tsv").string());
+  for (const char* row : {"onset\tduration\ttrial_type\tvalue\n", "0\t0\tpage_start\t1\n", "0\t0\tprotocol\tAlpha\n",
+                          "0\t0\tthreshold\t12.5\n", "1\t2\treward\tn/a\n", "2\t0\tnote\tsaluta sub-02\n",
+                          "4\t1\treward\tn/a\n", "5\t0\trecording_off\tn/a\n"})
+    EXPECT_NE(events.find(row), std::string::npos) << row << " in\n" << events;
+  EXPECT_NE(Read((out / "sub-02/ses-20261215/eeg/sub-02_ses-20261215_task-analysis_events.tsv").string())
+                .find("2\t0\tnote\tsub-01 accanto\n"),
+            std::string::npos);
+  const std::string channels =
+      Read((out / "sub-02/ses-20261216/eeg/sub-02_ses-20261216_task-longrecording_channels.tsv").string());
+  EXPECT_NE(channels.find("C2\tEEG\tuV\t128\tgood\n"), std::string::npos) << channels;
+  EXPECT_NE(channels.find("Synchrony\tMISC\t%\t0.5\tgood\n"), std::string::npos) << channels;
+
+  // No name in any byte of any file, in any letter case, and none of the source's names.
+  for (const auto& e : fs::recursive_directory_iterator(out)) {
+    if (!e.is_regular_file()) continue;
+    const std::string content = Lower(Read(e.path().string()));
+    for (const std::string& name : NameForms())
+      EXPECT_EQ(content.find(Lower(name)), std::string::npos) << name << " in " << e.path();
+    for (const char* source : {"niccolo.egs", "anna.fed", "notte.cyb", "datafile"})
+      EXPECT_EQ(content.find(source), std::string::npos) << source << " in " << e.path();
+  }
+  // The names are beside the dataset, with the files they came from.
+  const std::string mapping = Read(Path("out.subjects.tsv"));
+  EXPECT_NE(mapping.find(std::string("sub-01\t") + kPlain + "\t" + Path("DATAFILE/ANNA.FED.20261216-023100.edf") +
+                         "\tsub-01/ses-20261216/eeg/sub-01_ses-20261216_task-feedback_run-1_eeg.edf\n"),
+            std::string::npos) << mapping;
+  EXPECT_NE(mapping.find(Path("DATAFILE/ANNA.FED.20261216-023100-2.edf") +
+                         "\tsub-01/ses-20261216/eeg/sub-01_ses-20261216_task-feedback_run-2_eeg.edf\n"),
+            std::string::npos) << mapping;
+  EXPECT_NE(mapping.find(std::string("sub-02\t") + kAccentedUtf8 + "\t" + Path("DATAFILE/NICCOLO.EGS")),
+            std::string::npos) << mapping;
+
+  // The samples as they were, the subject's identifier as the patient, the start kept.
+  const std::string copy = (out / "sub-01/ses-20261216/eeg/sub-01_ses-20261216_task-feedback_run-1_eeg.edf").string();
+  edf_hdr_struct a{}, b{};
+  // EDFlib answers 0 on success and gives the handle in the header.
+  ASSERT_EQ(edfopen_file_readonly(Path("DATAFILE/ANNA.FED.20261216-023100.edf").c_str(), &a, EDFLIB_READ_ALL_ANNOTATIONS), 0);
+  ASSERT_EQ(edfopen_file_readonly(copy.c_str(), &b, EDFLIB_READ_ALL_ANNOTATIONS), 0);
+  const int ha = a.handle, hb = b.handle;
+  EXPECT_EQ(std::string(b.patient_name), "sub-01");
+  EXPECT_EQ(b.edfsignals, a.edfsignals);
+  EXPECT_EQ(b.datarecords_in_file, a.datarecords_in_file);
+  EXPECT_EQ(b.annotations_in_file, a.annotations_in_file);
+  EXPECT_EQ(b.starttime_hour * 60 + b.starttime_minute, 2 * 60 + 31);
+  for (int s = 0; s < a.edfsignals; ++s) {
+    std::vector<int> va(static_cast<size_t>(a.signalparam[s].smp_in_file)), vb(va.size());
+    EXPECT_EQ(edfread_digital_samples(ha, s, static_cast<int>(va.size()), va.data()), static_cast<int>(va.size()));
+    EXPECT_EQ(edfread_digital_samples(hb, s, static_cast<int>(vb.size()), vb.data()), static_cast<int>(vb.size()));
+    EXPECT_EQ(va, vb) << "signal " << s;
+    EXPECT_EQ(a.signalparam[s].phys_max, b.signalparam[s].phys_max);
+  }
+  edfclose_file(ha);
+  edfclose_file(hb);
+}
+
+TEST_F(BidsTest, DatasetPassesTheBidsValidator) {
+  std::string out;
+  if (!fs::exists(VELQOR_BIDS_VALIDATOR) || Shell("node --version", out) != 0)
+    GTEST_SKIP() << "no bids-validator at " VELQOR_BIDS_VALIDATOR " (scripts/deps.sh installs it) or no node";
+  const ToolRun r = MakeDataset();
+  ASSERT_EQ(r.status, 0) << r.err;
+  // It exits with 1 on an error, 0 when there are at most warnings.
+  EXPECT_EQ(Shell(std::string(VELQOR_BIDS_VALIDATOR) + " " + Path("out"), out), 0) << out;
+}
+
+TEST_F(BidsTest, MneReadsEveryEdfOfTheDataset) {
+  std::string out;
+  if (Shell("/usr/bin/python3 -c 'import mne'", out) != 0)
+    GTEST_SKIP() << "no MNE for /usr/bin/python3 (Debian's python3-mne; scripts/deps.sh installs it)";
+  const ToolRun r = MakeDataset();
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> files = EdfFiles(Path("out"));
+  ASSERT_EQ(files.size(), 4u);
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    ASSERT_EQ(Shell("/usr/bin/python3 -c 'import sys, mne; r = mne.io.read_raw_edf(sys.argv[1], preload=True, "
+                    "verbose=\"error\"); print(\",\".join(r.ch_names), r.info[\"sfreq\"], r.n_times)' " + file,
+                    out),
+              0)
+        << out;
+    const std::string expected = file.find("feedback") != std::string::npos ? "C1,C2,Feedback,Threshold,Reward 128.0 640"
+                                 : file.find("longrecording") != std::string::npos ? "C1,C2,Alpha mean,Synchrony 128.0 768"
+                                                                                    : "C1,C2 128.0 768";
+    EXPECT_NE(out.find(expected), std::string::npos) << out;
+  }
+}
+
+std::vector<std::string> Listing(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) names.push_back(e.path().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(BidsTest, RefusesWhatItCannotTakeAndWritesNothing) {
+  fs::create_directories(dir_ / "full");
+  Write("full/x", "x");
+  fs::create_directories(dir_ / "taken");
+  Write("taken.subjects.tsv", "");
+  Write("NOTES.TXT", "note");
+  fs::create_directories(dir_ / "empty-folder");
+  struct Case {
+    const char* what;
+    std::string args;
+    const char* message;
+  };
+  for (const Case& k :
+       {Case{"a folder with a file in it", "full " + Path("DATAFILE"), "already exists and is not an empty folder"},
+        Case{"a file at the place", "NOTES.TXT " + Path("DATAFILE"), "already exists and is not an empty folder"},
+        Case{"the names' table exists", "taken " + Path("DATAFILE"), "taken.subjects.tsv: already exists"},
+        Case{"a file of another kind", "new " + Path("DATAFILE/NICCOLO.EGS") + " " + Path("NOTES.TXT"),
+             "NOTES.TXT: not a recording"},
+        Case{"a folder without recordings", "new " + Path("empty-folder"), "empty-folder: holds no recording"},
+        Case{"a journal not yet turned into EDF", "new " + Path("DATAFILE/ANNA.FED.20261216-023100.edf.part"),
+             "edf.part: not a recording"},
+        Case{"no file", "new", "bids wants OUTDIR and at least one FILE"}}) {
+    SCOPED_TRACE(k.what);
+    const std::vector<std::string> before = Listing(dir_);
+    const ToolRun r = Tool("bids " + Path(k.args));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(k.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(Listing(dir_), before);
+  }
+}
+
+TEST_F(BidsTest, ASecondRunLeavesTheFirstDatasetAsItWas) {
+  fs::create_directories(Path("out"));  // an empty folder is a free place
+  ASSERT_EQ(MakeDataset().status, 0);
+  const std::vector<std::string> files = Listing(Path("out"));
+  const std::string mapping = Read(Path("out.subjects.tsv"));
+  const std::string description = Read(Path("out/dataset_description.json"));
+  fs::remove(Path("out.subjects.tsv"));  // only the dataset stands in the way now
+  const ToolRun again = MakeDataset();
+  EXPECT_EQ(again.status, 2);
+  EXPECT_NE(again.err.find("already exists"), std::string::npos) << again.err;
+  EXPECT_EQ(Listing(Path("out")), files);
+  EXPECT_EQ(Read(Path("out/dataset_description.json")), description);
+  EXPECT_FALSE(fs::exists(Path("out.subjects.tsv")));
+  EXPECT_FALSE(mapping.empty());
+}
+
+TEST_F(BidsTest, ADamagedRecordingGivesItsWholeBlocksAndSaysSo) {
+  std::string cut = RecordingFile();
+  cut.resize(cut.size() - 100);  // into the last block's second channel
+  const ToolRun r = Tool("bids " + Path("out") + " " + Write("CUT.EGS", cut));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("CUT.EGS: damaged after block 2"), std::string::npos) << r.err;
+  EXPECT_NE(Read(Path("out/sub-01/ses-20261215/eeg/sub-01_ses-20261215_task-analysis_eeg.json"))
+                .find("\"RecordingDuration\": 4,"),
+            std::string::npos);
+}
+
+TEST_F(BidsTest, AFullDiskLeavesNoHalfDataset) {
+  // Every EDF of the dataset is larger than this: the first one fails.
+  const ToolRun r = ToolOnFullDisk("bids " + Path("out") + " " + Path("DATAFILE"), 4000);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("cannot be written"), std::string::npos) << r.err;
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find("out"), std::string::npos) << e.path();
+}
+
+}  // namespace
+}  // namespace velqor::testing
