@@ -160,9 +160,12 @@ int OpenEdf(const std::string& path, edf_hdr_struct& hdr, EdfRecordCount& record
     }
     opened = copyPath;
   }
-  const int handle = edfopen_file_readonly(opened.c_str(), &hdr, EDFLIB_READ_ALL_ANNOTATIONS);
-  if (handle < 0) error = cannot + OpenError(hdr.filetype) + ")";
-  return handle;
+  // EDFlib answers 0 or -1; the file's handle is in the header it fills.
+  if (edfopen_file_readonly(opened.c_str(), &hdr, EDFLIB_READ_ALL_ANNOTATIONS) != 0) {
+    error = cannot + OpenError(hdr.filetype) + ")";
+    return -1;
+  }
+  return hdr.handle;
 }
 
 // The two signals to read, or false with a message naming what the file holds.

@@ -25,10 +25,10 @@ int Digital(float byte) {
 // True when EDFlib reads the file back whole, with every record written.
 bool ReadsBackWhole(const std::string& path, int signals, long long records) {
   edf_hdr_struct hdr{};
-  const int handle = edfopen_file_readonly(path.c_str(), &hdr, EDFLIB_DO_NOT_READ_ANNOTATIONS);
-  if (handle < 0) return false;
+  // EDFlib answers 0 or -1; the file's handle is in the header it fills.
+  if (edfopen_file_readonly(path.c_str(), &hdr, EDFLIB_DO_NOT_READ_ANNOTATIONS) != 0) return false;
   const bool whole = hdr.edfsignals == signals && hdr.datarecords_in_file == records;
-  edfclose_file(handle);
+  edfclose_file(hdr.handle);
   return whole;
 }
 

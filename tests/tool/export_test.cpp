@@ -2,12 +2,16 @@
 // feedback and long recordings as CSV tables.
 #include <edflib.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <vector>
 
+#include <unistd.h>
+
 #include "analysis/long_recording_block.h"
 #include "common/item_file.h"
+#include "edf/edf_writer.h"
 #include "feedback/fed_file.h"
 #include "longrec/cyb_file.h"
 #include "recording_fixture.h"
@@ -46,7 +50,9 @@ std::string Recording(const std::string& version, int channels, int blocks, bool
 struct EdfFile {
   edf_hdr_struct hdr{};
   int handle = -1;
-  explicit EdfFile(const std::string& path) { handle = edfopen_file_readonly(path.c_str(), &hdr, EDFLIB_READ_ALL_ANNOTATIONS); }
+  explicit EdfFile(const std::string& path) {
+    handle = edfopen_file_readonly(path.c_str(), &hdr, EDFLIB_READ_ALL_ANNOTATIONS) == 0 ? hdr.handle : -1;
+  }
   ~EdfFile() {
     if (handle >= 0) edfclose_file(handle);
   }
@@ -56,6 +62,25 @@ struct EdfFile {
     return v;
   }
 };
+
+// EDFlib numbers its open files from 0. Writing and checking a file while another is
+// open for reading (a dataset made from raw files, say) leaves that one open and readable.
+TEST(EdfWriterTest, AFileOpenForReadingStaysOpenWhileAnotherIsWritten) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("velqor-edf-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  EdfExport e;
+  e.labels = {"C1", "C2"};
+  e.bytes.assign(2, std::vector<float>(2 * 128, 130.0f));
+  ASSERT_TRUE(WriteEdfPlus((dir / "a.edf").string(), e));
+  {
+    EdfFile a((dir / "a.edf").string());
+    ASSERT_GE(a.handle, 0);
+    ASSERT_TRUE(WriteEdfPlus((dir / "b.edf").string(), e));
+    EXPECT_EQ(a.Physical(0).size(), 256u) << "the file being read was closed under it";
+  }
+  EXPECT_EQ(edflib_get_number_of_open_files(), 0) << "a check left a file open";
+  std::filesystem::remove_all(dir);
+}
 
 using ExportTest = ToolFolderTest;
 
