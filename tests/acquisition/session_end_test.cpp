@@ -309,16 +309,22 @@ TEST_F(SessionEnd, AnUnwrittenPageWaitsInMemoryForTheRetry) {
   form.Text2->setText("pieno");
   form.Text3->setText("Mario");
   fs::rename(data, away);
+  // The raw EEG's box comes first, at the run's first recorded block, then the page's.
+  t.dialogs().QueueMessageAnswer(MsgResult::Ok);
   t.dialogs().QueueMessageAnswer(MsgResult::Cancel);
   runAndStop(2);
-  ASSERT_EQ(t.dialogs().Shown().size(), 1u) << t.dialogs().MessageTexts().join(" | ").toStdString();
-  EXPECT_EQ(t.dialogs().Shown()[0].buttons, MsgButtons::RetryCancel);
-  EXPECT_TRUE(t.dialogs().Shown()[0].text.contains("resta in memoria"));
+  ASSERT_EQ(t.dialogs().Shown().size(), 2u) << t.dialogs().MessageTexts().join(" | ").toStdString();
+  EXPECT_TRUE(t.dialogs().Shown()[0].text.startsWith("Errore di scrittura dell'EEG grezzo"));
+  EXPECT_EQ(t.dialogs().Shown()[1].buttons, MsgButtons::RetryCancel);
+  EXPECT_TRUE(t.dialogs().Shown()[1].text.contains("resta in memoria"));
   EXPECT_EQ(form.UnwrittenPages(), 1);
   EXPECT_FALSE(fs::exists(data / "pieno.FED"));
 
   // The next page fails too, until the user frees the folder and answers Retry.
-  t.dialogs().onShow = [&](const ShownBox&) { fs::rename(away, data); };
+  t.dialogs().onShow = [&](const ShownBox& box) {
+    if (box.buttons == MsgButtons::RetryCancel) fs::rename(away, data);
+  };
+  t.dialogs().QueueMessageAnswer(MsgResult::Ok);
   t.dialogs().QueueMessageAnswer(MsgResult::Retry);
   runAndStop(3);
   EXPECT_EQ(form.UnwrittenPages(), 0);
