@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QtTest/QTest>
+#include <cmath>
 #include <regex>
 
 #include "common/file_io.h"
@@ -140,6 +142,36 @@ TEST_F(Form4RawTest, ARecordedPageKeepsTheServedBytesTheValuesAndTheEvents) {
   EXPECT_EQ(r.annotations.front().onsetSeconds, 0.0);
   EXPECT_GE(r.annotations.back().onsetSeconds, 3.0) << "the note precedes a block after the third";
   EXPECT_TRUE(t.dialogs().MessageTexts().isEmpty()) << t.dialogs().MessageTexts().join(" | ").toStdString();
+}
+
+// With the automatic threshold, each change is told before the first block judged
+// against the new threshold, where the Threshold signal changes with it.
+TEST_F(Form4RawTest, AThresholdChangeIsToldAtTheBlockItFirstActsOn) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  form->Option5->click();  // "Soglia Automatica": a new threshold every 30 blocks
+  Start(*form);
+  form->RegistxClick();
+  ASSERT_TRUE(RunUntil([&] { return served.size() >= 65; }, 120));
+  Stop(*form);
+  const testing::EdfRead r = testing::ReadEdf(Files(".edf").at(0).string());
+  ASSERT_TRUE(r.ok);
+  const std::vector<double>& threshold = r.series.at(3).physical;
+  ASSERT_EQ(threshold.size(), served.size());
+  std::vector<double> told;
+  for (const auto& a : r.annotations) {
+    if (a.text.rfind("Threshold: ", 0) != 0) continue;
+    const double v = std::stod(a.text.substr(11));
+    const auto k = static_cast<size_t>(a.onsetSeconds);
+    ASSERT_LT(k, threshold.size()) << a.text;
+    EXPECT_NEAR(threshold[k], v, 0.005) << a.text << " at " << k;
+    if (k > 0) EXPECT_GT(std::abs(threshold[k - 1] - v), 0.005) << a.text << " at " << k;
+    told.push_back(v);
+  }
+  size_t changes = 0;
+  for (size_t k = 1; k < threshold.size(); ++k) changes += std::abs(threshold[k] - threshold[k - 1]) > 0.005;
+  EXPECT_EQ(told.size(), changes + 1) << "the first threshold, then every change";
+  EXPECT_GE(changes, 1u) << "the automatic threshold moved within 65 blocks";
 }
 
 TEST_F(Form4RawTest, AFullDiskStopsTheRawFileWithOneBoxAndTheFedIsWhole) {
