@@ -3,7 +3,10 @@
 // seconds of this process per minute of acquisition. The feedback window plays its
 // one-second sounds at every block through the suite's output; with PULSE_SERVER set
 // they go to that audio server, without one the output is missing.
-//   acquisition_cpu [Form2|Form4|Form9] [SECONDS]
+// With `record`, the feedback window's Registra or the long recording window's Reg ON is
+// pressed after the first blocks: the run then writes its raw EEG journal at every block
+// (the .FED page only at the page's end), so the difference is the raw EEG's cost.
+//   acquisition_cpu [Form2|Form4|Form9] [SECONDS] [record]
 #include <QApplication>
 #include <QLineEdit>
 #include <QProcess>
@@ -34,6 +37,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QString window = argc > 1 ? argv[1] : "Form4";
   const double seconds = argc > 2 ? std::atof(argv[2]) : 60;
+  const bool record = argc > 3 && std::strcmp(argv[3], "record") == 0;
 
   bench::WindowBenchRoot bench;
   Services& services = bench.services;
@@ -49,6 +53,7 @@ int main(int argc, char** argv) {
   FeedbackSettings settings;
   std::unique_ptr<QWidget> form;
   std::function<int()> blocks;
+  std::function<void()> startRecording = [] {};
   if (window == "Form2") {
     auto* f = new Form2(services);
     form.reset(f);
@@ -65,6 +70,7 @@ int main(int argc, char** argv) {
     f->Text2->setText("banco");
     f->Startx1Click();
     blocks = [f] { return static_cast<int>(f->TickCount()); };
+    startRecording = [f] { f->PRecONClick(); };
   } else {
     auto* f = new Form4(services, settings);
     form.reset(f);
@@ -78,14 +84,19 @@ int main(int argc, char** argv) {
     settings.SoundFile = "FLUTES.WAV";
     settings.Threshold = 0;
     blocks = [f] { return static_cast<int>(f->BlockCounter()); };
+    startRecording = [f] { f->RegistxClick(); };
   }
   RunFor(3);  // the link test and the first blocks
+  if (record) {
+    startRecording();
+    RunFor(3);  // the recorded page's first blocks
+  }
   const int firstBlock = blocks();
   const double start = bench::CpuSeconds();
   RunFor(seconds);
   const double used = bench::CpuSeconds() - start;
-  std::printf("%s: %.3f CPU s in %.0f s of acquisition (%d blocks): %.3f CPU s a minute, %.2f %% of a core%s\n",
-              qPrintable(window), used, seconds, blocks() - firstBlock, used * 60 / seconds, used * 100 / seconds,
+  std::printf("%s%s: %.3f CPU s in %.0f s of acquisition (%d blocks): %.3f CPU s a minute, %.2f %% of a core%s\n",
+              qPrintable(window), record ? " recording" : "", used, seconds, blocks() - firstBlock, used * 60 / seconds, used * 100 / seconds,
               std::getenv("PULSE_SERVER") ? " (audio server)" : "");
   std::printf("messages: %s\n", qPrintable(dialogs.MessageTexts().join(" | ")));
   std::fflush(stdout);

@@ -12,6 +12,11 @@ std::string FormatDate(int day, int month, int year) {
 }
 
 std::string TodayDate() {
+  const LocalTime t = LocalTimeNow();
+  return FormatDate(t.day, t.month, t.year);
+}
+
+LocalTime LocalTimeNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
 #ifdef _WIN32
@@ -19,7 +24,7 @@ std::string TodayDate() {
 #else
   localtime_r(&now, &local);
 #endif
-  return FormatDate(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
 }  // namespace velqor

@@ -42,7 +42,8 @@ Form4::Form4(Services& services, FeedbackSettings& settings, SoundDevice* sound,
       analysis_(std::make_unique<FeedbackBlockState>()),
       page_(std::make_unique<FedPage>()),
       core_(services, this),
-      session_(services, this) {
+      session_(services, this),
+      raw_(services, this) {
   setWindowTitle("Velquor  - EEG Biofeedback");
   SetBackgroundColor(QColor(0xC0, 0xC0, 0xC0));
   if (!sound_) {
@@ -87,6 +88,8 @@ bool Form4::FormLoad() {
   Option1->setChecked(true);
   ApplyDefaults();
   RaiseProcessPriority();
+  // The raw EEG of feedback runs cut short (a crash, a kill) becomes readable.
+  RawEegRun::RecoverLeftovers(services_.root.DataFolder(), ".FED");
   Text2->setFocus();
   return true;
 }
@@ -186,10 +189,14 @@ void Form4::BlockAnswered(RunSession::BlockOutcome outcome) {
     session_.NextBlock(instrument::kFeedbackRequestPauseMs, instrument::kFeedbackTickMs);
   else
     session_.NextBlock(instrument::kFeedbackRequestPauseMs, instrument::kFeedbackTickMs, [this] { EndFeedbackPage(); });
+  judgedThreshold_ = settings_.Threshold;
   core_.Reported([&] {
     RunFeedbackBlock(t, Check1->isChecked(), factors_, settings_, *protocol_, *analysis_,
                      [this](FeedbackStage stage) { ShowBlockStage(stage); });
   });
+  // The blocks of a recorded page (Registra on, its restart done) go to the raw EEG; a
+  // time-out answered with OK brought no samples and adds none.
+  if (read && flags_.RecordingOn && !session_.requests().restart) RawRecordedBlock(t);
   blocksDone_ = static_cast<int16_t>(t);
   ShowTimeLine();
   emit BlockProcessed();
@@ -229,6 +236,7 @@ void Form4::ShowBlockStage(FeedbackStage stage) {
     case FeedbackStage::Maxima: ShowBandMaxima(analysis_->BandMaxima); break;
     case FeedbackStage::Valued: DrawFeedbackChart(); break;
     case FeedbackStage::Decided:
+      judgedThreshold_ = settings_.Threshold;
       DriveSound();
       // Out to other programs with the threshold this block was judged against.
       if (services_.liveOut)
@@ -272,6 +280,7 @@ void Form4::StopFeedbackAcquisition(bool pageWritten) {
   if (stopping || pageNumber_ == 4) {
     // The Stop wins over a Registra of the same block: the acquisition ends here.
     asked.restart = false;
+    RawRunEnded(false);
     session_.RunEnded();
   }
   if (asked.close) {
@@ -348,6 +357,7 @@ void Form4::FinishBeforeExit() {
     flags_.RecordingOn = 0;  // written: whatever still runs until the exit writes nothing more
     flags_.Running = 0;
     session_.requests().stop = true;
+    RawRunEnded(true);
     session_.RunEnded();
     return;
   }

@@ -16,6 +16,7 @@
 
 #include "analysis/feedback_step.h"
 #include "acquisition/acquisition_core.h"
+#include "acquisition/raw_eeg_run.h"
 #include "acquisition/run_session.h"
 #include "acquisition/page_cursor.h"
 #include "analysis/sample_block.h"
@@ -75,6 +76,8 @@ class Form4 : public FormWindow {
   // The block read at the last tick, as the instrument sent it.
   const SampleBlock& ReceivedBlock() const { return block_; }
   Form5* SettingsDialog() const { return form5_; }
+  // The run's raw EEG (form4_raw.cpp): its journal while the run goes, empty before.
+  const std::filesystem::path& RawJournalPath() const { return raw_.JournalPath(); }
   // r uniform in [0, 1) for the one-second variants; tests hand in their own.
   void SetRandom(std::function<double()> random) { random_ = std::move(random); }
 
@@ -172,6 +175,11 @@ class Form4 : public FormWindow {
   void ConnectSoundDevice();
   void NewSoundSession();
   void SoundFailed(const std::string& text);
+  // The raw EEG of the recorded pages (form4_raw.cpp): a recorded block with its values
+  // and the events before it, a note, the run's end.
+  void RawRecordedBlock(int t);
+  void RawNote(const QString& text);
+  void RawRunEnded(bool quiet);
 
   Services& services() { return services_; }
   FeedbackSettings& settings_;
@@ -206,6 +214,10 @@ class Form4 : public FormWindow {
   bool printing_ = false;
   AcquisitionCore core_;
   RunSession session_;
+  RawEegRun raw_;
+  float judgedThreshold_ = 0;         // the threshold the block's sound was decided against
+  std::string rawProtocol_;            // the protocol and threshold the raw file last told
+  float rawThreshold_ = 0;
   DrawingSurface* pictures_[12] = {};
 };
 

@@ -189,6 +189,7 @@ void Form4::Annota1Click() {
 void Form4::Text1KeyPress() {
   if (Text1->text().isEmpty() || notes_.empty()) return;
   notes_.back().text = FileText(Text1->text());
+  RawNote(Text1->text());
   Text1->clear();
   Text1->setEnabled(false);
   Label3->clear();

@@ -33,7 +33,8 @@ Form9::Form9(Services& services, QWidget* owner)
       stores_(std::make_unique<LongRecordingStores>()),
       page_(std::make_unique<CybPage>()),
       core_(services, this),
-      session_(services, this) {
+      session_(services, this),
+      raw_(services, this) {
   setWindowTitle("Quarvane Software - Velquor Long Recording");
   SetBackgroundColor(QColor(0xC0, 0xC0, 0xC0));
   factors_ = UnitSpectralFactors();
@@ -67,6 +68,8 @@ void Form9::FormLoad() {
   DrawWindowAxes();
   DrawAmplitudeScales();
   RaiseProcessPriority();
+  // The raw EEG of long recordings cut short (a crash, a kill) becomes readable.
+  RawEegRun::RecoverLeftovers(services_.root.DataFolder(), ".CYB");
   PrintHelpText();
   Text1->setFocus();
 }
@@ -116,6 +119,7 @@ void Form9::LinkReady() {
   flags_.Reading = flags_.Recording = flags_.ReadError = false;
   tickCount_ = pageTick_ = 0;
   noteCount_ = 0;
+  runRecords_ = 0;
   RestartPage();
 }
 
@@ -159,11 +163,15 @@ void Form9::BlockAnswered(RunSession::BlockOutcome outcome) {
     return;
   }
   const double start = services_.time->Now();
+  // The tick's record takes the note typed before it.
+  const std::string note = pendingNote_;
+  const bool recorded = flags_.Recording;
   core_.Reported([&] {
     RunLongRecordingTick(block_, Check7->isChecked(), factors_, pageTick_, goodSamples_, *stores_,
                          [this](LongRecordingStage stage, const LongRecordingTickResult& r) { ShowTickStage(stage, r); });
     Guarded([&] { AppendTrendRecord(); });
   });
+  if (recorded) RawRecordedTick(note);
   if (services_.liveOut) services_.liveOut->SendTrendRow(stores_->TrendTable[pageTick_]);
   lastProcessingMs_ = (services_.time->Now() - start) * 1000.0 * services_.time->Scale();
   emit TickProcessed();
@@ -197,6 +205,7 @@ void Form9::StopAcquisition() {
     pictures_[1]->Clear();
     Label6->setText("Stopped..");
     flags_.Recording = flags_.Reading = false;
+    RawRunEnded(false);
     session_.RunEnded();
   }
   if (session_.requests().restart) RestartPage();
@@ -227,6 +236,7 @@ void Form9::closeEvent(QCloseEvent* event) {
     session_.StartWhenEnded(nullptr);
     session_.EndRun();
     session_.requests().stop = true;
+    RawRunEnded(false);
     session_.RunEnded();
   }
   session_.CloseLink();
@@ -241,6 +251,7 @@ void Form9::FinishBeforeExit() {
   if (session_.InRun()) {
     session_.StartWhenEnded(nullptr);
     session_.EndRun();
+    RawRunEnded(true);
     session_.RunEnded();
   }
   flags_.Recording = false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "acquisition/acquisition_core.h"
+#include "acquisition/raw_eeg_run.h"
 #include "acquisition/run_session.h"
 #include "acquisition/page_cursor.h"
 #include "analysis/long_recording_tick.h"
@@ -80,6 +81,8 @@ class Form9 : public FormWindow {
   // The five values shown per channel (means or peaks), delta to beta2.
   float DisplayedValue(int channel, int band) const { return displayed_[channel][band]; }
   DrawingSurface* Picture(int n) const { return pictures_[n]; }
+  // The run's raw EEG (form9_raw.cpp): its journal while the run goes, empty before.
+  const std::filesystem::path& RawJournalPath() const { return raw_.JournalPath(); }
   // The milliseconds the last tick's processing and drawing took.
   double LastProcessingMs() const { return lastProcessingMs_; }
 
@@ -168,6 +171,12 @@ class Form9 : public FormWindow {
   enum class RecordWrite { Quiet, TellOnce, AskToRetry };
   bool WriteUnwrittenRecords(RecordWrite how);
   bool ReadOpenedFile(std::string& content);
+  // The raw EEG of the recorded ticks (form9_raw.cpp): Reg ON and OFF, a recorded tick
+  // with its trend values and the note and page start before it, the run's end.
+  void RawRecordingOn();
+  void RawRecordingOff();
+  void RawRecordedTick(const std::string& note);
+  void RawRunEnded(bool quiet);
 
   static QColor Pal(int n) { return PaletteQColor(n); }
   // Prints a text at (x, y) of a box: a point in `pointColour` moves the print position.
@@ -217,6 +226,8 @@ class Form9 : public FormWindow {
   SpectralFactors factors_;
   AcquisitionCore core_;
   RunSession session_;
+  RawEegRun raw_;
+  int runRecords_ = 0;  // records the run has appended, the pages of the file follow them
   DrawingSurface* pictures_[10] = {};
 };
 

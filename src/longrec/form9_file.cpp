@@ -36,6 +36,7 @@ void Form9::PRecONClick() {
   session_.requests().restart = true;
   minutes_ = 0;
   SetButtonColor(PRecON, Pal(14));
+  RawRecordingOn();
   // Records begin a tenth of a second later, with the page the restart begins.
   QTimer::singleShot(services_.time->ScaledMs(100), this, [this] {
     if (session_.InRun()) flags_.Recording = true;
@@ -45,6 +46,7 @@ void Form9::PRecONClick() {
 void Form9::PRecOFFClick() {
   if (!session_.InRun()) return;
   if (minutes_ > 0) {
+    if (flags_.Recording) RawRecordingOff();
     flags_.Recording = false;
     SetButtonColor(PRecON, startColor_);
     return;

@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 #include "common/file_io.h"
+#include "edf_reading.h"
 #include "eeg_window/egs_recovery.h"
 #include "eeg_window/form2.h"
 #include "feedback/fed_file.h"
@@ -61,6 +62,20 @@ class SessionEnd : public ::testing::Test {
     return testing::RunUntil(t, done, suiteSeconds);
   }
   fs::path DataFile(const std::string& name) const { return t.root() / "DATAFILE" / name; }
+  // The data records of the run's raw EEG beside `sessionFile`: its one .edf, no journal
+  // left; -1 when there is not exactly that.
+  long long RawRecords(const std::string& sessionFile) const {
+    std::vector<fs::path> edf;
+    for (const auto& e : fs::directory_iterator(t.root() / "DATAFILE")) {
+      const std::string n = e.path().filename().string();
+      if (n.rfind(sessionFile + ".", 0) != 0) continue;
+      if (n.size() > 4 && n.compare(n.size() - 4, 4, ".edf") == 0) edf.push_back(e.path());
+      else return -1;
+    }
+    if (edf.size() != 1) return -1;
+    const testing::EdfRead r = testing::ReadEdf(edf[0].string());
+    return r.ok ? r.records : -1;
+  }
 
   // Ends the program the way asked for, once the recording holds enough.
   void End(Ending way, Form1& menu) {
@@ -125,6 +140,7 @@ TEST_P(FeedbackSessionEnd, ThePageInProgressHoldsEveryBlockRecordedBeforeTheEnd)
   ASSERT_GE(atEnd.size(), 3u);
   ASSERT_EQ(page.Blocks(), static_cast<int>(atEnd.size())) << Name(way);
   for (size_t i = 0; i < atEnd.size(); ++i) EXPECT_EQ(page.feedbackValues[i + 1], atEnd[i]) << i;
+  EXPECT_EQ(RawRecords("seduta.FED"), page.Blocks()) << "the raw EEG is made at the end too, " << Name(way);
   if (way == Ending::TimeoutCancel) {
     const auto& shown = t.dialogs().Shown();
     ASSERT_EQ(shown.size(), 1u);
@@ -167,6 +183,7 @@ TEST_P(LongRecordingEnd, EveryRecordBeforeTheEndIsOnDisk) {
   ASSERT_TRUE(ReadWholeFile(DataFile("lunga.CYB"), content));
   EXPECT_GE(atEnd, 3);
   EXPECT_EQ(CountFilePages(content).records, atEnd) << Name(way);
+  EXPECT_EQ(RawRecords("lunga.CYB"), atEnd) << "the raw EEG is made at the end too, " << Name(way);
   EXPECT_FALSE(form.Acquiring());
 }
 
@@ -309,16 +326,22 @@ TEST_F(SessionEnd, AnUnwrittenPageWaitsInMemoryForTheRetry) {
   form.Text2->setText("pieno");
   form.Text3->setText("Mario");
   fs::rename(data, away);
+  // The raw EEG's box comes first, at the run's first recorded block, then the page's.
+  t.dialogs().QueueMessageAnswer(MsgResult::Ok);
   t.dialogs().QueueMessageAnswer(MsgResult::Cancel);
   runAndStop(2);
-  ASSERT_EQ(t.dialogs().Shown().size(), 1u) << t.dialogs().MessageTexts().join(" | ").toStdString();
-  EXPECT_EQ(t.dialogs().Shown()[0].buttons, MsgButtons::RetryCancel);
-  EXPECT_TRUE(t.dialogs().Shown()[0].text.contains("resta in memoria"));
+  ASSERT_EQ(t.dialogs().Shown().size(), 2u) << t.dialogs().MessageTexts().join(" | ").toStdString();
+  EXPECT_TRUE(t.dialogs().Shown()[0].text.startsWith("Errore di scrittura dell'EEG grezzo"));
+  EXPECT_EQ(t.dialogs().Shown()[1].buttons, MsgButtons::RetryCancel);
+  EXPECT_TRUE(t.dialogs().Shown()[1].text.contains("resta in memoria"));
   EXPECT_EQ(form.UnwrittenPages(), 1);
   EXPECT_FALSE(fs::exists(data / "pieno.FED"));
 
   // The next page fails too, until the user frees the folder and answers Retry.
-  t.dialogs().onShow = [&](const ShownBox&) { fs::rename(away, data); };
+  t.dialogs().onShow = [&](const ShownBox& box) {
+    if (box.buttons == MsgButtons::RetryCancel) fs::rename(away, data);
+  };
+  t.dialogs().QueueMessageAnswer(MsgResult::Ok);
   t.dialogs().QueueMessageAnswer(MsgResult::Retry);
   runAndStop(3);
   EXPECT_EQ(form.UnwrittenPages(), 0);

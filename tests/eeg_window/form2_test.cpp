@@ -23,6 +23,7 @@
 #include "common/number_text.h"
 #include "ui/palette_color.h"
 #include "device/installation_record.h"
+#include "file_size_limit.h"
 #include "sim_fixture.h"
 #include "analysis/bands.h"
 #include "liveout/live_out.h"
@@ -340,21 +341,7 @@ TEST_F(Form2Test, ACutCableLeavesEveryAppendedBlockInTheTemporaryFile) {
   EXPECT_EQ(analysed["header"].toObject()["subject"].toString(), "Niccolò");
 }
 
-// Writes beyond a size fail as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  rlimit old_{};
-};
+using testing::FileSizeLimit;
 
 TEST_F(Form2Test, AFullDiskSuspendsTheRecordingAndKeepsTheBlocksWrittenBefore) {
   StartInstrument();

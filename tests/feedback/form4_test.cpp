@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -341,7 +342,13 @@ TEST_F(Form4Test, AnAccentedNameIsTheFileNameTheSystemShowsAndReadsBack) {
   ASSERT_TRUE(WaitIdle(*form));
   const fs::path written = DataFile("Citt\xC3\xA0.FED");  // as every other program spells "Città"
   ASSERT_TRUE(fs::exists(written));
-  EXPECT_EQ(std::distance(fs::directory_iterator(t.root() / "DATAFILE"), fs::directory_iterator()), 1);
+  // Beside it only the run's raw EEG, named after it.
+  std::vector<std::string> others;
+  for (const auto& e : fs::directory_iterator(t.root() / "DATAFILE"))
+    if (e.path() != written) others.push_back(e.path().filename().string());
+  ASSERT_EQ(others.size(), 1u);
+  EXPECT_EQ(others[0].rfind("Citt\xC3\xA0.FED.", 0), 0u) << others[0];
+  EXPECT_EQ(others[0].substr(others[0].size() - 4), ".edf") << others[0];
 
   // Chosen in the file dialog by the name the system shows, it is read back.
   t.dialogs().QueueOpenFileAnswer(QDir(QString::fromStdString((t.root() / "DATAFILE").string())).filePath("Città.FED"));
@@ -424,9 +431,14 @@ TEST_F(Form4Test, ASessionAfterReadingAFileIsDatedTodayAndAppendedToTheExistingN
   form->Stopxx1Click();
   ASSERT_TRUE(RunUntil([&] { return form->Session().requests().stop && !form->Session().Active(); }, 30));
 
+  // Beside ABC.FED only the run's raw EEG, named after it.
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(t.root() / "DATAFILE")) names.push_back(e.path().filename().string());
-  EXPECT_EQ(names, std::vector<std::string>{"ABC.FED"}) << "no second file beside ABC.FED";
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 2u) << "no second file beside ABC.FED";
+  EXPECT_EQ(names[0], "ABC.FED");
+  EXPECT_EQ(names[1].rfind("ABC.FED.", 0), 0u) << names[1];
+  EXPECT_EQ(names[1].substr(names[1].size() - 4), ".edf") << names[1];
   std::string content;
   ASSERT_TRUE(ReadWholeFile(DataFile("ABC.FED"), content));
   ASSERT_EQ(CountFedPages(content).pages, 2);

@@ -19,6 +19,7 @@
 #include "common/file_io.h"
 #include "common/number_text.h"
 #include "device/installation_record.h"
+#include "file_size_limit.h"
 #include "sim_fixture.h"
 #include "liveout/live_out.h"
 #include "osc_listener.h"
@@ -57,21 +58,7 @@ struct TickSnapshot {
   QString time;  // Label5
 };
 
-// Writes beyond a size fail as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  rlimit old_{};
-};
+using testing::FileSizeLimit;
 
 class Form9Test : public ::testing::Test {
  protected:
@@ -491,17 +478,22 @@ TEST_F(Form9Test, AFullDiskKeepsTheRecordsInMemoryUntilThereIsRoom) {
     ASSERT_TRUE(RunUntil([&] { return form->HasUnwrittenRecords() && Recorded() >= before + 3; }, 30));
     EXPECT_TRUE(form->flags().Recording) << "the recording goes on";
   }
+  // One box for the records, and the raw EEG's own one box for the run (its file fills
+  // up too, and stops).
   const QStringList texts = t.dialogs().MessageTexts();
-  ASSERT_EQ(texts.size(), 1) << texts.join(" | ").toStdString();
-  EXPECT_TRUE(texts[0].startsWith("Errore di scrittura del file pieno.CYB (disco pieno?)"));
-  EXPECT_TRUE(texts[0].contains("restano in memoria"));
+  ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+  const QStringList cyb = texts.filter("Errore di scrittura del file pieno.CYB (disco pieno?)");
+  ASSERT_EQ(cyb.size(), 1) << texts.join(" | ").toStdString();
+  EXPECT_TRUE(cyb[0].startsWith("Errore di scrittura del file pieno.CYB (disco pieno?)"));
+  EXPECT_TRUE(cyb[0].contains("restano in memoria"));
+  EXPECT_EQ(texts.filter("Errore di scrittura dell'EEG grezzo pieno.CYB.").size(), 1);
   ASSERT_TRUE(RunUntil([&] { return !form->HasUnwrittenRecords(); }, 30)) << "the next tick writes them";
   form->Stopx1Click();
   ASSERT_TRUE(RunUntil([&] { return !form->Acquiring(); }, 30));
   const CybPageCount count = CountFilePages(ReadAll(DataFile("pieno.CYB")));
   EXPECT_FALSE(count.readError) << count.error;
   EXPECT_EQ(count.records, Recorded());
-  EXPECT_EQ(t.dialogs().MessageTexts().size(), 1);
+  EXPECT_EQ(t.dialogs().MessageTexts().size(), 2);
 }
 
 // A recording of 450 records: synchrony and band values follow the record's number,

@@ -1,0 +1,53 @@
+#pragma once
+// A feedback or long recording window's raw EEG (edf/raw_recorder.h) with the window's
+// one message when the raw file cannot be written: at the first failure of a run the
+// raw file stops, the session's own file goes on untouched.
+//
+//   RawEegRun raw_{services, this};
+//   raw_.Arm(setup);  raw_.Event("Recording on");  raw_.Block(session_.LastAnswer(), values);
+//   raw_.End();                                     // Stop, the close, the program's end
+#include <QByteArray>
+#include <QPointer>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/file_io.h"
+#include "edf/raw_recorder.h"
+
+class QWidget;
+
+namespace velqor {
+
+struct Services;
+
+class RawEegRun {
+ public:
+  RawEegRun(Services& services, QWidget* window) : services_(services), window_(window) {}
+
+  void Arm(RawRunSetup setup);
+  bool Armed() const { return recorder_.Armed(); }
+  // The file has its first block (and so a name).
+  bool Started() const { return !recorder_.JournalPath().empty(); }
+  void Event(const std::string& utf8);
+  void Block(const QByteArray& answer, const std::vector<double>& values);
+  void Sync();
+  // The run's end: the EDF+ written from the journal. A failure at any of the calls is
+  // told once for the run; `quiet` (the program's end) tells nothing.
+  void End(bool quiet = false);
+  const std::filesystem::path& JournalPath() const { return recorder_.JournalPath(); }
+
+  // At a window's load: journals left by a run cut short, of that kind of session file
+  // (".FED", ".CYB") and written by no running instance, turned into EDF+ files.
+  static void RecoverLeftovers(const std::filesystem::path& dataFolder, const std::string& sessionEnding);
+
+ private:
+  void Tell(const FileResult& r);
+
+  Services& services_;
+  QPointer<QWidget> window_;
+  RawRecorder recorder_;
+  bool quiet_ = false;
+};
+
+}  // namespace velqor

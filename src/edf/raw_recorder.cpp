@@ -1,0 +1,119 @@
+#include "edf/raw_recorder.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "common/dates.h"
+#include "common/instrument.h"
+
+namespace velqor {
+namespace fs = std::filesystem;
+
+std::string RawFileStem(const fs::path& folder, const std::string& sessionFile, int year, int month, int day, int hour,
+                        int minute, int second, int attempt) {
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, ".%04d%02d%02d-%02d%02d%02d", year, month, day, hour, minute, second);
+  for (int k = attempt;; ++k) {
+    const std::string stem = sessionFile + stamp + (k > 1 ? "-" + std::to_string(k) : std::string());
+    std::error_code ec;
+    if (!fs::exists(folder / (stem + ".edf"), ec) && !fs::exists(folder / (stem + kRawJournalEnding), ec)) return stem;
+  }
+}
+
+RawRecorder::~RawRecorder() { EndRun(); }
+
+void RawRecorder::Arm(RawRunSetup setup) {
+  EndRun();
+  setup_ = std::move(setup);
+  armed_ = true;
+  failed_ = false;
+  waitingEvents_.clear();
+  journal_.clear();
+}
+
+FileResult RawRecorder::Failed(FileResult r) {
+  // The journal keeps what was written; nothing more goes to it this run.
+  failed_ = true;
+  writer_.Close();
+  return r;
+}
+
+FileResult RawRecorder::Open() {
+  const LocalTime local = LocalTimeNow();
+  RawJournalHeader header;
+  header.samplesPerBlock = setup_.samplesPerBlock;
+  header.year = local.year;
+  header.month = local.month;
+  header.day = local.day;
+  header.hour = local.hour;
+  header.minute = local.minute;
+  header.second = local.second;
+  header.subject = setup_.subject;
+  header.equipment = instrument::kRecordingFormat;
+  header.sessionFile = setup_.sessionFile;
+  header.values = setup_.values;
+  FileResult r;
+  // Another instance may take the same name between the look and the creation.
+  for (int attempt = 1; attempt < 100; ++attempt) {
+    const std::string stem = RawFileStem(setup_.folder, setup_.sessionFile, header.year, header.month, header.day,
+                                         header.hour, header.minute, header.second, attempt);
+    journal_ = setup_.folder / (stem + kRawJournalEnding);
+    r = writer_.Create(journal_, header);
+    if (r || r.code != EEXIST) break;
+  }
+  if (!r) return r;
+  for (const std::string& text : waitingEvents_)
+    if (r = writer_.AddEvent(text); !r) return r;
+  waitingEvents_.clear();
+  return r;
+}
+
+FileResult RawRecorder::AddEvent(const std::string& text) {
+  if (!Writing()) return {};
+  if (!writer_.IsOpen()) {
+    waitingEvents_.push_back(text);
+    return {};
+  }
+  if (FileResult r = writer_.AddEvent(text); !r) return Failed(r);
+  return {};
+}
+
+FileResult RawRecorder::AddBlock(const char* answer, std::size_t size, const std::vector<double>& values) {
+  if (!Writing()) return {};
+  if (!writer_.IsOpen())
+    if (FileResult r = Open(); !r) return Failed(r);
+  const std::size_t n = static_cast<std::size_t>(setup_.samplesPerBlock);
+  // A short answer: what did not come is the zero line.
+  samples_.assign(2 * n, static_cast<uint8_t>(instrument::kZeroLine));
+  for (std::size_t i = 0; i < n && 2 * i + 1 < size; ++i) {
+    samples_[i] = static_cast<uint8_t>(answer[2 * i]);
+    samples_[n + i] = static_cast<uint8_t>(answer[2 * i + 1]);
+  }
+  if (FileResult r = writer_.AddBlock(samples_.data(), values); !r) return Failed(r);
+  return {};
+}
+
+FileResult RawRecorder::Sync() {
+  if (!Writing() || !writer_.IsOpen()) return {};
+  if (FileResult r = writer_.Sync(); !r) return Failed(r);
+  return {};
+}
+
+FileResult RawRecorder::EndRun(RawConversion* done) {
+  if (!armed_) return {};
+  armed_ = false;
+  const bool opened = writer_.IsOpen() || failed_;
+  const bool toldBefore = failed_;
+  if (!opened || journal_.empty()) return {};
+  // The lock is held while the journal turns into the EDF+.
+  RawConversion conversion;
+  FileResult r = writer_.IsOpen() ? writer_.Sync() : FileResult{};
+  if (r) r = ConvertRawJournal(journal_, conversion, writer_.IsOpen());
+  writer_.Close();
+  if (done) *done = conversion;
+  // After a failure already told the journal stays as far as it was written, for recover.
+  if (toldBefore) return {};
+  return r;
+}
+
+}  // namespace velqor

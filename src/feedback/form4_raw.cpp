@@ -1,0 +1,71 @@
+// The feedback window's raw EEG: the blocks of the recorded pages, with the block's
+// feedback value, the threshold in force and whether the block's sound was the reward,
+// and the page starts, notes, protocol and threshold as events.
+#include <QString>
+#include <charconv>
+
+#include "analysis/protocol_table.h"
+#include "common/file_io.h"
+#include "feedback/form4.h"
+#include "platform/root_folder.h"
+#include "ui/services.h"
+
+namespace velqor {
+namespace {
+
+// The values keep the hundredths the window computes them to (a band value is cut to
+// hundredths, a synchrony to tenths): 0.01 a digital step over 16 bits, from 0 to
+// 655.35 for a band protocol's microvolts (never negative), from -327.68 to 327.67 for
+// the synchrony's percent. The threshold shares the value's range; the reward is 0 or 1.
+std::vector<RawValueSignal> FeedbackRawSignals(const ProtocolRow& row) {
+  const bool signedPercent = row.rule == FeedbackValueRule::Synchrony;
+  const double low = signedPercent ? -327.68 : 0.0, high = signedPercent ? 327.67 : 655.35;
+  return {{"Feedback", row.unit, low, high, -32768, 32767},
+          {"Threshold", row.unit, low, high, -32768, 32767},
+          {"Reward", "", 0.0, 1.0, 0, 1}};
+}
+
+std::string ThresholdText(float threshold) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, threshold).ptr;
+  return std::string(text, end);
+}
+
+}  // namespace
+
+void Form4::RawRecordedBlock(int t) {
+  const ProtocolRow& row = RowOf(ProtocolOfStoredName(protocol_->ProtocolName).value_or(ChosenProtocol()));
+  const std::filesystem::path fed = FeedbackRecordingPath(services_.root.DataFolder(), session_.RunName());
+  if (!raw_.Armed()) {
+    raw_.Arm({services_.root.DataFolder(), fed.filename().string(), session_.RunSubject(), kFeedbackSamples,
+              FeedbackRawSignals(row)});
+    raw_.Event("Recording on");
+    rawProtocol_.clear();
+  }
+  if (t == 1) {
+    // The page's number as the file's page list will show it: the pages on disk and
+    // those a full disk keeps in memory come before it.
+    std::string content;
+    const int before = ReadWholeFile(fed, content) ? CountFedPages(content).pages : 0;
+    raw_.Sync();
+    raw_.Event("Page " + std::to_string(before + static_cast<int>(unwritten_.size()) + 1));
+  }
+  if (rawProtocol_ != row.commandName) {
+    rawProtocol_ = row.commandName;
+    raw_.Event(std::string("Protocol: ") + row.commandName);
+    rawThreshold_ = judgedThreshold_ + 1;  // told again after the protocol
+  }
+  if (rawThreshold_ != judgedThreshold_) {
+    rawThreshold_ = judgedThreshold_;
+    raw_.Event("Threshold: " + ThresholdText(judgedThreshold_));
+  }
+  raw_.Block(session_.LastAnswer(), {protocol_->FeedbackValues[t], judgedThreshold_, protocol_->SoundWanted ? 1.0 : 0.0});
+}
+
+void Form4::RawNote(const QString& text) {
+  if (raw_.Started() && flags_.RecordingOn) raw_.Event("Note: " + text.toStdString());
+}
+
+void Form4::RawRunEnded(bool quiet) { raw_.End(quiet); }
+
+}  // namespace velqor

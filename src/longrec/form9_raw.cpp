@@ -1,0 +1,49 @@
+// The long recording window's raw EEG: the blocks of the recorded ticks with the trend
+// values the .CYB record stores, and Reg ON and OFF, page starts and notes as events.
+#include "common/text_encoding.h"
+#include "longrec/form9.h"
+#include "platform/root_folder.h"
+#include "ui/services.h"
+
+namespace velqor {
+namespace {
+
+// The trend columns as the .CYB stores them, to a tenth: 0.1 a digital step over 16
+// bits, from -3276.8 to 3276.7 for the synchrony's percent, from 0 to 6553.5 for the
+// band amplitudes (never negative). Labels as `velqor-tool export` names the columns.
+std::vector<RawValueSignal> TrendRawSignals() {
+  std::vector<RawValueSignal> s{{"Synchrony", "%", -3276.8, 3276.7, -32768, 32767}};
+  for (const char* kind : {"mean", "peak"})
+    for (const char* band : {"Delta", "Theta", "Alpha", "Beta1", "Beta2"})
+      s.push_back({std::string(band) + " " + kind, "uV", 0.0, 6553.5, -32768, 32767});
+  return s;
+}
+
+}  // namespace
+
+void Form9::RawRecordingOn() {
+  // The run's first Reg ON begins its raw file; each one is told in it.
+  if (!raw_.Armed())
+    raw_.Arm({services_.root.DataFolder(), RecordingPath().filename().string(), session_.RunSubject(),
+              kBlockSamples, TrendRawSignals()});
+  raw_.Event("Recording on");
+}
+
+void Form9::RawRecordingOff() { raw_.Event("Recording off"); }
+
+void Form9::RawRecordedTick(const std::string& note) {
+  if (runRecords_ % kCybPageRecords == 0) {
+    raw_.Sync();
+    raw_.Event("Page " + std::to_string(runRecords_ / kCybPageRecords + 1));
+  }
+  ++runRecords_;
+  if (note != kNoNote) raw_.Event("Note: " + Utf8FromCp1252(note));
+  std::vector<double> values;
+  for (int col = 1; col <= kTrendColumns; ++col)
+    values.push_back(static_cast<double>(stores_->TrendTable[pageTick_][col].TimesInt(10).Floor()) / 10.0);
+  raw_.Block(LastAnswer(), values);
+}
+
+void Form9::RawRunEnded(bool quiet) { raw_.End(quiet); }
+
+}  // namespace velqor
