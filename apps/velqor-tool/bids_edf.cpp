@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/instrument.h"
+#include "edf/edf_annotations.h"
 
 namespace velqor {
 namespace {
@@ -67,14 +68,6 @@ bool SetUpSignal(int handle, int s, const edf_param_struct& p) {
          edf_set_prefilter(handle, s, p.prefilter) == 0 && edf_set_transducer(handle, s, p.transducer) == 0;
 }
 
-// EDFlib keeps about one annotation per record and annotation signal, and the first
-// record's first signal also holds the start: enough signals for all of them, with one
-// to spare.
-int AnnotationSignals(long long annotations, long long records) {
-  const long long perSignal = std::max<long long>(records, 1);
-  return static_cast<int>(std::clamp<long long>((annotations + 1 + perSignal - 1) / perSignal + 1, 1, 64));
-}
-
 bool ReadsBackWhole(const std::string& path, int signals, long long records, long long annotations) {
   const EdfReading copy(path);
   return copy.Open() && copy.hdr.edfsignals == signals && copy.hdr.datarecords_in_file == records &&
@@ -102,11 +95,20 @@ FileResult WriteRawEdfAnew(const std::string& in, const std::string& out, const 
   }
   std::vector<std::pair<long long, long long>> annotations;  // onset and duration in EDFlib's write units
   std::vector<std::string> texts;
+  std::vector<edf_annotation_struct> read;
   for (long long a = 0; a < hdr.annotations_in_file; ++a) {
     edf_annotation_struct an{};
     if (edf_get_annotation(source.Handle(), static_cast<int>(a), &an) != 0)
       return FailureWithCode(in + ": annotation " + std::to_string(a + 1) + " cannot be read", 0);
-    const std::string text = names.WithoutNames(an.annotation);
+    read.push_back(an);
+  }
+  for (size_t a = 0; a < read.size(); ++a) {
+    // A long text came as pieces at one onset: whole again before its names are looked for.
+    std::string whole = read[a].annotation;
+    while (a + 1 < read.size() && read[a + 1].onset == read[a].onset && ContinuesPiece(whole, read[a + 1].annotation))
+      whole = JoinPieces(whole, read[++a].annotation);
+    const edf_annotation_struct& an = read[a];
+    const std::string text = names.WithoutNames(whole);
     const double onset = an.onset / kEdfTimeUnit;
     const double duration = an.duration_l > 0 ? an.duration_l / kEdfTimeUnit : 0;
     recording.events.push_back(EventOfAnnotation(onset, duration, text));
@@ -114,12 +116,14 @@ FileResult WriteRawEdfAnew(const std::string& in, const std::string& out, const 
                              an.duration_l > 0 ? std::llround(duration * kWriteUnitsPerSecond) : -1);
     texts.push_back(text);
   }
+  long long pieces = 0;
+  for (const std::string& t : texts) pieces += static_cast<long long>(AnnotationPieces(t).size());
 
   errno = 0;
   const int handle = edfopen_file_writeonly(out.c_str(), EDFLIB_FILETYPE_EDFPLUS, signals);
   if (handle < 0) return FailureWithCode("cannot create " + out + " (EDFlib error " + std::to_string(handle) + ")", errno);
   bool ok = edf_set_datarecord_duration(handle, static_cast<int>(hdr.datarecord_duration / 100)) == 0 &&
-            edf_set_number_of_annotation_signals(handle, AnnotationSignals(hdr.annotations_in_file, records)) == 0 &&
+            edf_set_number_of_annotation_signals(handle, AnnotationSignalsFor(texts, records)) == 0 &&
             edf_set_startdatetime(handle, hdr.startdate_year, hdr.startdate_month, hdr.startdate_day,
                                   hdr.starttime_hour, hdr.starttime_minute, hdr.starttime_second) == 0 &&
             edf_set_subsecond_starttime(handle, static_cast<int>(hdr.starttime_subsecond)) == 0 &&
@@ -152,12 +156,12 @@ FileResult WriteRawEdfAnew(const std::string& in, const std::string& out, const 
   }
   endReward(records);
   for (size_t a = 0; ok && a < annotations.size(); ++a)
-    ok = edfwrite_annotation_utf8(handle, annotations[a].first, annotations[a].second, texts[a].c_str()) == 0;
+    ok = WriteAnnotation(handle, annotations[a].first, annotations[a].second, texts[a]);
   ok = edfclose_file(handle) == 0 && ok;
   if (!readOk) return FailureWithCode(in + ": the samples cannot be read", 0);
   // EDFlib does not check its own writes: the file read back is the proof.
   const int lastError = errno;
-  if (!ok || !ReadsBackWhole(out, signals, records, hdr.annotations_in_file))
+  if (!ok || !ReadsBackWhole(out, signals, records, pieces))
     return FailureWithCode("cannot write " + out, lastError);
   return {};
 }

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "edf/edf_annotations.h"
+
 namespace velqor {
 namespace {
 
@@ -270,7 +272,14 @@ bool ReadEdfChannels(const std::string& path, const std::string& channels, doubl
   for (long long i = 0; i < hdr.annotations_in_file; ++i) {
     edf_annotation_struct a{};
     if (edf_get_annotation(handle, static_cast<int>(i), &a) != 0) break;
-    out.annotations.push_back({static_cast<double>(a.onset) / double(EDFLIB_TIME_DIMENSION), a.annotation});
+    const double onset = static_cast<double>(a.onset) / double(EDFLIB_TIME_DIMENSION);
+    // A long text written as pieces at one onset is one note again.
+    if (!out.annotations.empty() && out.annotations.back().onsetSeconds == onset &&
+        ContinuesPiece(out.annotations.back().text, a.annotation)) {
+      out.annotations.back().text = JoinPieces(out.annotations.back().text, a.annotation);
+      continue;
+    }
+    out.annotations.push_back({onset, a.annotation});
   }
   return true;
 }

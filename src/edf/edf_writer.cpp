@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "common/instrument.h"
+#include "edf/edf_annotations.h"
 
 namespace velqor {
 namespace {
@@ -48,10 +49,13 @@ FileResult WriteEdfPlus(const std::string& path, const EdfExport& e) {
          edf_set_physical_maximum(handle, s, kDigitalMax / 10.0 * e.microvoltsPerStep) == 0 &&
          edf_set_physical_dimension(handle, s, "uV") == 0 && edf_set_label(handle, s, e.labels[s].c_str()) == 0;
   }
+  const std::size_t seconds = signals > 0 ? e.bytes[0].size() / kRate : 0;
+  std::vector<std::string> texts;
+  for (const EdfAnnotation& a : e.annotations) texts.push_back(a.text);
+  ok = ok && edf_set_number_of_annotation_signals(handle, AnnotationSignalsFor(texts, static_cast<long long>(seconds))) == 0;
   if (ok && !e.subject.empty()) ok = edf_set_patientname(handle, e.subject.c_str()) == 0;
   if (ok && e.year >= 1985 && e.year <= 2084 && e.month >= 1 && e.month <= 12 && e.day >= 1 && e.day <= 31)
     ok = edf_set_startdatetime(handle, e.year, e.month, e.day, 0, 0, 0) == 0;
-  const std::size_t seconds = signals > 0 ? e.bytes[0].size() / kRate : 0;
   std::vector<int> record(kRate);
   for (std::size_t r = 0; ok && r < seconds; ++r) {
     for (int s = 0; ok && s < signals; ++s) {
@@ -63,7 +67,7 @@ FileResult WriteEdfPlus(const std::string& path, const EdfExport& e) {
     if (!ok) break;
     const long long onset = std::llround(a.onsetSeconds * 10000.0);  // units of 100 microseconds
     // EDFlib's Latin-1 form cuts a text short by one byte per accented letter: UTF-8 it is.
-    ok = edfwrite_annotation_utf8(handle, onset, -1, a.text.c_str()) == 0;
+    ok = WriteAnnotation(handle, onset, -1, a.text);
   }
   // Closing writes the record count into the header.
   ok = edfclose_file(handle) == 0 && ok;

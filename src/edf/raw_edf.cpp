@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "common/instrument.h"
+#include "edf/edf_annotations.h"
 
 namespace velqor {
 namespace fs = std::filesystem;
@@ -23,21 +24,22 @@ int ValueDigital(const RawValueSignal& s, double v) {
   return static_cast<int>(std::clamp<long long>(d, s.digitalMin, s.digitalMax));
 }
 
-// EDFlib keeps about one annotation per data record in each annotation signal and drops
-// what does not fit: enough signals for every event.
-int AnnotationSignals(std::size_t events, std::size_t blocks) {
-  const std::size_t per = blocks == 0 ? events : (events + blocks - 1) / blocks;
-  return static_cast<int>(std::clamp<std::size_t>(per, 1, 64));
+std::vector<std::string> EventTexts(const RawJournal& j) {
+  std::vector<std::string> texts;
+  for (const RawEvent& e : j.events) texts.push_back(e.text);
+  return texts;
 }
 
 bool ReadsBackWhole(const fs::path& path, const RawJournal& j) {
+  long long pieces = 0;
+  for (const RawEvent& e : j.events) pieces += static_cast<long long>(AnnotationPieces(e.text).size());
   edf_hdr_struct hdr{};
-  const int handle = edfopen_file_readonly(path.string().c_str(), &hdr, EDFLIB_READ_ALL_ANNOTATIONS);
-  if (handle < 0) return false;
+  // EDFlib answers 0 or -1; the file's handle is in the header it fills.
+  if (edfopen_file_readonly(path.string().c_str(), &hdr, EDFLIB_READ_ALL_ANNOTATIONS) != 0) return false;
   const bool whole = hdr.edfsignals == static_cast<int>(2 + j.header.values.size()) &&
                      hdr.datarecords_in_file == static_cast<long long>(j.blocks.size()) &&
-                     hdr.annotations_in_file == static_cast<long long>(j.events.size());
-  edfclose_file(handle);
+                     hdr.annotations_in_file == pieces;
+  edfclose_file(hdr.handle);
   return whole;
 }
 
@@ -66,7 +68,8 @@ FileResult WriteEdfFile(const RawJournal& j, const fs::path& path) {
     ok = SetSignal(handle, static_cast<int>(2 + v), 1, s.physicalMin, s.physicalMax, s.digitalMin, s.digitalMax, s.unit,
                    s.label);
   }
-  ok = ok && edf_set_number_of_annotation_signals(handle, AnnotationSignals(j.events.size(), j.blocks.size())) == 0;
+  ok = ok && edf_set_number_of_annotation_signals(
+                  handle, AnnotationSignalsFor(EventTexts(j), static_cast<long long>(j.blocks.size()))) == 0;
   if (ok && !h.subject.empty()) ok = edf_set_patientname(handle, h.subject.c_str()) == 0;
   if (ok && !h.equipment.empty()) ok = edf_set_equipment(handle, h.equipment.c_str()) == 0;
   if (ok && !h.sessionFile.empty()) ok = edf_set_recording_additional(handle, h.sessionFile.c_str()) == 0;
@@ -88,7 +91,7 @@ FileResult WriteEdfFile(const RawJournal& j, const fs::path& path) {
   for (const RawEvent& e : j.events) {
     if (!ok) break;
     const long long onset = std::llround(static_cast<double>(e.beforeBlock) * recordSeconds * 10000.0);
-    ok = edfwrite_annotation_utf8(handle, onset, -1, e.text.c_str()) == 0;
+    ok = WriteAnnotation(handle, onset, -1, e.text);
   }
   ok = edfclose_file(handle) == 0 && ok;
   // EDFlib does not check its own writes: errno, set by a write that failed, is the only trace.

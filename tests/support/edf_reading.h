@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "edf/edf_annotations.h"
+
 namespace velqor::testing {
 
 struct EdfSignalRead {
@@ -69,7 +71,14 @@ inline EdfRead ReadEdf(const std::string& path) {
   for (long long a = 0; a < hdr.annotations_in_file; ++a) {
     edf_annotation_struct annot{};
     if (edf_get_annotation(hdr.handle, static_cast<int>(a), &annot) != 0) continue;
-    r.annotations.push_back({static_cast<double>(annot.onset) / EDFLIB_TIME_DIMENSION, annot.annotation});
+    const double onset = static_cast<double>(annot.onset) / EDFLIB_TIME_DIMENSION;
+    // A long text written as pieces at one onset reads as one, as the suite reads it.
+    if (!r.annotations.empty() && r.annotations.back().onsetSeconds == onset &&
+        ContinuesPiece(r.annotations.back().text, annot.annotation)) {
+      r.annotations.back().text = JoinPieces(r.annotations.back().text, annot.annotation);
+      continue;
+    }
+    r.annotations.push_back({onset, annot.annotation});
   }
   edfclose_file(hdr.handle);
   return r;

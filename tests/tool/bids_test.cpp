@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "common/item_file.h"
+#include "shell_command.h"
+#include "edf/edf_annotations.h"
 #include "tool_run.h"
 
 namespace velqor::testing {
@@ -81,8 +83,9 @@ void WriteRawFile(const std::string& path, int recordTenMicroseconds, const std:
                                              : signals[s].digMin + static_cast<int>((r * 97 + s * 13 + i * 41) % 2550);
       ASSERT_EQ(edfwrite_digital_samples(handle, samples.data()), 0);
     }
+  // As the windows write them: a long text in pieces.
   for (const RawAnnotation& a : annotations)
-    ASSERT_EQ(edfwrite_annotation_utf8(handle, static_cast<long long>(a.onset * 10000), -1, a.text.c_str()), 0);
+    ASSERT_TRUE(WriteAnnotation(handle, static_cast<long long>(a.onset * 10000), -1, a.text));
   ASSERT_EQ(edfclose_file(handle), 0);
 }
 
@@ -96,7 +99,8 @@ void WriteFeedbackRaw(const std::string& path) {
                 {"Reward", "", 1, 0, 1, 0, 1}},
                5, kPlain, "2canali-128Hz ANNA.FED",
                {{0, "Page 1"}, {0, "Recording on"}, {0, "Protocol: Alpha"}, {0, "Threshold: 12.5"},
-                {2, std::string("Note: saluta ") + kAccentedUtf8}, {5, "Recording off"}},
+                // Longer than an annotation's 40 bytes, the name across the cut.
+                {2, std::string("Note: durante la prova saluta ") + kAccentedUtf8}, {5, "Recording off"}},
                {0, 1, 1, 0, 1});
 }
 
@@ -126,16 +130,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// The command's output and status.
-int Shell(const std::string& command, std::string& out) {
-  out.clear();
-  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-  if (!p) return -1;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-  const int status = ::pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::vector<std::string> EdfFiles(const fs::path& dataset) {
   std::vector<std::string> files;
@@ -184,7 +178,7 @@ TEST_F(BidsTest, DatasetHoldsEverySessionUnderNumberedSubjectsAndNoName) {
   const std::string events =
       Read((out / "sub-01/ses-20261216/eeg/sub-01_ses-20261216_task-feedback_run-1_events.tsv").string());
   for (const char* row : {"onset\tduration\ttrial_type\tvalue\n", "0\t0\tpage_start\t1\n", "0\t0\tprotocol\tAlpha\n",
-                          "0\t0\tthreshold\t12.5\n", "1\t2\treward\tn/a\n", "2\t0\tnote\tsaluta sub-02\n",
+                          "0\t0\tthreshold\t12.5\n", "1\t2\treward\tn/a\n", "2\t0\tnote\tdurante la prova saluta sub-02\n",
                           "4\t1\treward\tn/a\n", "5\t0\trecording_off\tn/a\n"})
     EXPECT_NE(events.find(row), std::string::npos) << row << " in\n" << events;
   EXPECT_NE(Read((out / "sub-02/ses-20261215/eeg/sub-02_ses-20261215_task-analysis_events.tsv").string())
@@ -201,6 +195,8 @@ TEST_F(BidsTest, DatasetHoldsEverySessionUnderNumberedSubjectsAndNoName) {
     const std::string content = Lower(Read(e.path().string()));
     for (const std::string& name : NameForms())
       EXPECT_EQ(content.find(Lower(name)), std::string::npos) << name << " in " << e.path();
+    for (const char* surname : {"rossi", "bianchi"})  // a name cut in two would leave one
+      EXPECT_EQ(content.find(surname), std::string::npos) << surname << " in " << e.path();
     for (const char* source : {"niccolo.egs", "anna.fed", "notte.cyb", "datafile"})
       EXPECT_EQ(content.find(source), std::string::npos) << source << " in " << e.path();
   }
@@ -225,7 +221,8 @@ TEST_F(BidsTest, DatasetHoldsEverySessionUnderNumberedSubjectsAndNoName) {
   EXPECT_EQ(std::string(b.patient_name), "sub-01");
   EXPECT_EQ(b.edfsignals, a.edfsignals);
   EXPECT_EQ(b.datarecords_in_file, a.datarecords_in_file);
-  EXPECT_EQ(b.annotations_in_file, a.annotations_in_file);
+  EXPECT_EQ(a.annotations_in_file, 7) << "the long note in two pieces";
+  EXPECT_EQ(b.annotations_in_file, 6) << "with the name replaced, it fits in one";
   EXPECT_EQ(b.starttime_hour * 60 + b.starttime_minute, 2 * 60 + 31);
   for (int s = 0; s < a.edfsignals; ++s) {
     std::vector<int> va(static_cast<size_t>(a.signalparam[s].smp_in_file)), vb(va.size());

@@ -38,6 +38,9 @@ std::vector<uint8_t> Samples(int b) {
   return s;
 }
 
+// Longer than the 40 bytes EDFlib keeps of an annotation, an accented letter on a cut.
+const std::string kLongNote = "occhi chiusi, poi aperti per l\xC3\xA0 luce e a met\xC3\xA0 prova si ferma qui";
+
 class RawRecoverTest : public testing::ToolFolderTest {
  protected:
   // Three blocks and six events (more events than blocks: the EDF+ needs two annotation
@@ -51,7 +54,7 @@ class RawRecoverTest : public testing::ToolFolderTest {
     EXPECT_TRUE(w.AddEvent("Protocol: alpha"));
     EXPECT_TRUE(w.AddEvent("Threshold: 3"));
     EXPECT_TRUE(w.AddBlock(Samples(0).data(), {12.34, 1}));
-    EXPECT_TRUE(w.AddEvent("Note: occhi chiusi \xC3\xA0"));
+    EXPECT_TRUE(w.AddEvent("Note: " + kLongNote));
     EXPECT_TRUE(w.AddBlock(Samples(1).data(), {0.01, 0}));
     EXPECT_TRUE(w.AddEvent("Threshold: 4"));
     EXPECT_TRUE(w.AddBlock(Samples(2).data(), {655.35, 1}));
@@ -111,7 +114,7 @@ TEST_F(RawRecoverTest, AWholeOrCutJournalBecomesAnEdfWithEveryWholeBlockAndEvent
     }
     const std::vector<std::pair<double, std::string>> expected{
         {0, "Recording on"}, {0, "Page 1"}, {0, "Protocol: alpha"}, {0, "Threshold: 3"},
-        {1, "Note: occhi chiusi \xC3\xA0"}, {2, "Threshold: 4"}};
+        {1, "Note: " + kLongNote}, {2, "Threshold: 4"}};
     std::vector<std::pair<double, std::string>> got;
     for (const auto& a : r.annotations) got.push_back({a.onsetSeconds, a.text});
     EXPECT_EQ(got, expected);

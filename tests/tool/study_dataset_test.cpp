@@ -17,22 +17,14 @@
 #include "longrec/form9.h"
 #include "platform/sound_device.h"
 #include "recording_fixture.h"
+#include "shell_command.h"
 #include "sim_fixture.h"
 
 namespace velqor {
 namespace {
 namespace fs = std::filesystem;
+using testing::Shell;
 
-// The command's output and status.
-int Shell(const std::string& command, std::string& out) {
-  out.clear();
-  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-  if (!p) return -1;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-  const int status = ::pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
