@@ -49,9 +49,10 @@ bool WriteAnnotation(int handle, long long onset, long long duration, const std:
 int AnnotationSignalsFor(const std::vector<std::string>& texts, long long records) {
   long long pieces = 0;
   for (const std::string& t : texts) pieces += static_cast<long long>(AnnotationPieces(t).size());
-  // The first record's first signal also holds the file's start: one to spare.
+  // Each signal holds one annotation a record beside the record's time (tried: 3 records
+  // keep 3 annotations with one signal, 6 with two, whatever their onsets).
   const long long perSignal = std::max<long long>(records, 1);
-  return static_cast<int>(std::clamp<long long>((pieces + 1 + perSignal - 1) / perSignal + 1, 1, 64));
+  return static_cast<int>(std::clamp<long long>((pieces + perSignal - 1) / perSignal, 1, 64));
 }
 
 bool ContinuesPiece(const std::string& previous, const std::string& next) {
