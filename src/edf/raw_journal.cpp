@@ -156,6 +156,12 @@ bool NextRecord(const std::string& content, std::size_t& pos, uint8_t& type, con
 FileResult ReadRawJournal(const fs::path& path, RawJournal& journal) {
   std::string content;
   if (FileResult r = ReadWholeFile(path, content); !r) return r;
+  if (!ParseRawJournal(content, journal))
+    return FailureWithCode("not a raw EEG journal with a whole header: " + path.string(), 0);
+  return {};
+}
+
+bool ParseRawJournal(const std::string& content, RawJournal& journal) {
   journal = RawJournal{};
   std::size_t pos = sizeof kMagic;
   uint8_t type = 0;
@@ -164,7 +170,7 @@ FileResult ReadRawJournal(const fs::path& path, RawJournal& journal) {
   if (content.size() < sizeof kMagic || std::memcmp(content.data(), kMagic, sizeof kMagic) != 0 ||
       !NextRecord(content, pos, type, payload, size) || type != kHeaderRecord ||
       !ParseHeader(payload, size, journal.header))
-    return FailureWithCode("not a raw EEG journal with a whole header: " + path.string(), 0);
+    return false;
   const std::size_t samples = 2 * static_cast<std::size_t>(journal.header.samplesPerBlock);
   const std::size_t values = journal.header.values.size();
   while (pos < content.size()) {
@@ -185,7 +191,7 @@ FileResult ReadRawJournal(const fs::path& path, RawJournal& journal) {
       break;
     }
   }
-  return {};
+  return true;
 }
 
 RawJournalWriter::~RawJournalWriter() { Close(); }

@@ -52,6 +52,8 @@ struct RawJournal {
 
 // Reads a journal; fails only when its header is not whole.
 FileResult ReadRawJournal(const std::filesystem::path& path, RawJournal& journal);
+// The same from the file's bytes: false when the header is not whole.
+bool ParseRawJournal(const std::string& content, RawJournal& journal);
 
 class RawJournalWriter {
  public:
