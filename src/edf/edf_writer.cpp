@@ -14,8 +14,7 @@ namespace velqor {
 namespace {
 
 constexpr int kRate = instrument::kSampleRateHz;
-// Tenths of a step from the zero line: recordings keep samples to one decimal.
-constexpr int kDigitalMin = -10 * instrument::kZeroLine, kDigitalMax = 10 * (255 - instrument::kZeroLine);
+constexpr int kDigitalMin = kEdfChannelDigitalMin, kDigitalMax = kEdfChannelDigitalMax;
 
 int Digital(float byte) {
   const long v = std::lround(static_cast<double>(byte) * 10.0) + kDigitalMin;

@@ -6,9 +6,15 @@
 #include <vector>
 
 #include "common/file_io.h"
+#include "common/instrument.h"
 #include "edf/edf_channels.h"
 
 namespace velqor {
+
+// The channels in EDF: tenths of a step from the zero line, so a recording's one decimal
+// is kept; the suite's exports and raw files share this range.
+constexpr int kEdfChannelDigitalMin = -10 * instrument::kZeroLine;
+constexpr int kEdfChannelDigitalMax = 10 * (255 - instrument::kZeroLine);
 
 struct EdfExport {
   std::vector<std::string> labels;            // one per signal

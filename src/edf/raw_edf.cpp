@@ -9,14 +9,15 @@
 
 #include "common/instrument.h"
 #include "edf/edf_annotations.h"
+#include "edf/edf_writer.h"
 
 namespace velqor {
 namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRate = instrument::kSampleRateHz;
-// The channels as `export` writes them: tenths of a step from the zero line, 1 uV a step.
-constexpr int kChannelDigitalMin = -10 * instrument::kZeroLine, kChannelDigitalMax = 10 * (255 - instrument::kZeroLine);
+// The channels as `export` writes them, 1 uV a step.
+constexpr int kChannelDigitalMin = kEdfChannelDigitalMin, kChannelDigitalMax = kEdfChannelDigitalMax;
 
 int ValueDigital(const RawValueSignal& s, double v) {
   const double step = (s.physicalMax - s.physicalMin) / (s.digitalMax - s.digitalMin);
