@@ -42,7 +42,7 @@ struct FftwYardstick::Impl {
     buf[0][0] = buf[1][0] / 2;
     buf[0][1] = buf[1][1] / 2;
     double peak = 0.1, mag[129];
-    for (int k = 0; k < lines; ++k) peak = std::max(peak, mag[k] = std::hypot(buf[k][0], buf[k][1]));
+    for (int k = 0; k < lines; ++k) peak = std::max(peak, mag[k] = std::sqrt(buf[k][0] * buf[k][0] + buf[k][1] * buf[k][1]));
     for (int k = 0; k < lines; ++k) spectrum[c][k] = dev * 0.0195 * 150 * mag[k] / peak;
     if (n == 256)
       for (int k = 0; k < n; ++k) coeff[c][k][0] = buf[k][0], coeff[c][k][1] = buf[k][1];
