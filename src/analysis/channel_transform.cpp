@@ -27,19 +27,82 @@ void TransformChannel(const FixedDecimal* x, int n, FftArrays& work) {
   work.im[1] = Divided(work.im[2], 2.0);
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// √(re² + im²) of lines k and k + 1 in the lanes, as ToFixed gives it: each lane does
+// ToDouble (the count to double, divided by 10000), r·r + i·i, the square root (correctly
+// rounded, as std::sqrt) and ToFixed's scaling and rounding. False when a count or the
+// result is outside the lanes' range; the caller then takes the scalar form.
+inline bool MagnitudePair(const FixedDecimal* re, const FixedDecimal* im, int k, FixedDecimal* out) {
+  const __m128d scale = _mm_set1_pd(10000.0);
+  __m128d r, i;
+  __m128i counts;
+  if (!CountsToDoublePair(_mm_loadu_si128(reinterpret_cast<const __m128i*>(re + k)), r) ||
+      !CountsToDoublePair(_mm_loadu_si128(reinterpret_cast<const __m128i*>(im + k)), i))
+    return false;
+  r = _mm_div_pd(r, scale);
+  i = _mm_div_pd(i, scale);
+  const __m128d root = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(r, r), _mm_mul_pd(i, i)));
+  if (!RoundScaledPair(_mm_mul_pd(root, scale), counts)) return false;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), counts);
+  return true;
+}
+
+// 150 × v / m of lines k and k + 1 as the scalar form below: TimesInt(150) is exact in the
+// count and in its double (below 2^53 for counts under 2^45, which the lanes check), the
+// double of a count × 150 is that count's double times 150 exactly, then / 10000, / m and
+// ToFixed's rounding, in that order.
+inline bool ScaledPair(FixedDecimal* out, int k, __m128d m) {
+  const __m128d scale = _mm_set1_pd(10000.0);
+  __m128d v;
+  __m128i counts;
+  if (!CountsToDoublePair(_mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k)), v)) return false;
+  const __m128d limit = _mm_set1_pd(35184372088832.0);  // 2^45
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+  if (_mm_movemask_pd(_mm_cmplt_pd(_mm_and_pd(v, magnitude), limit)) != 3) return false;
+  const __m128d q = _mm_div_pd(_mm_div_pd(_mm_mul_pd(v, _mm_set1_pd(150.0)), scale), m);
+  if (!RoundScaledPair(_mm_mul_pd(q, scale), counts)) return false;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), counts);
+  return true;
+}
+#endif
+
+FixedDecimal Magnitude(const FftArrays& work, int k) {
+  const double r = work.re[static_cast<size_t>(k)].ToDouble();
+  const double i = work.im[static_cast<size_t>(k)].ToDouble();
+  return ToFixed(std::sqrt(r * r + i * i));
+}
+
+}  // namespace
+
 void NormaliseMagnitudes(const FftArrays& work, int lines, bool roundDown, FixedDecimal* out) {
   FixedDecimal peak = FixedDecimal::FromRaw(1000);  // 0.1
-  for (int k = 1; k <= lines; ++k) {
-    const double r = work.re[k].ToDouble();
-    const double i = work.im[k].ToDouble();
-    out[k] = ToFixed(std::sqrt(r * r + i * i));
+  int k = 1;
+#if defined(__SSE2__)
+  for (; k + 1 <= lines; k += 2) {
+    if (!MagnitudePair(work.re.data(), work.im.data(), k, out)) {
+      out[k] = Magnitude(work, k);
+      out[k + 1] = Magnitude(work, k + 1);
+    }
+  }
+#endif
+  for (; k <= lines; ++k) out[k] = Magnitude(work, k);
+  for (k = 1; k <= lines; ++k)
     if (out[k] > peak) peak = out[k];
-  }
   const double m = peak.ToDouble();
-  for (int k = 1; k <= lines; ++k) {
-    out[k] = ToFixed(out[k].TimesInt(150).ToDouble() / m);
-    if (roundDown) out[k] = FixedDecimal::FromRaw(out[k].Floor() * FixedDecimal::kScale);
+  k = 1;
+#if defined(__SSE2__)
+  for (; k + 1 <= lines; k += 2) {
+    if (!ScaledPair(out, k, _mm_set1_pd(m))) {
+      out[k] = ToFixed(out[k].TimesInt(150).ToDouble() / m);
+      out[k + 1] = ToFixed(out[k + 1].TimesInt(150).ToDouble() / m);
+    }
   }
+#endif
+  for (; k <= lines; ++k) out[k] = ToFixed(out[k].TimesInt(150).ToDouble() / m);
+  if (roundDown)
+    for (k = 1; k <= lines; ++k) out[k] = FixedDecimal::FromRaw(out[k].Floor() * FixedDecimal::kScale);
 }
 
 }  // namespace velqor

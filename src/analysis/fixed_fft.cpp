@@ -143,10 +143,107 @@ inline void ButterflyPair(FixedDecimal* re, FixedDecimal* im, int a, int b, int 
 }
 #endif
 
+#if defined(__SSE2__)
+// Largest count a transform may start from for the lane form below. Each stage turns a
+// bound M on |re| and |im| into at most M(1 + √2) + 1: a product xr·ur − xi·ui is at
+// most √(xr² + xi²)·√(ur² + ui²) ≤ √2·M (the twiddles are cosines and sines), and its
+// rounding adds at most one count. Over the 8 stages of n = 256, (1 + √2)^8 < 1153 < 2^11,
+// so counts that start below 2^39 stay below 2^50 all the way, inside the 2^51 both
+// CountsToDouble and the magic rounding need, with a factor of two to spare.
+constexpr int64_t kLaneStartLimit = int64_t{1} << 39;
+
+bool FitsTheLanes(const FftArrays& a, int n) {
+  if (n > kMaxTransformLength) return false;
+  uint64_t worst = 0;
+  for (int i = 1; i <= n; ++i) {
+    const int64_t r = a.re[static_cast<size_t>(i)].Raw(), m = a.im[static_cast<size_t>(i)].Raw();
+    worst |= static_cast<uint64_t>(r < 0 ? -r : r) | static_cast<uint64_t>(m < 0 ? -m : m);
+  }
+  return worst < static_cast<uint64_t>(kLaneStartLimit);
+}
+
+// Two butterflies in the lanes, counts in and counts out: lines (pa, pb) with their
+// partners le2 further, twiddles (ur, ui) per lane. Each lane does Butterfly's operations
+// in its order: the count to double, divided by 10000, xr·ur + xi·(−ui) (the same IEEE
+// result as xr·ur − xi·ui), xr·ui + xi·ur, times 10000, rounded as ToFixed rounds; the
+// sums are integer sums. Only for transforms FitsTheLanes accepts, so no lane leaves the
+// range where these forms are exact.
+struct LanePair {
+  __m128i re, im;
+};
+
+inline LanePair TwiddledPair(__m128i xr, __m128i xi, __m128d ur, __m128d ui) {
+  const __m128d scale = _mm_set1_pd(10000.0);
+  const __m128d magic = _mm_set1_pd(6755399441055744.0);
+  const __m128d r = _mm_div_pd(CountsToDouble(xr), scale);
+  const __m128d i = _mm_div_pd(CountsToDouble(xi), scale);
+  const __m128d negUi = _mm_xor_pd(ui, _mm_set1_pd(-0.0));
+  const __m128d tr = _mm_mul_pd(_mm_add_pd(_mm_mul_pd(r, ur), _mm_mul_pd(i, negUi)), scale);
+  const __m128d ti = _mm_mul_pd(_mm_add_pd(_mm_mul_pd(r, ui), _mm_mul_pd(i, ur)), scale);
+  return {_mm_sub_epi64(_mm_castpd_si128(_mm_add_pd(tr, magic)), _mm_castpd_si128(magic)),
+          _mm_sub_epi64(_mm_castpd_si128(_mm_add_pd(ti, magic)), _mm_castpd_si128(magic))};
+}
+
+inline __m128i Load2(const FixedDecimal* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store2(FixedDecimal* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline __m128i Gather2(const FixedDecimal* p, int a, int b) { return _mm_set_epi64x(p[b].Raw(), p[a].Raw()); }
+inline void Scatter2(FixedDecimal* p, int a, int b, __m128i v) {
+  p[a] = FixedDecimal::FromRaw(_mm_cvtsi128_si64(v));
+  p[b] = FixedDecimal::FromRaw(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
+}
+
+// The butterflies of lines a and a + 1 (twiddles j and j + 1, next to each other in the
+// table), all in whole vectors.
+inline void NeighbourButterflies(FixedDecimal* re, FixedDecimal* im, int a, int le2, const double* ur,
+                                 const double* ui) {
+  const LanePair t = TwiddledPair(Load2(re + a + le2), Load2(im + a + le2), _mm_loadu_pd(ur), _mm_loadu_pd(ui));
+  const __m128i ar = Load2(re + a), ai = Load2(im + a);
+  Store2(re + a + le2, _mm_sub_epi64(ar, t.re));
+  Store2(im + a + le2, _mm_sub_epi64(ai, t.im));
+  Store2(re + a, _mm_add_epi64(ar, t.re));
+  Store2(im + a, _mm_add_epi64(ai, t.im));
+}
+
+// The butterflies of lines a and b anywhere in the stage, with their own twiddles.
+inline void ApartButterflies(FixedDecimal* re, FixedDecimal* im, int a, int b, int le2, double ura, double uia,
+                             double urb, double uib) {
+  const LanePair t =
+      TwiddledPair(Gather2(re, a + le2, b + le2), Gather2(im, a + le2, b + le2), _mm_set_pd(urb, ura),
+                   _mm_set_pd(uib, uia));
+  const __m128i ar = Gather2(re, a, b), ai = Gather2(im, a, b);
+  Scatter2(re, a + le2, b + le2, _mm_sub_epi64(ar, t.re));
+  Scatter2(im, a + le2, b + le2, _mm_sub_epi64(ai, t.im));
+  Scatter2(re, a, b, _mm_add_epi64(ar, t.re));
+  Scatter2(im, a, b, _mm_add_epi64(ai, t.im));
+}
+
+// The stages with le2 ≥ 2 in the lane form. Within a stage every butterfly has lines of
+// its own, so the order in which they are done does not change a bit.
+void LaneStage(FixedDecimal* re, FixedDecimal* im, int n, int le2, const Twiddles& tw) {
+  const int le = 2 * le2;
+  const double* ur = tw.ur + le2 - 1;  // ur[j - 1] is twiddle j of this stage
+  const double* ui = tw.ui + le2 - 1;
+  for (int block = 1; block <= n; block += le) {
+    int j = 2;
+    for (; j + 1 <= le2; j += 2) NeighbourButterflies(re, im, block + j - 1, le2, ur + j - 1, ui + j - 1);
+  }
+  // Twiddles 2..le2 are le2 − 1, an odd count: the last one of each block is left, and
+  // pairs with the same one in the next block (or stands alone in a one-block stage).
+  const int j = le2;
+  int block = 1;
+  for (; block + le <= n; block += 2 * le)
+    ApartButterflies(re, im, block + j - 1, block + le + j - 1, le2, ur[j - 1], ui[j - 1], ur[j - 1], ui[j - 1]);
+  if (block <= n) Butterfly(re, im, block + j - 1, le2, ur[j - 1], ui[j - 1]);
+}
+#endif
+
 void Stages(FftArrays& a, int n) {
   const Twiddles& tw = TwiddleTable();
   FixedDecimal* re = a.re.data();
   FixedDecimal* im = a.im.data();
+#if defined(__SSE2__)
+  const bool lanes = FitsTheLanes(a, n);
+#endif
   for (int le = 2; le <= n; le *= 2) {
     const int le2 = le / 2;
     // j = 1 has ur = 1 and ui = 0 exactly: the products are the values themselves and
@@ -161,6 +258,10 @@ void Stages(FftArrays& a, int n) {
     }
 #if defined(__SSE2__)
     if (le2 < 2) continue;
+    if (lanes) {
+      LaneStage(re, im, n, le2, tw);
+      continue;
+    }
     if (n / le >= 2) {
       // Blocks come in pairs: the butterflies of one twiddle in two blocks share the lanes.
       for (int j = 2; j <= le2; ++j) {

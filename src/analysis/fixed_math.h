@@ -40,6 +40,27 @@ inline bool RoundScaledPair(__m128d s, __m128i& counts) {
   counts = _mm_sub_epi64(_mm_castpd_si128(_mm_add_pd(s, magic)), _mm_castpd_si128(magic));
   return true;
 }
+
+// Counts below 2^51 in magnitude to the doubles static_cast gives: the bits of 1.5 × 2^52
+// plus n are the bits of the double 1.5 × 2^52 + n (n only moves the mantissa, without a
+// carry into the exponent), and taking 1.5 × 2^52 away again is exact. For callers that
+// know their counts are in range.
+inline __m128d CountsToDouble(__m128i n) {
+  const __m128i magicBits = _mm_set1_epi64x(0x4338000000000000LL);  // 1.5 × 2^52
+  return _mm_sub_pd(_mm_castsi128_pd(_mm_add_epi64(n, magicBits)), _mm_set1_pd(6755399441055744.0));
+}
+
+// CountsToDouble that says whether both counts were in range. A count outside it carries
+// into (or borrows from) the exponent, or wraps the 64 bits: the sum's bits then are not
+// those of a double in [2^52, 2^53), so the result lands at 2^51 or beyond in magnitude
+// (or is not a number), which the test catches; a count in range always lands inside.
+inline bool CountsToDoublePair(__m128i n, __m128d& values) {
+  const __m128d d = CountsToDouble(n);
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+  if (_mm_movemask_pd(_mm_cmplt_pd(_mm_and_pd(d, magnitude), _mm_set1_pd(2251799813685248.0))) != 3) return false;
+  values = d;
+  return true;
+}
 #endif
 
 // n / d rounded half to even, without a branch: n is first moved into the unsigned range

@@ -22,12 +22,6 @@ FixedDecimal FixedDecimal::FromDouble(double x) {
   return FromRaw(static_cast<int64_t>(scaled));
 }
 
-int64_t FixedDecimal::Floor() const {
-  int64_t q = raw_ / kScale;
-  if (raw_ % kScale != 0 && raw_ < 0) --q;
-  return q;
-}
-
 int64_t FixedDecimal::RoundHalfEven() const {
   const int64_t lower = Floor();
   const int64_t rest = raw_ - lower * kScale;  // 0 .. 9999

@@ -31,7 +31,7 @@ class FixedDecimal {
   double ToDouble() const { return static_cast<double>(raw_) / 10000.0; }
   float ToFloat() const { return static_cast<float>(ToDouble()); }
   // Int(x): rounded down to a whole number.
-  int64_t Floor() const;
+  constexpr int64_t Floor() const { return raw_ / kScale - (raw_ % kScale < 0 ? 1 : 0); }
   // Rounded to a whole number, halves to even.
   int64_t RoundHalfEven() const;
 

@@ -205,7 +205,9 @@ TEST(FixedPointFft, FastFormsGiveTheBitsOfTheTextbookTransform) {
   // one pair.
   const Input inputs[] = {{"bytes", 256, 0}, {"bytes", 128, 0}, {"small counts", 256, 3},
                           {"large counts", 128, int64_t{1} << 54}, {"large counts", 256, int64_t{1} << 53},
-                          {"counts near the lanes' limit", 256, int64_t{1} << 44}};
+                          {"counts near the lanes' limit", 256, int64_t{1} << 44},
+                          {"counts at the whole-stage lanes' start limit", 256, (int64_t{1} << 39) - 1},
+                          {"counts just past it", 256, int64_t{1} << 39}};
   for (const Input& in : inputs) {
     std::uniform_int_distribution<int64_t> count(-in.span, in.span);
     for (int trial = 0; trial < 40; ++trial) {
@@ -217,6 +219,18 @@ TEST(FixedPointFft, FastFormsGiveTheBitsOfTheTextbookTransform) {
       ReferenceStages(want, in.n);
       FixedPointFft(a, in.n);
       ExpectSameBits(a, want, in.n, in.what);
+    }
+  }
+  // The largest growth a transform allows, from blocks at the lanes' start limit and
+  // one count beyond: constant (all into line 1) and alternating (all into line n/2 + 1).
+  for (const int64_t v : {(int64_t{1} << 39) - 1, int64_t{1} << 39, -((int64_t{1} << 39) - 1)}) {
+    for (const bool alternate : {false, true}) {
+      FftArrays a;
+      for (int i = 1; i <= 256; ++i) a.re[i] = FixedDecimal::FromRaw(alternate && i % 2 ? -v : v);
+      FftArrays want = a;
+      ReferenceStages(want, 256);
+      FixedPointFft(a, 256);
+      ExpectSameBits(a, want, 256, "limit block " + std::to_string(v));
     }
   }
   // Zeros, one impulse, and the largest and smallest stored step.
@@ -256,6 +270,71 @@ TEST(InverseFixedPointFft, FastFormsGiveTheBitsOfTheTextbookInverse) {
     ExpectSameBits(a, want, n, "inverse");
     for (int i = 0; i <= n; ++i) ASSERT_EQ(out[i].Raw(), wantOut[i].Raw()) << i;
   }
+}
+
+// The magnitudes as first written, one line at a time with the checked conversions.
+void ReferenceMagnitudes(const FftArrays& w, int lines, bool roundDown, FixedDecimal* out) {
+  FixedDecimal peak = FixedDecimal::FromRaw(1000);
+  for (int k = 1; k <= lines; ++k) {
+    const double r = w.re[k].ToDouble(), i = w.im[k].ToDouble();
+    out[k] = FixedDecimal::FromDouble(std::sqrt(r * r + i * i));
+    if (out[k] > peak) peak = out[k];
+  }
+  for (int k = 1; k <= lines; ++k) {
+    out[k] = FixedDecimal::FromDouble(out[k].TimesInt(150).ToDouble() / peak.ToDouble());
+    if (roundDown) out[k] = FixedDecimal(static_cast<int>(out[k].Floor()));
+  }
+}
+
+TEST(NormaliseMagnitudes, FastFormsGiveTheBitsOfTheLineByLineForm) {
+  std::mt19937_64 rng(17);
+  struct Input {
+    const char* what;
+    int lines;
+    int64_t span;
+  };
+  // Counts past 2^45 (the scaled lanes' limit) and 2^51 (the conversion's) take the
+  // scalar form for their pair, beside pairs in the lanes; 63 lines leave one alone.
+  const Input inputs[] = {{"transform sizes", 128, 30000000}, {"feedback size", 64, 3000000},
+                          {"odd count", 63, 5000}, {"tiny", 128, 2}, {"past 2^45", 128, int64_t{1} << 46},
+                          {"past 2^51", 128, int64_t{1} << 52}};
+  for (const Input& in : inputs) {
+    std::uniform_int_distribution<int64_t> count(-in.span, in.span);
+    for (int trial = 0; trial < 50; ++trial) {
+      FftArrays w;
+      for (int k = 1; k <= in.lines; ++k) {
+        w.re[k] = FixedDecimal::FromRaw(count(rng));
+        w.im[k] = FixedDecimal::FromRaw(trial % 7 == 0 ? 0 : count(rng));
+      }
+      for (const bool roundDown : {false, true}) {
+        FixedDecimal got[129], want[129];
+        NormaliseMagnitudes(w, in.lines, roundDown, got);
+        ReferenceMagnitudes(w, in.lines, roundDown, want);
+        for (int k = 1; k <= in.lines; ++k) ASSERT_EQ(got[k].Raw(), want[k].Raw()) << in.what << " line " << k;
+      }
+    }
+  }
+  // A zero spectrum (the 0.1 floor divides), and halves of a count: a line of 1 count
+  // against a peak of 300 gives 150 × 0.0001 / 300 = 0.5 of a count.
+  FftArrays w;
+  w.re[3] = FixedDecimal(300);
+  w.re[4] = FixedDecimal::FromRaw(1);
+  w.im[5] = FixedDecimal::FromRaw(-3);
+  for (const bool roundDown : {false, true}) {
+    FixedDecimal got[129], want[129];
+    FftArrays zero;
+    NormaliseMagnitudes(zero, 128, roundDown, got);
+    ReferenceMagnitudes(zero, 128, roundDown, want);
+    for (int k = 1; k <= 128; ++k) ASSERT_EQ(got[k].Raw(), want[k].Raw()) << "zero line " << k;
+    NormaliseMagnitudes(w, 128, roundDown, got);
+    ReferenceMagnitudes(w, 128, roundDown, want);
+    for (int k = 1; k <= 128; ++k) ASSERT_EQ(got[k].Raw(), want[k].Raw()) << "halves line " << k;
+  }
+  // Beyond every range the checked conversion throws, in both forms alike.
+  FftArrays huge;
+  huge.re[2] = FixedDecimal::FromRaw(INT64_MAX);
+  FixedDecimal out[129];
+  EXPECT_THROW(NormaliseMagnitudes(huge, 128, false, out), std::overflow_error);
 }
 
 #if defined(__SSE2__)
