@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define VELQOR_WIDE_LANES 1  // four-lane butterflies for processors that have them
+#endif
 
 namespace velqor {
 namespace {
@@ -162,8 +166,8 @@ bool FitsTheLanes(const FftArrays& a, int n) {
   return worst < static_cast<uint64_t>(kLaneStartLimit);
 }
 
-// Two butterflies in the lanes, counts in and counts out: lines (pa, pb) with their
-// partners le2 further, twiddles (ur, ui) per lane. Each lane does Butterfly's operations
+// Two butterflies in the lanes, counts in and counts out: counts xr, xi of the partner
+// lines (le2 further on), twiddles (ur, ui) per lane. Each lane does Butterfly's operations
 // in its order: the count to double, divided by 10000, xr·ur + xi·(−ui) (the same IEEE
 // result as xr·ur − xi·ui), xr·ui + xi·ur, times 10000, rounded as ToFixed rounds; the
 // sums are integer sums. Only for transforms FitsTheLanes accepts, so no lane leaves the
@@ -186,12 +190,6 @@ inline LanePair TwiddledPair(__m128i xr, __m128i xi, __m128d ur, __m128d ui) {
 
 inline __m128i Load2(const FixedDecimal* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void Store2(FixedDecimal* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-inline __m128i Gather2(const FixedDecimal* p, int a, int b) { return _mm_set_epi64x(p[b].Raw(), p[a].Raw()); }
-inline void Scatter2(FixedDecimal* p, int a, int b, __m128i v) {
-  p[a] = FixedDecimal::FromRaw(_mm_cvtsi128_si64(v));
-  p[b] = FixedDecimal::FromRaw(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
-}
-
 // The butterflies of lines a and a + 1 (twiddles j and j + 1, next to each other in the
 // table), all in whole vectors.
 inline void NeighbourButterflies(FixedDecimal* re, FixedDecimal* im, int a, int le2, const double* ur,
@@ -204,37 +202,62 @@ inline void NeighbourButterflies(FixedDecimal* re, FixedDecimal* im, int a, int 
   Store2(im + a, _mm_add_epi64(ai, t.im));
 }
 
-// The butterflies of lines a and b anywhere in the stage, with their own twiddles.
-inline void ApartButterflies(FixedDecimal* re, FixedDecimal* im, int a, int b, int le2, double ura, double uia,
-                             double urb, double uib) {
-  const LanePair t =
-      TwiddledPair(Gather2(re, a + le2, b + le2), Gather2(im, a + le2, b + le2), _mm_set_pd(urb, ura),
-                   _mm_set_pd(uib, uia));
-  const __m128i ar = Gather2(re, a, b), ai = Gather2(im, a, b);
-  Scatter2(re, a + le2, b + le2, _mm_sub_epi64(ar, t.re));
-  Scatter2(im, a + le2, b + le2, _mm_sub_epi64(ai, t.im));
-  Scatter2(re, a, b, _mm_add_epi64(ar, t.re));
-  Scatter2(im, a, b, _mm_add_epi64(ai, t.im));
-}
-
-// The stages with le2 ≥ 2 in the lane form. Within a stage every butterfly has lines of
-// its own, so the order in which they are done does not change a bit.
+// A whole stage with le2 ≥ 2 in the lane form, twiddle 1 included: le2 is even, so the
+// stage's twiddles pair off exactly. Twiddle 1 is (1, 0) exactly, and a lane with it gives
+// the count it was given: x·1 + y·(−0) is x (a zero sum is +0 or −0, either rounds to 0),
+// and x = n / 10000 times 10000 lies within n × 2^-52 of n, below a quarter for counts
+// under 2^50, so the rounding gives n back, which is what the scalar form's sums use.
+// Within a stage every butterfly has lines of its own, so the order in which they are
+// done does not change a bit.
 void LaneStage(FixedDecimal* re, FixedDecimal* im, int n, int le2, const Twiddles& tw) {
-  const int le = 2 * le2;
   const double* ur = tw.ur + le2 - 1;  // ur[j - 1] is twiddle j of this stage
   const double* ui = tw.ui + le2 - 1;
-  for (int block = 1; block <= n; block += le) {
-    int j = 2;
-    for (; j + 1 <= le2; j += 2) NeighbourButterflies(re, im, block + j - 1, le2, ur + j - 1, ui + j - 1);
-  }
-  // Twiddles 2..le2 are le2 − 1, an odd count: the last one of each block is left, and
-  // pairs with the same one in the next block (or stands alone in a one-block stage).
-  const int j = le2;
-  int block = 1;
-  for (; block + le <= n; block += 2 * le)
-    ApartButterflies(re, im, block + j - 1, block + le + j - 1, le2, ur[j - 1], ui[j - 1], ur[j - 1], ui[j - 1]);
-  if (block <= n) Butterfly(re, im, block + j - 1, le2, ur[j - 1], ui[j - 1]);
+  for (int block = 1; block <= n; block += 2 * le2)
+    for (int j = 1; j + 1 <= le2; j += 2) NeighbourButterflies(re, im, block + j - 1, le2, ur + j - 1, ui + j - 1);
 }
+
+#if defined(VELQOR_WIDE_LANES)
+// The same butterflies four lanes wide (lines a..a + 3, twiddles j..j + 3), each lane
+// doing TwiddledPair's operations in its order. Only AVX2 is asked of the processor, not
+// FMA, so no product and sum can be fused into one rounding.
+__attribute__((target("avx2"))) inline void NeighbourButterfliesWide(FixedDecimal* re, FixedDecimal* im, int a,
+                                                                     int le2, const double* ur, const double* ui) {
+  const __m256d scale = _mm256_set1_pd(10000.0);
+  const __m256d magic = _mm256_set1_pd(6755399441055744.0);  // 1.5 × 2^52
+  const __m256i magicBits = _mm256_castpd_si256(magic);
+  const __m256d r = _mm256_div_pd(_mm256_sub_pd(_mm256_castsi256_pd(_mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(re + a + le2)), magicBits)), magic), scale);
+  const __m256d i = _mm256_div_pd(_mm256_sub_pd(_mm256_castsi256_pd(_mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(im + a + le2)), magicBits)), magic), scale);
+  const __m256d vr = _mm256_loadu_pd(ur), vi = _mm256_loadu_pd(ui);
+  const __m256d negUi = _mm256_xor_pd(vi, _mm256_set1_pd(-0.0));
+  const __m256d tr = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(r, vr), _mm256_mul_pd(i, negUi)), scale);
+  const __m256d ti = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(r, vi), _mm256_mul_pd(i, vr)), scale);
+  const __m256i cr = _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(tr, magic)), magicBits);
+  const __m256i ci = _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(ti, magic)), magicBits);
+  const __m256i ar = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(re + a));
+  const __m256i ai = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(im + a));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(re + a + le2), _mm256_sub_epi64(ar, cr));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(im + a + le2), _mm256_sub_epi64(ai, ci));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(re + a), _mm256_add_epi64(ar, cr));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(im + a), _mm256_add_epi64(ai, ci));
+}
+
+// LaneStage four lanes wide, for le2 ≥ 4 (a multiple of four).
+__attribute__((target("avx2"))) void LaneStageWide(FixedDecimal* re, FixedDecimal* im, int n, int le2,
+                                                   const Twiddles& tw) {
+  const double* ur = tw.ur + le2 - 1;
+  const double* ui = tw.ui + le2 - 1;
+  for (int block = 1; block <= n; block += 2 * le2)
+    for (int j = 1; j + 3 <= le2; j += 4)
+      NeighbourButterfliesWide(re, im, block + j - 1, le2, ur + j - 1, ui + j - 1);
+}
+
+bool WideLanesAvailable() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+}
+#endif
+
+bool wideLanesAllowed = true;
 #endif
 
 void Stages(FftArrays& a, int n) {
@@ -246,6 +269,18 @@ void Stages(FftArrays& a, int n) {
 #endif
   for (int le = 2; le <= n; le *= 2) {
     const int le2 = le / 2;
+#if defined(__SSE2__)
+    if (lanes && le2 >= 2) {
+#if defined(VELQOR_WIDE_LANES)
+      if (le2 >= 4 && wideLanesAllowed && WideLanesAvailable()) {
+        LaneStageWide(re, im, n, le2, tw);
+        continue;
+      }
+#endif
+      LaneStage(re, im, n, le2, tw);
+      continue;
+    }
+#endif
     // j = 1 has ur = 1 and ui = 0 exactly: the products are the values themselves and
     // converting them back to ten-thousandths is the identity, so only sums remain.
     for (int i = 1; i <= n; i += le) {
@@ -258,10 +293,6 @@ void Stages(FftArrays& a, int n) {
     }
 #if defined(__SSE2__)
     if (le2 < 2) continue;
-    if (lanes) {
-      LaneStage(re, im, n, le2, tw);
-      continue;
-    }
     if (n / le >= 2) {
       // Blocks come in pairs: the butterflies of one twiddle in two blocks share the lanes.
       for (int j = 2; j <= le2; ++j) {
@@ -298,6 +329,14 @@ void Stages(FftArrays& a, int n) {
 }
 
 }  // namespace
+
+void AllowWideTransformLanes(bool allowed) {
+#if defined(__SSE2__)
+  wideLanesAllowed = allowed;
+#else
+  (void)allowed;
+#endif
+}
 
 void FixedPointFft(FftArrays& a, int n) {
   for (int i = 1; i <= n; ++i) a.im[i] = FixedDecimal();

@@ -192,7 +192,7 @@ void ExpectSameBits(const FftArrays& got, const FftArrays& want, int n, const st
   }
 }
 
-TEST(FixedPointFft, FastFormsGiveTheBitsOfTheTextbookTransform) {
+void ExpectFastFormsGiveTheTextbookBits() {
   std::mt19937_64 rng(11);
   std::uniform_int_distribution<int> byte(0, 255);
   struct Input {
@@ -244,7 +244,7 @@ TEST(FixedPointFft, FastFormsGiveTheBitsOfTheTextbookTransform) {
   }
 }
 
-TEST(InverseFixedPointFft, FastFormsGiveTheBitsOfTheTextbookInverse) {
+void ExpectFastInverseGivesTheTextbookBits() {
   std::mt19937_64 rng(5);
   std::uniform_int_distribution<int> byte(0, 255);
   for (int trial = 0; trial < 60; ++trial) {
@@ -270,6 +270,17 @@ TEST(InverseFixedPointFft, FastFormsGiveTheBitsOfTheTextbookInverse) {
     ExpectSameBits(a, want, n, "inverse");
     for (int i = 0; i <= n; ++i) ASSERT_EQ(out[i].Raw(), wantOut[i].Raw()) << i;
   }
+}
+
+// Four lanes where the processor has them, then two lanes as on processors without.
+TEST(FixedPointFft, FastFormsGiveTheBitsOfTheTextbookTransform) {
+  for (const bool wide : {true, false}) {
+    SCOPED_TRACE(wide ? "four lanes" : "two lanes");
+    AllowWideTransformLanes(wide);
+    ExpectFastFormsGiveTheTextbookBits();
+    ExpectFastInverseGivesTheTextbookBits();
+  }
+  AllowWideTransformLanes(true);
 }
 
 // The magnitudes as first written, one line at a time with the checked conversions.
