@@ -148,22 +148,39 @@ inline void ButterflyPair(FixedDecimal* re, FixedDecimal* im, int a, int b, int 
 #endif
 
 #if defined(__SSE2__)
-// Largest count a transform may start from for the lane form below. Each stage turns a
+// The lane form below takes transforms whose counts start within ±2^39. Each stage turns a
 // bound M on |re| and |im| into at most M(1 + √2) + 1: a product xr·ur − xi·ui is at
 // most √(xr² + xi²)·√(ur² + ui²) ≤ √2·M (the twiddles are cosines and sines), and its
 // rounding adds at most one count. Over the 8 stages of n = 256, (1 + √2)^8 < 1153 < 2^11,
-// so counts that start below 2^39 stay below 2^50 all the way, inside the 2^51 both
+// so counts that start at 2^39 or below stay below 2^50 all the way, inside the 2^51 both
 // CountsToDouble and the magic rounding need, with a factor of two to spare.
-constexpr int64_t kLaneStartLimit = int64_t{1} << 39;
 
+// A count x lies in [−2^39, 2^39) exactly when its bits 39 to 63 are all equal (the sign
+// extended), that is when bits 40 to 63 of x ^ (x << 1) are all zero; OR-ing those of
+// every count asks it of all at once, in whole vectors.
 bool FitsTheLanes(const FftArrays& a, int n) {
-  if (n > kMaxTransformLength) return false;
-  uint64_t worst = 0;
-  for (int i = 1; i <= n; ++i) {
-    const int64_t r = a.re[static_cast<size_t>(i)].Raw(), m = a.im[static_cast<size_t>(i)].Raw();
-    worst |= static_cast<uint64_t>(r < 0 ? -r : r) | static_cast<uint64_t>(m < 0 ? -m : m);
+  if (n > kMaxTransformLength || n % 2 != 0) return false;
+  __m128i changes = _mm_setzero_si128();
+  for (int i = 1; i <= n; i += 2) {
+    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.re.data() + i));
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.im.data() + i));
+    changes = _mm_or_si128(changes, _mm_xor_si128(r, _mm_slli_epi64(r, 1)));
+    changes = _mm_or_si128(changes, _mm_xor_si128(m, _mm_slli_epi64(m, 1)));
   }
-  return worst < static_cast<uint64_t>(kLaneStartLimit);
+  changes = _mm_or_si128(changes, _mm_unpackhi_epi64(changes, changes));
+  return (static_cast<uint64_t>(_mm_cvtsi128_si64(changes)) >> 40) == 0;
+}
+
+// The first stage (le2 = 1, twiddle 1 only) on counts: lines i and i + 1 become their sum
+// and difference, exact integer sums as in the scalar form.
+void FirstStage(FixedDecimal* re, FixedDecimal* im, int n) {
+  for (int i = 1; i <= n; i += 2) {
+    for (FixedDecimal* p : {re + i, im + i}) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));  // (x, y)
+      const __m128i w = _mm_shuffle_epi32(v, 0x4E);                           // (y, x)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_unpacklo_epi64(_mm_add_epi64(v, w), _mm_sub_epi64(v, w)));
+    }
+  }
 }
 
 // Two butterflies in the lanes, counts in and counts out: counts xr, xi of the partner
@@ -270,7 +287,11 @@ void Stages(FftArrays& a, int n) {
   for (int le = 2; le <= n; le *= 2) {
     const int le2 = le / 2;
 #if defined(__SSE2__)
-    if (lanes && le2 >= 2) {
+    if (lanes && le2 == 1) {
+      FirstStage(re, im, n);
+      continue;
+    }
+    if (lanes) {
 #if defined(VELQOR_WIDE_LANES)
       if (le2 >= 4 && wideLanesAllowed && WideLanesAvailable()) {
         LaneStageWide(re, im, n, le2, tw);

@@ -223,7 +223,7 @@ void ExpectFastFormsGiveTheTextbookBits() {
   }
   // The largest growth a transform allows, from blocks at the lanes' start limit and
   // one count beyond: constant (all into line 1) and alternating (all into line n/2 + 1).
-  for (const int64_t v : {(int64_t{1} << 39) - 1, int64_t{1} << 39, -((int64_t{1} << 39) - 1)}) {
+  for (const int64_t v : {(int64_t{1} << 39) - 1, int64_t{1} << 39, -(int64_t{1} << 39), -(int64_t{1} << 39) - 1}) {
     for (const bool alternate : {false, true}) {
       FftArrays a;
       for (int i = 1; i <= 256; ++i) a.re[i] = FixedDecimal::FromRaw(alternate && i % 2 ? -v : v);
