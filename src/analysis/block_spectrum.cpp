@@ -29,7 +29,7 @@ void ComputeBlockSpectrum(SampleBlock& block, const SpectralFactors& factors, in
   for (int c = 1; c <= 2; ++c) {
     block(0, c) = block(1, c);
     FixedDecimal x[kBlockSamples + 1];
-    for (int i = 0; i <= kBlockSamples; ++i) x[i] = ToFixed(block(i, c));
+    ToFixedArray(block.ch[c].data(), x, kBlockSamples + 1);
     const ChannelMoments moments = MeanAndDeviation(x, kBlockSamples);
     TransformChannel(x, kBlockSamples, s.Fft);
     FixedDecimal* magnitude = s.NormalisedMagnitude[c].data();

@@ -77,10 +77,8 @@ void PrepareFeedbackBlock(const SampleBlock& received, int blockCounter, Feedbac
   for (int c = 1; c <= 2; ++c) {
     if (blockCounter == 1)
       for (int i = 1; i <= kN; ++i) s.PreviousBlock[c][i] = received(i, c);
-    for (int i = 1; i <= kN; ++i) {
-      s.WorkingBlock[c][i] = ToFixed(s.PreviousBlock[c][i]);
-      s.PreviousBlock[c][i] = received(i, c);
-    }
+    ToFixedArray(s.PreviousBlock[c].data() + 1, s.WorkingBlock[c].data() + 1, kN);
+    for (int i = 1; i <= kN; ++i) s.PreviousBlock[c][i] = received(i, c);
   }
   SmoothFixed<6, 5>(s, FixedDecimal::FromRaw(1000), 1.2);
 }

@@ -111,6 +111,45 @@ inline FixedDecimal DividedByRatio(FixedDecimal x, double d) {
   return Divided(x, d);
 }
 
+// ToFixed of count floats, two at a time in the lanes: a float's double is exact, then
+// ToFixed's scaling and rounding (RoundScaledPair). A pair out of the lanes' range, and
+// an odd last value, go through ToFixed, which throws where it must.
+inline void ToFixedArray(const float* x, FixedDecimal* out, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 1 < count; i += 2) {
+    const __m128d d = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + i))));
+    __m128i counts;
+    if (RoundScaledPair(_mm_mul_pd(d, _mm_set1_pd(10000.0)), counts)) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), counts);
+    } else {
+      out[i] = ToFixed(x[i]);
+      out[i + 1] = ToFixed(x[i + 1]);
+    }
+  }
+#endif
+  for (; i < count; ++i) out[i] = ToFixed(x[i]);
+}
+
+// ToFloat of count values, two at a time in the lanes: the count's double (exact in the
+// range CountsToDoublePair checks), divided by 10000, rounded to float to nearest as
+// static_cast rounds. Pairs out of that range and an odd last value take ToFloat.
+inline void ToFloatArray(const FixedDecimal* x, float* out, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 1 < count; i += 2) {
+    __m128d d;
+    if (CountsToDoublePair(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i)), d)) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_castps_si128(_mm_cvtpd_ps(_mm_div_pd(d, _mm_set1_pd(10000.0)))));
+    } else {
+      out[i] = x[i].ToFloat();
+      out[i + 1] = x[i + 1].ToFloat();
+    }
+  }
+#endif
+  for (; i < count; ++i) out[i] = x[i].ToFloat();
+}
+
 // Int(10 * x) / 10 of a FixedDecimal: 10 * x is exact, Int rounds down.
 inline double CutFixedToOneDecimal(FixedDecimal x) {
   return static_cast<double>(x.TimesInt(10).Floor()) / 10.0;

@@ -37,10 +37,13 @@ void ClearPageData(LongRecordingStores& s) {
 
 void RemoveOffsetAndArtefacts(SampleBlock& block, bool removeArtefacts, GoodSampleLists& good) {
   for (int c = 1; c <= 2; ++c) {
+    FixedDecimal x[kBlockSamples + 1];
+    ToFixedArray(block.ch[c].data() + 1, x + 1, kBlockSamples);
     FixedDecimal sum;
-    for (int i = 1; i <= kBlockSamples; ++i) sum += ToFixed(block(i, c));
+    for (int i = 1; i <= kBlockSamples; ++i) sum += x[i];
     const FixedDecimal mean = Divided(sum, kBlockSamples);
-    for (int i = 1; i <= kBlockSamples; ++i) block(i, c) = (ToFixed(block(i, c)) - mean).ToFloat();
+    for (int i = 1; i <= kBlockSamples; ++i) x[i] -= mean;
+    ToFloatArray(x + 1, block.ch[c].data() + 1, kBlockSamples);
   }
   if (!removeArtefacts) return;
   for (int c = 1; c <= 2; ++c) {
@@ -70,7 +73,7 @@ void ComputeBlockSpectrum(const SampleBlock& block, const SpectralFactors& facto
   const FixedDecimal scale = FixedDecimal::FromRaw(195);  // 0.0195 µV per unit
   for (int c = 1; c <= 2; ++c) {
     FixedDecimal x[kBlockSamples + 1];
-    for (int i = 0; i <= kBlockSamples; ++i) x[i] = ToFixed(block(i, c));
+    ToFixedArray(block.ch[c].data(), x, kBlockSamples + 1);
     const ChannelMoments moments = MeanAndDeviation(x, kBlockSamples);
     TransformChannel(x, kBlockSamples, s.Fft);
     FixedDecimal magnitude[129];
@@ -92,7 +95,7 @@ void ComputeBlockSpectrum(const SampleBlock& block, const SpectralFactors& facto
 void FilterMains(SampleBlock& block, LongRecordingStores& s) {
   for (int c = 1; c <= 2; ++c) {
     FilterChannel(s.BlockCoefficients, c, s.Fft, s.FilterOutput);
-    for (int i = 1; i <= kBlockSamples; ++i) block(i, c) = s.FilterOutput[i].ToFloat();
+    ToFloatArray(s.FilterOutput.data() + 1, block.ch[c].data() + 1, kBlockSamples);
   }
 }
 

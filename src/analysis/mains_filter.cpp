@@ -1,5 +1,6 @@
 #include "analysis/mains_filter.h"
 
+#include "analysis/fixed_math.h"
 #include "common/rounding.h"
 
 namespace velqor {
@@ -20,7 +21,7 @@ void FilterChannel(const CoefficientTable& coefficients, int channel, FftArrays&
 void FilterMains(SampleBlock& block, AnalysisStores& s) {
   for (int c = 1; c <= 2; ++c) {
     FilterChannel(s.BlockCoefficients, c, s.Fft, s.FilterOutput);
-    for (int i = 1; i <= kBlockSamples; ++i) block(i, c) = static_cast<float>(s.FilterOutput[i].ToDouble());
+    ToFloatArray(s.FilterOutput.data() + 1, block.ch[c].data() + 1, kBlockSamples);
   }
   for (int c = 1; c <= 2; ++c)
     for (int i = 1; i <= kBlockSamples; ++i) block(i, c) = static_cast<float>(CutToOneDecimal(block(i, c)));

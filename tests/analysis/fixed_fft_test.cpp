@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
+#include <limits>
+#include <cstring>
 #include <complex>
 #include <random>
 #include <string>
@@ -281,6 +284,49 @@ TEST(FixedPointFft, FastFormsGiveTheBitsOfTheTextbookTransform) {
     ExpectFastInverseGivesTheTextbookBits();
   }
   AllowWideTransformLanes(true);
+}
+
+// The array conversions against ToFixed and ToFloat one value at a time, on the values
+// where a rounding could differ: halves of a count (m / 32 for odd m gives m × 312.5),
+// negative zero, the smallest floats, the ends of the lanes' range and beyond, and odd
+// lengths that leave a last value alone.
+TEST(ArrayConversions, GiveTheBitsOfTheOneByOneConversions) {
+  std::vector<float> floats = {0.0f, -0.0f, 1e-45f, -1e-45f, 1.17549435e-38f, 128.0f, 255.0f, -36.5f, 2.25e11f,
+                               -2.25e11f, 2.3e11f, 3.0e11f, -3.0e11f, 1e14f};
+  for (int m = -41; m <= 41; m += 2) floats.push_back(static_cast<float>(m) / 32.0f);
+  std::mt19937_64 rng(19);
+  std::uniform_real_distribution<float> any(-300.0f, 300.0f);
+  for (int i = 0; i < 4000; ++i) floats.push_back(any(rng));
+  for (const int length : {static_cast<int>(floats.size()), static_cast<int>(floats.size()) - 1}) {
+    std::vector<FixedDecimal> got(static_cast<size_t>(length));
+    ToFixedArray(floats.data(), got.data(), length);
+    for (int i = 0; i < length; ++i) ASSERT_EQ(got[i].Raw(), ToFixed(floats[i]).Raw()) << floats[i];
+  }
+  for (const float bad : {1e30f, std::numeric_limits<float>::infinity(), std::nanf("")}) {
+    const float pair[2] = {1.0f, bad};
+    FixedDecimal out[2];
+    EXPECT_THROW(ToFixedArray(pair, out, 2), std::overflow_error) << bad;
+  }
+
+  std::vector<FixedDecimal> counts;
+  for (const int64_t c : {int64_t{0}, int64_t{1}, int64_t{-1}, int64_t{5}, int64_t{1280000}, (int64_t{1} << 51) - 1,
+                          -((int64_t{1} << 51) - 1), int64_t{1} << 51, -(int64_t{1} << 51), int64_t{1} << 53,
+                          std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()})
+    counts.push_back(FixedDecimal::FromRaw(c));
+  // Values exactly halfway between two floats (floats in [2^26, 2^27) are 8 apart): the
+  // quotient by 10000 must be exact for the float rounding to see the tie.
+  for (int64_t j = 0; j < 64; ++j)
+    for (const int64_t sign : {1, -1}) counts.push_back(FixedDecimal::FromRaw(sign * ((int64_t{1} << 26) + 4 + 8 * j) * 10000));
+  std::uniform_int_distribution<int64_t> wide(-(int64_t{1} << 52), int64_t{1} << 52), narrow(-3000000, 3000000);
+  for (int i = 0; i < 4000; ++i) counts.push_back(FixedDecimal::FromRaw(i % 2 ? wide(rng) : narrow(rng)));
+  for (const int length : {static_cast<int>(counts.size()), static_cast<int>(counts.size()) - 1}) {
+    std::vector<float> got(static_cast<size_t>(length));
+    ToFloatArray(counts.data(), got.data(), length);
+    for (int i = 0; i < length; ++i) {
+      const float want = counts[i].ToFloat();
+      ASSERT_EQ(std::memcmp(&got[i], &want, sizeof want), 0) << counts[i].Raw();
+    }
+  }
 }
 
 // The magnitudes as first written, one line at a time with the checked conversions.
