@@ -69,8 +69,10 @@ struct BitReversal {
 };
 
 // The same swaps as the loop would make, looked up: the two lengths the windows use are
-// tabled once, any other length is worked out on the spot.
-void BitReverse(FftArrays& a, int n) {
+// tabled once, any other length is worked out on the spot. The imaginary parts are left
+// alone when the caller knows them to be all zero (a forward transform's): swapping zeros
+// changes nothing.
+void BitReverse(FftArrays& a, int n, bool imaginaryZero) {
   static const BitReversal r128(128), r256(256);
   const BitReversal* r = n == 256 ? &r256 : n == 128 ? &r128 : nullptr;
   std::unique_ptr<BitReversal> other;
@@ -78,7 +80,7 @@ void BitReverse(FftArrays& a, int n) {
   for (int s = 0; s < r->count; ++s) {
     const auto [i, j] = r->swaps[static_cast<size_t>(s)];
     std::swap(a.re[i], a.re[j]);
-    std::swap(a.im[i], a.im[j]);
+    if (!imaginaryZero) std::swap(a.im[i], a.im[j]);
   }
 }
 
@@ -361,34 +363,47 @@ void AllowWideTransformLanes(bool allowed) {
 
 void FixedPointFft(FftArrays& a, int n) {
   for (int i = 1; i <= n; ++i) a.im[i] = FixedDecimal();
-  BitReverse(a, n);
+  BitReverse(a, n, true);
   Stages(a, n);
 }
 
 void InverseFixedPointFft(FftArrays& a, int n, SampleLines& out) {
   for (int i = 0; i <= n; ++i) a.im[i] = -a.im[i];
-  BitReverse(a, n);
+  BitReverse(a, n, false);
   Stages(a, n);
   // n is a power of two (128 or 256): dividing by it only lowers the exponent, which is
   // exact for these magnitudes, and so is multiplying by 1/n: the same double, without
   // a second division.
   const double inverse = 1.0 / static_cast<double>(n);
   const FixedDecimal zeroLine(128);
-  for (int i = 0; i <= n; ++i) {
+  int i = 0;
 #if defined(__SSE2__)
-    // Both parts in the lanes: −x × 1/n is x × (−1/n), the same double; then the same
-    // scaling and rounding as ToFixed (RoundScaledPair), or ToFixed itself out of range.
-    const __m128d x = _mm_div_pd(
-        _mm_set_pd(static_cast<double>(a.im[i].Raw()), static_cast<double>(a.re[i].Raw())), _mm_set1_pd(10000.0));
-    const __m128d y = _mm_mul_pd(x, _mm_set_pd(-inverse, inverse));
-    __m128i counts;
-    if (RoundScaledPair(_mm_mul_pd(y, _mm_set1_pd(10000.0)), counts)) {
-      a.re[i] = FixedDecimal::FromRaw(_mm_cvtsi128_si64(counts));
-      a.im[i] = FixedDecimal::FromRaw(_mm_cvtsi128_si64(_mm_unpackhi_epi64(counts, counts)));
-      out[i] = a.re[i] + a.im[i] + zeroLine;
+  // Lines i and i + 1 in the lanes, real and imaginary parts apart: the count to double
+  // (CountsToDoublePair), divided by 10000, times 1/n (−x × 1/n is x × (−1/n), the same
+  // double), then ToFixed's scaling and rounding (RoundScaledPair); the sums are integer
+  // sums. A pair any step refuses takes the scalar form, which throws where it must.
+  const __m128d scale = _mm_set1_pd(10000.0);
+  for (; i + 1 <= n; i += 2) {
+    __m128d r, m;
+    __m128i cr, cm;
+    if (CountsToDoublePair(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a.re.data() + i)), r) &&
+        CountsToDoublePair(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a.im.data() + i)), m) &&
+        RoundScaledPair(_mm_mul_pd(_mm_mul_pd(_mm_div_pd(r, scale), _mm_set1_pd(inverse)), scale), cr) &&
+        RoundScaledPair(_mm_mul_pd(_mm_mul_pd(_mm_div_pd(m, scale), _mm_set1_pd(-inverse)), scale), cm)) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(a.re.data() + i), cr);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(a.im.data() + i), cm);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + i),
+                       _mm_add_epi64(_mm_add_epi64(cr, cm), _mm_set1_epi64x(zeroLine.Raw())));
       continue;
     }
+    for (const int k : {i, i + 1}) {
+      a.re[k] = ToFixed(a.re[k].ToDouble() * inverse);
+      a.im[k] = ToFixed(-a.im[k].ToDouble() * inverse);
+      out[k] = a.re[k] + a.im[k] + zeroLine;
+    }
+  }
 #endif
+  for (; i <= n; ++i) {
     a.re[i] = ToFixed(a.re[i].ToDouble() * inverse);
     a.im[i] = ToFixed(-a.im[i].ToDouble() * inverse);
     out[i] = a.re[i] + a.im[i] + zeroLine;

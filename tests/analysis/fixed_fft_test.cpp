@@ -259,6 +259,7 @@ void ExpectFastInverseGivesTheTextbookBits() {
       for (int k = n / 4; k <= n - n / 4; ++k) a.re[k] = a.im[k] = FixedDecimal();  // as the mains filter zeroes
     if (trial % 5 == 0)
       for (int k = 0; k <= n; ++k) a.im[k] = FixedDecimal();  // negated: negative zeros all through
+    if (trial % 7 == 0) a.re[3] = FixedDecimal::FromRaw(int64_t{1} << 53);  // past the lanes: the scalar form
     FftArrays want = a;
     for (int i = 0; i <= n; ++i) want.im[i] = -want.im[i];
     ReferenceStages(want, n);
