@@ -236,28 +236,42 @@ void LaneStage(FixedDecimal* re, FixedDecimal* im, int n, int le2, const Twiddle
 }
 
 #if defined(VELQOR_WIDE_LANES)
-// The same butterflies four lanes wide (lines a..a + 3, twiddles j..j + 3), each lane
-// doing TwiddledPair's operations in its order. Only AVX2 is asked of the processor, not
-// FMA, so no product and sum can be fused into one rounding.
-__attribute__((target("avx2"))) inline void NeighbourButterfliesWide(FixedDecimal* re, FixedDecimal* im, int a,
-                                                                     int le2, const double* ur, const double* ui) {
+// The twiddled counts of four butterflies four lanes wide, each lane doing TwiddledPair's
+// operations in its order. Only AVX2 is asked of the processor, not FMA, so no product
+// and sum can be fused into one rounding.
+struct LaneQuad {
+  __m256i re, im;
+};
+
+__attribute__((target("avx2"))) inline LaneQuad TwiddledQuad(__m256i xr, __m256i xi, __m256d ur, __m256d ui) {
   const __m256d scale = _mm256_set1_pd(10000.0);
   const __m256d magic = _mm256_set1_pd(6755399441055744.0);  // 1.5 × 2^52
   const __m256i magicBits = _mm256_castpd_si256(magic);
-  const __m256d r = _mm256_div_pd(_mm256_sub_pd(_mm256_castsi256_pd(_mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(re + a + le2)), magicBits)), magic), scale);
-  const __m256d i = _mm256_div_pd(_mm256_sub_pd(_mm256_castsi256_pd(_mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(im + a + le2)), magicBits)), magic), scale);
-  const __m256d vr = _mm256_loadu_pd(ur), vi = _mm256_loadu_pd(ui);
-  const __m256d negUi = _mm256_xor_pd(vi, _mm256_set1_pd(-0.0));
-  const __m256d tr = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(r, vr), _mm256_mul_pd(i, negUi)), scale);
-  const __m256d ti = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(r, vi), _mm256_mul_pd(i, vr)), scale);
-  const __m256i cr = _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(tr, magic)), magicBits);
-  const __m256i ci = _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(ti, magic)), magicBits);
-  const __m256i ar = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(re + a));
-  const __m256i ai = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(im + a));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(re + a + le2), _mm256_sub_epi64(ar, cr));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(im + a + le2), _mm256_sub_epi64(ai, ci));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(re + a), _mm256_add_epi64(ar, cr));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(im + a), _mm256_add_epi64(ai, ci));
+  const __m256d r = _mm256_div_pd(_mm256_sub_pd(_mm256_castsi256_pd(_mm256_add_epi64(xr, magicBits)), magic), scale);
+  const __m256d i = _mm256_div_pd(_mm256_sub_pd(_mm256_castsi256_pd(_mm256_add_epi64(xi, magicBits)), magic), scale);
+  const __m256d negUi = _mm256_xor_pd(ui, _mm256_set1_pd(-0.0));
+  const __m256d tr = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(r, ur), _mm256_mul_pd(i, negUi)), scale);
+  const __m256d ti = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(r, ui), _mm256_mul_pd(i, ur)), scale);
+  return {_mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(tr, magic)), magicBits),
+          _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(ti, magic)), magicBits)};
+}
+
+__attribute__((target("avx2"))) inline __m256i Load4(const FixedDecimal* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+__attribute__((target("avx2"))) inline void Store4(FixedDecimal* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// The butterflies of lines a..a + 3 (twiddles j..j + 3, next to each other in the table).
+__attribute__((target("avx2"))) inline void NeighbourButterfliesWide(FixedDecimal* re, FixedDecimal* im, int a,
+                                                                     int le2, const double* ur, const double* ui) {
+  const LaneQuad t = TwiddledQuad(Load4(re + a + le2), Load4(im + a + le2), _mm256_loadu_pd(ur), _mm256_loadu_pd(ui));
+  const __m256i ar = Load4(re + a), ai = Load4(im + a);
+  Store4(re + a + le2, _mm256_sub_epi64(ar, t.re));
+  Store4(im + a + le2, _mm256_sub_epi64(ai, t.im));
+  Store4(re + a, _mm256_add_epi64(ar, t.re));
+  Store4(im + a, _mm256_add_epi64(ai, t.im));
 }
 
 // LaneStage four lanes wide, for le2 ≥ 4 (a multiple of four).
@@ -268,6 +282,37 @@ __attribute__((target("avx2"))) void LaneStageWide(FixedDecimal* re, FixedDecima
   for (int block = 1; block <= n; block += 2 * le2)
     for (int j = 1; j + 3 <= le2; j += 4)
       NeighbourButterfliesWide(re, im, block + j - 1, le2, ur + j - 1, ui + j - 1);
+}
+
+// The first stage four lines at a time: (x0, x1, x2, x3) becomes (x0 + x1, x0 − x1,
+// x2 + x3, x2 − x3), integer sums as in FirstStage.
+__attribute__((target("avx2"))) void FirstStageWide(FixedDecimal* re, FixedDecimal* im, int n) {
+  for (int i = 1; i + 3 <= n; i += 4) {
+    for (FixedDecimal* p : {re + i, im + i}) {
+      const __m256i v = Load4(p);
+      const __m256i w = _mm256_shuffle_epi32(v, 0x4E);  // neighbours swapped
+      Store4(p, _mm256_blend_epi32(_mm256_add_epi64(v, w), _mm256_sub_epi64(w, v), 0xCC));
+    }
+  }
+}
+
+// The second stage (le2 = 2) two blocks at a time: blocks (a0 a1 p0 p1) at b and b + 4
+// regrouped into (a0 a1 a0' a1') and (p0 p1 p0' p1'), twiddles 1 and 2 twice.
+__attribute__((target("avx2"))) void SecondStageWide(FixedDecimal* re, FixedDecimal* im, int n, const Twiddles& tw) {
+  const __m256d ur = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(tw.ur + 1));
+  const __m256d ui = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(tw.ui + 1));
+  for (int b = 1; b + 7 <= n; b += 8) {
+    const __m256i r1 = Load4(re + b), r2 = Load4(re + b + 4), i1 = Load4(im + b), i2 = Load4(im + b + 4);
+    const __m256i ar = _mm256_permute2x128_si256(r1, r2, 0x20), pr = _mm256_permute2x128_si256(r1, r2, 0x31);
+    const __m256i ai = _mm256_permute2x128_si256(i1, i2, 0x20), pi = _mm256_permute2x128_si256(i1, i2, 0x31);
+    const LaneQuad t = TwiddledQuad(pr, pi, ur, ui);
+    const __m256i nar = _mm256_add_epi64(ar, t.re), npr = _mm256_sub_epi64(ar, t.re);
+    const __m256i nai = _mm256_add_epi64(ai, t.im), npi = _mm256_sub_epi64(ai, t.im);
+    Store4(re + b, _mm256_permute2x128_si256(nar, npr, 0x20));
+    Store4(re + b + 4, _mm256_permute2x128_si256(nar, npr, 0x31));
+    Store4(im + b, _mm256_permute2x128_si256(nai, npi, 0x20));
+    Store4(im + b + 4, _mm256_permute2x128_si256(nai, npi, 0x31));
+  }
 }
 
 bool WideLanesAvailable() {
@@ -289,18 +334,22 @@ void Stages(FftArrays& a, int n) {
   for (int le = 2; le <= n; le *= 2) {
     const int le2 = le / 2;
 #if defined(__SSE2__)
-    if (lanes && le2 == 1) {
-      FirstStage(re, im, n);
-      continue;
-    }
     if (lanes) {
 #if defined(VELQOR_WIDE_LANES)
-      if (le2 >= 4 && wideLanesAllowed && WideLanesAvailable()) {
-        LaneStageWide(re, im, n, le2, tw);
+      if (n % 8 == 0 && wideLanesAllowed && WideLanesAvailable()) {
+        if (le2 == 1)
+          FirstStageWide(re, im, n);
+        else if (le2 == 2)
+          SecondStageWide(re, im, n, tw);
+        else
+          LaneStageWide(re, im, n, le2, tw);
         continue;
       }
 #endif
-      LaneStage(re, im, n, le2, tw);
+      if (le2 == 1)
+        FirstStage(re, im, n);
+      else
+        LaneStage(re, im, n, le2, tw);
       continue;
     }
 #endif
