@@ -21,8 +21,8 @@ ChannelMoments MeanAndDeviation(const FixedDecimal* x, int n) {
 }
 
 void TransformChannel(const FixedDecimal* x, int n, FftArrays& work) {
-  for (int i = 0; i <= n; ++i) work.re[i] = x[i];
-  FixedPointFft(work, n);
+  work.re[0] = x[0];
+  FixedPointFftOf(x, work, n);
   work.re[1] = Divided(work.re[2], 2.0);
   work.im[1] = Divided(work.im[2], 2.0);
 }

@@ -54,10 +54,16 @@ const Twiddles& TwiddleTable() {
 struct BitReversal {
   int count = 0;
   std::array<std::pair<int16_t, int16_t>, kMaxTransformLength> swaps{};
+  // from[i]: the line whose value the swaps bring to line i.
+  std::array<int16_t, kMaxTransformLength + 1> from{};
   explicit BitReversal(int n) {
+    for (int i = 0; i <= n; ++i) from[static_cast<size_t>(i)] = static_cast<int16_t>(i);
     int j = 1;
     for (int i = 1; i <= n - 1; ++i) {
-      if (i < j) swaps[static_cast<size_t>(count++)] = {static_cast<int16_t>(i), static_cast<int16_t>(j)};
+      if (i < j) {
+        swaps[static_cast<size_t>(count++)] = {static_cast<int16_t>(i), static_cast<int16_t>(j)};
+        std::swap(from[static_cast<size_t>(i)], from[static_cast<size_t>(j)]);
+      }
       int k = n / 2;
       while (k < j) {
         j -= k;
@@ -72,9 +78,13 @@ struct BitReversal {
 // tabled once, any other length is worked out on the spot. The imaginary parts are left
 // alone when the caller knows them to be all zero (a forward transform's): swapping zeros
 // changes nothing.
-void BitReverse(FftArrays& a, int n, bool imaginaryZero) {
+const BitReversal* TabledReversal(int n) {
   static const BitReversal r128(128), r256(256);
-  const BitReversal* r = n == 256 ? &r256 : n == 128 ? &r128 : nullptr;
+  return n == 256 ? &r256 : n == 128 ? &r128 : nullptr;
+}
+
+void BitReverse(FftArrays& a, int n, bool imaginaryZero) {
+  const BitReversal* r = TabledReversal(n);
   std::unique_ptr<BitReversal> other;
   if (!r) r = (other = std::make_unique<BitReversal>(n)).get();
   for (int s = 0; s < r->count; ++s) {
@@ -299,8 +309,8 @@ __attribute__((target("avx2"))) void FirstStageWide(FixedDecimal* re, FixedDecim
 // The second stage (le2 = 2) two blocks at a time: blocks (a0 a1 p0 p1) at b and b + 4
 // regrouped into (a0 a1 a0' a1') and (p0 p1 p0' p1'), twiddles 1 and 2 twice.
 __attribute__((target("avx2"))) void SecondStageWide(FixedDecimal* re, FixedDecimal* im, int n, const Twiddles& tw) {
-  const __m256d ur = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(tw.ur + 1));
-  const __m256d ui = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(tw.ui + 1));
+  const __m256d ur = _mm256_set_m128d(_mm_loadu_pd(tw.ur + 1), _mm_loadu_pd(tw.ur + 1));
+  const __m256d ui = _mm256_set_m128d(_mm_loadu_pd(tw.ui + 1), _mm_loadu_pd(tw.ui + 1));
   for (int b = 1; b + 7 <= n; b += 8) {
     const __m256i r1 = Load4(re + b), r2 = Load4(re + b + 4), i1 = Load4(im + b), i2 = Load4(im + b + 4);
     const __m256i ar = _mm256_permute2x128_si256(r1, r2, 0x20), pr = _mm256_permute2x128_si256(r1, r2, 0x31);
@@ -413,6 +423,21 @@ void AllowWideTransformLanes(bool allowed) {
 void FixedPointFft(FftArrays& a, int n) {
   for (int i = 1; i <= n; ++i) a.im[i] = FixedDecimal();
   BitReverse(a, n, true);
+  Stages(a, n);
+}
+
+void FixedPointFftOf(const FixedDecimal* x, FftArrays& a, int n) {
+  const BitReversal* r = TabledReversal(n);
+  if (!r) {
+    for (int i = 1; i <= n; ++i) a.re[static_cast<size_t>(i)] = x[i];
+    FixedPointFft(a, n);
+    return;
+  }
+  // The reordered copy: what copying and then swapping in place would leave.
+  for (int i = 1; i <= n; ++i) {
+    a.re[static_cast<size_t>(i)] = x[r->from[static_cast<size_t>(i)]];
+    a.im[static_cast<size_t>(i)] = FixedDecimal();
+  }
   Stages(a, n);
 }
 

@@ -23,6 +23,10 @@ using SampleLines = std::array<FixedDecimal, 261>;  // FilterOutput and alike, 0
 // n is 128 or 256.
 void FixedPointFft(FftArrays& a, int n);
 
+// FixedPointFft of x[1..n] into a (lines 1..n; line 0 untouched): the lines are copied in
+// the transform's order instead of copied and then swapped.
+void FixedPointFftOf(const FixedDecimal* x, FftArrays& a, int n);
+
 // Inverse transform of the coefficients in re/im. Writes out(i) = re(i) + im(i) + 128
 // for i = 0..n (the sum of the real and imaginary parts, back on the zero line).
 void InverseFixedPointFft(FftArrays& a, int n, SampleLines& out);

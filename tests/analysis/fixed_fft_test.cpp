@@ -220,8 +220,14 @@ void ExpectFastFormsGiveTheTextbookBits() {
       FftArrays want = a;
       for (int i = 1; i <= in.n; ++i) want.im[i] = FixedDecimal();
       ReferenceStages(want, in.n);
+      FftArrays copied;
+      copied.im.fill(FixedDecimal::FromRaw(7));  // cleared by the transform
+      FixedPointFftOf(a.re.data(), copied, in.n);
+      copied.re[0] = a.re[0];  // line 0 is the caller's
+      copied.im[0] = a.im[0];
       FixedPointFft(a, in.n);
       ExpectSameBits(a, want, in.n, in.what);
+      ExpectSameBits(copied, want, in.n, in.what + ", copied in order");
     }
   }
   // The largest growth a transform allows, from blocks at the lanes' start limit and
