@@ -68,6 +68,79 @@ inline bool ScaledPair(FixedDecimal* out, int k, __m128d m) {
 }
 #endif
 
+#if defined(VELQOR_WIDE_LANES)
+// MagnitudePair and ScaledPair four lines at a time, each lane doing their operations in
+// their order, with the same range checks (AVX2 only, no FMA: nothing is fused).
+__attribute__((target("avx2"))) inline bool CountsToDoubleQuad(const FixedDecimal* p, __m256d& values) {
+  const __m256d magic = _mm256_set1_pd(6755399441055744.0);  // 1.5 × 2^52, as CountsToDouble
+  const __m256d d = _mm256_sub_pd(
+      _mm256_castsi256_pd(_mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                                           _mm256_castpd_si256(magic))),
+      magic);
+  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+  if (_mm256_movemask_pd(_mm256_cmp_pd(_mm256_and_pd(d, magnitude), _mm256_set1_pd(2251799813685248.0), _CMP_LT_OQ)) !=
+      0xF)
+    return false;
+  values = d;
+  return true;
+}
+
+// RoundScaledPair four lanes wide.
+__attribute__((target("avx2"))) inline bool RoundScaledQuad(__m256d s, FixedDecimal* out) {
+  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+  if (_mm256_movemask_pd(_mm256_cmp_pd(_mm256_and_pd(s, magnitude), _mm256_set1_pd(2251799813685248.0), _CMP_LT_OQ)) !=
+      0xF)
+    return false;
+  const __m256d magic = _mm256_set1_pd(6755399441055744.0);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                      _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(s, magic)), _mm256_castpd_si256(magic)));
+  return true;
+}
+
+__attribute__((target("avx2"))) inline bool MagnitudeQuad(const FixedDecimal* re, const FixedDecimal* im, int k,
+                                                          FixedDecimal* out) {
+  const __m256d scale = _mm256_set1_pd(10000.0);
+  __m256d r, i;
+  if (!CountsToDoubleQuad(re + k, r) || !CountsToDoubleQuad(im + k, i)) return false;
+  r = _mm256_div_pd(r, scale);
+  i = _mm256_div_pd(i, scale);
+  const __m256d root = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(r, r), _mm256_mul_pd(i, i)));
+  return RoundScaledQuad(_mm256_mul_pd(root, scale), out + k);
+}
+
+__attribute__((target("avx2"))) inline bool ScaledQuad(FixedDecimal* out, int k, double m) {
+  const __m256d scale = _mm256_set1_pd(10000.0);
+  __m256d v;
+  if (!CountsToDoubleQuad(out + k, v)) return false;
+  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+  if (_mm256_movemask_pd(_mm256_cmp_pd(_mm256_and_pd(v, magnitude), _mm256_set1_pd(35184372088832.0), _CMP_LT_OQ)) !=
+      0xF)  // 2^45, as ScaledPair
+    return false;
+  const __m256d q = _mm256_div_pd(_mm256_div_pd(_mm256_mul_pd(v, _mm256_set1_pd(150.0)), scale), _mm256_set1_pd(m));
+  return RoundScaledQuad(_mm256_mul_pd(q, scale), out + k);
+}
+
+FixedDecimal Magnitude(const FftArrays& work, int k);
+
+// The magnitudes' two passes four lines at a time up to the last whole four, a four the
+// lanes refuse through the scalar forms. Answers the line where the caller goes on.
+__attribute__((target("avx2"))) int MagnitudesWide(const FftArrays& work, int lines, FixedDecimal* out) {
+  int k = 1;
+  for (; k + 3 <= lines; k += 4)
+    if (!MagnitudeQuad(work.re.data(), work.im.data(), k, out))
+      for (int j = k; j < k + 4; ++j) out[j] = Magnitude(work, j);
+  return k;
+}
+
+__attribute__((target("avx2"))) int ScaledWide(FixedDecimal* out, int lines, double m) {
+  int k = 1;
+  for (; k + 3 <= lines; k += 4)
+    if (!ScaledQuad(out, k, m))
+      for (int j = k; j < k + 4; ++j) out[j] = ToFixed(out[j].TimesInt(150).ToDouble() / m);
+  return k;
+}
+#endif
+
 FixedDecimal Magnitude(const FftArrays& work, int k) {
   const double r = work.re[static_cast<size_t>(k)].ToDouble();
   const double i = work.im[static_cast<size_t>(k)].ToDouble();
@@ -79,6 +152,9 @@ FixedDecimal Magnitude(const FftArrays& work, int k) {
 void NormaliseMagnitudes(const FftArrays& work, int lines, bool roundDown, FixedDecimal* out) {
   FixedDecimal peak = FixedDecimal::FromRaw(1000);  // 0.1
   int k = 1;
+#if defined(VELQOR_WIDE_LANES)
+  if (WideLanesInUse()) k = MagnitudesWide(work, lines, out);
+#endif
 #if defined(__SSE2__)
   for (; k + 1 <= lines; k += 2) {
     if (!MagnitudePair(work.re.data(), work.im.data(), k, out)) {
@@ -92,6 +168,9 @@ void NormaliseMagnitudes(const FftArrays& work, int lines, bool roundDown, Fixed
     if (out[k] > peak) peak = out[k];
   const double m = peak.ToDouble();
   k = 1;
+#if defined(VELQOR_WIDE_LANES)
+  if (WideLanesInUse()) k = ScaledWide(out, lines, m);
+#endif
 #if defined(__SSE2__)
   for (; k + 1 <= lines; k += 2) {
     if (!ScaledPair(out, k, _mm_set1_pd(m))) {

@@ -11,10 +11,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#define VELQOR_WIDE_LANES 1  // four-lane butterflies for processors that have them
-#endif
 
 namespace velqor {
 namespace {
@@ -324,15 +320,8 @@ __attribute__((target("avx2"))) void SecondStageWide(FixedDecimal* re, FixedDeci
     Store4(im + b + 4, _mm256_permute2x128_si256(nai, npi, 0x31));
   }
 }
-
-bool WideLanesAvailable() {
-  static const bool available = __builtin_cpu_supports("avx2");
-  return available;
-}
-#endif
-
-bool wideLanesAllowed = true;
-#endif
+#endif  // VELQOR_WIDE_LANES
+#endif  // __SSE2__
 
 void Stages(FftArrays& a, int n) {
   const Twiddles& tw = TwiddleTable();
@@ -346,7 +335,7 @@ void Stages(FftArrays& a, int n) {
 #if defined(__SSE2__)
     if (lanes) {
 #if defined(VELQOR_WIDE_LANES)
-      if (n % 8 == 0 && wideLanesAllowed && WideLanesAvailable()) {
+      if (n % 8 == 0 && WideLanesInUse()) {
         if (le2 == 1)
           FirstStageWide(re, im, n);
         else if (le2 == 2)
@@ -412,11 +401,18 @@ void Stages(FftArrays& a, int n) {
 
 }  // namespace
 
-void AllowWideTransformLanes(bool allowed) {
-#if defined(__SSE2__)
-  wideLanesAllowed = allowed;
+namespace {
+bool wideLanesAllowed = true;  // set by tests only, before any transform runs
+}  // namespace
+
+void AllowWideLanes(bool allowed) { wideLanesAllowed = allowed; }
+
+bool WideLanesInUse() {
+#if defined(VELQOR_WIDE_LANES)
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available && wideLanesAllowed;
 #else
-  (void)allowed;
+  return false;
 #endif
 }
 

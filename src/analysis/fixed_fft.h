@@ -31,9 +31,4 @@ void FixedPointFftOf(const FixedDecimal* x, FftArrays& a, int n);
 // for i = 0..n (the sum of the real and imaginary parts, back on the zero line).
 void InverseFixedPointFft(FftArrays& a, int n, SampleLines& out);
 
-// Whether the transform may use four-lane butterflies where the processor has them (the
-// default). The results are the same bits either way; tests turn it off to check the
-// two-lane form on processors that would not take it.
-void AllowWideTransformLanes(bool allowed);
-
 }  // namespace velqor

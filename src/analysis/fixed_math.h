@@ -8,8 +8,18 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define VELQOR_WIDE_LANES 1  // four-lane forms for processors that have AVX2, chosen at run time
+#endif
 
 namespace velqor {
+
+// Whether the four-lane forms run: the processor has AVX2 and they have not been turned
+// off. The results are the same bits either way; tests turn them off to check the
+// two-lane forms on processors that would not take them.
+bool WideLanesInUse();
+void AllowWideLanes(bool allowed);
 
 // x * 10000.0 rounded half to even. Adding and removing 1.5 * 2^52 rounds to a whole
 // number in the default rounding mode (nearest, ties to even) for |s| < 2^51; larger

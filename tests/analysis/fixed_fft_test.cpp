@@ -286,11 +286,11 @@ void ExpectFastInverseGivesTheTextbookBits() {
 TEST(FixedPointFft, FastFormsGiveTheBitsOfTheTextbookTransform) {
   for (const bool wide : {true, false}) {
     SCOPED_TRACE(wide ? "four lanes" : "two lanes");
-    AllowWideTransformLanes(wide);
+    AllowWideLanes(wide);
     ExpectFastFormsGiveTheTextbookBits();
     ExpectFastInverseGivesTheTextbookBits();
   }
-  AllowWideTransformLanes(true);
+  AllowWideLanes(true);
 }
 
 // The array conversions against ToFixed and ToFloat one value at a time, on the values
@@ -350,7 +350,19 @@ void ReferenceMagnitudes(const FftArrays& w, int lines, bool roundDown, FixedDec
   }
 }
 
+void ExpectFastMagnitudesGiveTheLineByLineBits();
+
+// Four lanes where the processor has them, then two lanes as on processors without.
 TEST(NormaliseMagnitudes, FastFormsGiveTheBitsOfTheLineByLineForm) {
+  for (const bool wide : {true, false}) {
+    SCOPED_TRACE(wide ? "four lanes" : "two lanes");
+    AllowWideLanes(wide);
+    ExpectFastMagnitudesGiveTheLineByLineBits();
+  }
+  AllowWideLanes(true);
+}
+
+void ExpectFastMagnitudesGiveTheLineByLineBits() {
   std::mt19937_64 rng(17);
   struct Input {
     const char* what;
@@ -379,12 +391,19 @@ TEST(NormaliseMagnitudes, FastFormsGiveTheBitsOfTheLineByLineForm) {
     }
   }
   // A zero spectrum (the 0.1 floor divides), and halves of a count: a line of 1 count
-  // against a peak of 300 gives 150 × 0.0001 / 300 = 0.5 of a count.
-  FftArrays w;
+  // against a peak of 300 gives 150 × 0.0001 / 300 = 0.5 of a count, and against a peak of
+  // 100 every odd count c gives 1.5c, so every line of the second fixture is a half.
+  FftArrays w, halves;
   w.re[3] = FixedDecimal(300);
   w.re[4] = FixedDecimal::FromRaw(1);
   w.im[5] = FixedDecimal::FromRaw(-3);
+  halves.re[1] = FixedDecimal(100);
+  for (int k = 2; k <= 128; ++k) halves.re[k] = FixedDecimal::FromRaw(k % 3 ? 2 * k - 1 : -(2 * k - 1));
   for (const bool roundDown : {false, true}) {
+    FixedDecimal gotHalves[129], wantHalves[129];
+    NormaliseMagnitudes(halves, 128, roundDown, gotHalves);
+    ReferenceMagnitudes(halves, 128, roundDown, wantHalves);
+    for (int k = 1; k <= 128; ++k) ASSERT_EQ(gotHalves[k].Raw(), wantHalves[k].Raw()) << "halves of a count, line " << k;
     FixedDecimal got[129], want[129];
     FftArrays zero;
     NormaliseMagnitudes(zero, 128, roundDown, got);
