@@ -58,9 +58,7 @@ inline bool ScaledPair(FixedDecimal* out, int k, __m128d m) {
   __m128d v;
   __m128i counts;
   if (!CountsToDoublePair(_mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k)), v)) return false;
-  const __m128d limit = _mm_set1_pd(35184372088832.0);  // 2^45
-  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
-  if (_mm_movemask_pd(_mm_cmplt_pd(_mm_and_pd(v, magnitude), limit)) != 3) return false;
+  if (!BothBelow(v, 35184372088832.0)) return false;  // 2^45
   const __m128d q = _mm_div_pd(_mm_div_pd(_mm_mul_pd(v, _mm_set1_pd(150.0)), scale), m);
   if (!RoundScaledPair(_mm_mul_pd(q, scale), counts)) return false;
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), counts);
@@ -72,28 +70,16 @@ inline bool ScaledPair(FixedDecimal* out, int k, __m128d m) {
 // MagnitudePair and ScaledPair four lines at a time, each lane doing their operations in
 // their order, with the same range checks (AVX2 only, no FMA: nothing is fused).
 __attribute__((target("avx2"))) inline bool CountsToDoubleQuad(const FixedDecimal* p, __m256d& values) {
-  const __m256d magic = _mm256_set1_pd(6755399441055744.0);  // 1.5 × 2^52, as CountsToDouble
-  const __m256d d = _mm256_sub_pd(
-      _mm256_castsi256_pd(_mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
-                                           _mm256_castpd_si256(magic))),
-      magic);
-  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
-  if (_mm256_movemask_pd(_mm256_cmp_pd(_mm256_and_pd(d, magnitude), _mm256_set1_pd(2251799813685248.0), _CMP_LT_OQ)) !=
-      0xF)
-    return false;
+  const __m256d d = CountsToDouble4(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+  if (!AllFourBelow(d, kLaneLimit)) return false;
   values = d;
   return true;
 }
 
-// RoundScaledPair four lanes wide.
+// RoundScaledPair four lanes wide, storing the counts.
 __attribute__((target("avx2"))) inline bool RoundScaledQuad(__m256d s, FixedDecimal* out) {
-  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
-  if (_mm256_movemask_pd(_mm256_cmp_pd(_mm256_and_pd(s, magnitude), _mm256_set1_pd(2251799813685248.0), _CMP_LT_OQ)) !=
-      0xF)
-    return false;
-  const __m256d magic = _mm256_set1_pd(6755399441055744.0);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                      _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(s, magic)), _mm256_castpd_si256(magic)));
+  if (!AllFourBelow(s, kLaneLimit)) return false;
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), RoundScaled4(s));
   return true;
 }
 
@@ -112,10 +98,7 @@ __attribute__((target("avx2"))) inline bool ScaledQuad(FixedDecimal* out, int k,
   const __m256d scale = _mm256_set1_pd(10000.0);
   __m256d v;
   if (!CountsToDoubleQuad(out + k, v)) return false;
-  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
-  if (_mm256_movemask_pd(_mm256_cmp_pd(_mm256_and_pd(v, magnitude), _mm256_set1_pd(35184372088832.0), _CMP_LT_OQ)) !=
-      0xF)  // 2^45, as ScaledPair
-    return false;
+  if (!AllFourBelow(v, 35184372088832.0)) return false;  // 2^45, as ScaledPair
   const __m256d q = _mm256_div_pd(_mm256_div_pd(_mm256_mul_pd(v, _mm256_set1_pd(150.0)), scale), _mm256_set1_pd(m));
   return RoundScaledQuad(_mm256_mul_pd(q, scale), out + k);
 }

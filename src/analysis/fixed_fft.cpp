@@ -203,14 +203,12 @@ struct LanePair {
 
 inline LanePair TwiddledPair(__m128i xr, __m128i xi, __m128d ur, __m128d ui) {
   const __m128d scale = _mm_set1_pd(10000.0);
-  const __m128d magic = _mm_set1_pd(6755399441055744.0);
   const __m128d r = _mm_div_pd(CountsToDouble(xr), scale);
   const __m128d i = _mm_div_pd(CountsToDouble(xi), scale);
   const __m128d negUi = _mm_xor_pd(ui, _mm_set1_pd(-0.0));
   const __m128d tr = _mm_mul_pd(_mm_add_pd(_mm_mul_pd(r, ur), _mm_mul_pd(i, negUi)), scale);
   const __m128d ti = _mm_mul_pd(_mm_add_pd(_mm_mul_pd(r, ui), _mm_mul_pd(i, ur)), scale);
-  return {_mm_sub_epi64(_mm_castpd_si128(_mm_add_pd(tr, magic)), _mm_castpd_si128(magic)),
-          _mm_sub_epi64(_mm_castpd_si128(_mm_add_pd(ti, magic)), _mm_castpd_si128(magic))};
+  return {RoundScaled(tr), RoundScaled(ti)};
 }
 
 inline __m128i Load2(const FixedDecimal* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
@@ -251,15 +249,12 @@ struct LaneQuad {
 
 __attribute__((target("avx2"))) inline LaneQuad TwiddledQuad(__m256i xr, __m256i xi, __m256d ur, __m256d ui) {
   const __m256d scale = _mm256_set1_pd(10000.0);
-  const __m256d magic = _mm256_set1_pd(6755399441055744.0);  // 1.5 × 2^52
-  const __m256i magicBits = _mm256_castpd_si256(magic);
-  const __m256d r = _mm256_div_pd(_mm256_sub_pd(_mm256_castsi256_pd(_mm256_add_epi64(xr, magicBits)), magic), scale);
-  const __m256d i = _mm256_div_pd(_mm256_sub_pd(_mm256_castsi256_pd(_mm256_add_epi64(xi, magicBits)), magic), scale);
+  const __m256d r = _mm256_div_pd(CountsToDouble4(xr), scale);
+  const __m256d i = _mm256_div_pd(CountsToDouble4(xi), scale);
   const __m256d negUi = _mm256_xor_pd(ui, _mm256_set1_pd(-0.0));
   const __m256d tr = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(r, ur), _mm256_mul_pd(i, negUi)), scale);
   const __m256d ti = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(r, ui), _mm256_mul_pd(i, ur)), scale);
-  return {_mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(tr, magic)), magicBits),
-          _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(ti, magic)), magicBits)};
+  return {RoundScaled4(tr), RoundScaled4(ti)};
 }
 
 __attribute__((target("avx2"))) inline __m256i Load4(const FixedDecimal* p) {

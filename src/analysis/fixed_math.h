@@ -21,33 +21,44 @@ namespace velqor {
 bool WideLanesInUse();
 void AllowWideLanes(bool allowed);
 
+constexpr double kRoundingMagic = 6755399441055744.0;  // 1.5 × 2^52
+constexpr double kLaneLimit = 2251799813685248.0;      // 2^51: below it the magic forms are exact
+
 // x * 10000.0 rounded half to even. Adding and removing 1.5 * 2^52 rounds to a whole
 // number in the default rounding mode (nearest, ties to even) for |s| < 2^51; larger
 // values, infinities and NaN take the checked path, which throws.
 inline FixedDecimal ToFixed(double x) {
   const double s = x * 10000.0;
-  if (std::fabs(s) < 2251799813685248.0) {
-    constexpr double kMagic = 6755399441055744.0;
-    const double r = (s + kMagic) - kMagic;
+  if (std::fabs(s) < kLaneLimit) {
+    const double r = (s + kRoundingMagic) - kRoundingMagic;
     return FixedDecimal::FromRaw(static_cast<int64_t>(r));
   }
   return FixedDecimal::FromDouble(x);
 }
 
 #if defined(__SSE2__)
-// ToFixed's rounding of two values already scaled (s = x × 10000), both lanes at once.
-// For |s| < 2^51, s + 1.5 × 2^52 rounds s to the nearest whole number n, halves to even
-// (the default rounding mode, as ToFixed relies on: 1.5 × 2^52 is even, so the sum's
-// parity is n's), and lands in [2^52, 2^53), where the double's bits are those of
-// 1.5 × 2^52 plus n: the bits minus the constant's bits are n, the count ToFixed gives.
-// False, counts untouched, when a lane is outside that range or not a number: the caller
-// then takes ToFixed, which throws where it must.
-inline bool RoundScaledPair(__m128d s, __m128i& counts) {
+// Whether both lanes lie below limit in magnitude; false for a lane that is not a number.
+inline bool BothBelow(__m128d v, double limit) {
   const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
-  const __m128d limit = _mm_set1_pd(2251799813685248.0);  // 2^51
-  if (_mm_movemask_pd(_mm_cmplt_pd(_mm_and_pd(s, magnitude), limit)) != 3) return false;
-  const __m128d magic = _mm_set1_pd(6755399441055744.0);  // 1.5 × 2^52
-  counts = _mm_sub_epi64(_mm_castpd_si128(_mm_add_pd(s, magic)), _mm_castpd_si128(magic));
+  return _mm_movemask_pd(_mm_cmplt_pd(_mm_and_pd(v, magnitude), _mm_set1_pd(limit))) == 3;
+}
+
+// ToFixed's rounding of two values already scaled (s = x × 10000), for |s| < 2^51:
+// s + 1.5 × 2^52 rounds s to the nearest whole number n, halves to even (the default
+// rounding mode, as ToFixed relies on: 1.5 × 2^52 is even, so the sum's parity is n's),
+// and lands in [2^52, 2^53), where the double's bits are those of 1.5 × 2^52 plus n: the
+// bits minus the constant's bits are n, the count ToFixed gives. For callers that know
+// their values are in range.
+inline __m128i RoundScaled(__m128d s) {
+  const __m128d magic = _mm_set1_pd(kRoundingMagic);
+  return _mm_sub_epi64(_mm_castpd_si128(_mm_add_pd(s, magic)), _mm_castpd_si128(magic));
+}
+
+// RoundScaled that refuses, counts untouched, when a lane is outside the range or not a
+// number: the caller then takes ToFixed, which throws where it must.
+inline bool RoundScaledPair(__m128d s, __m128i& counts) {
+  if (!BothBelow(s, kLaneLimit)) return false;
+  counts = RoundScaled(s);
   return true;
 }
 
@@ -56,8 +67,8 @@ inline bool RoundScaledPair(__m128d s, __m128i& counts) {
 // carry into the exponent), and taking 1.5 × 2^52 away again is exact. For callers that
 // know their counts are in range.
 inline __m128d CountsToDouble(__m128i n) {
-  const __m128i magicBits = _mm_set1_epi64x(0x4338000000000000LL);  // 1.5 × 2^52
-  return _mm_sub_pd(_mm_castsi128_pd(_mm_add_epi64(n, magicBits)), _mm_set1_pd(6755399441055744.0));
+  const __m128d magic = _mm_set1_pd(kRoundingMagic);
+  return _mm_sub_pd(_mm_castsi128_pd(_mm_add_epi64(n, _mm_castpd_si128(magic))), magic);
 }
 
 // CountsToDouble that says whether both counts were in range. A count outside it carries
@@ -66,10 +77,27 @@ inline __m128d CountsToDouble(__m128i n) {
 // (or is not a number), which the test catches; a count in range always lands inside.
 inline bool CountsToDoublePair(__m128i n, __m128d& values) {
   const __m128d d = CountsToDouble(n);
-  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
-  if (_mm_movemask_pd(_mm_cmplt_pd(_mm_and_pd(d, magnitude), _mm_set1_pd(2251799813685248.0))) != 3) return false;
+  if (!BothBelow(d, kLaneLimit)) return false;
   values = d;
   return true;
+}
+#endif
+
+#if defined(VELQOR_WIDE_LANES)
+// The same four lanes wide, for functions built for AVX2 (not FMA: nothing is fused).
+__attribute__((target("avx2"))) inline bool AllFourBelow(__m256d v, double limit) {
+  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+  return _mm256_movemask_pd(_mm256_cmp_pd(_mm256_and_pd(v, magnitude), _mm256_set1_pd(limit), _CMP_LT_OQ)) == 0xF;
+}
+
+__attribute__((target("avx2"))) inline __m256i RoundScaled4(__m256d s) {
+  const __m256d magic = _mm256_set1_pd(kRoundingMagic);
+  return _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(s, magic)), _mm256_castpd_si256(magic));
+}
+
+__attribute__((target("avx2"))) inline __m256d CountsToDouble4(__m256i n) {
+  const __m256d magic = _mm256_set1_pd(kRoundingMagic);
+  return _mm256_sub_pd(_mm256_castsi256_pd(_mm256_add_epi64(n, _mm256_castpd_si256(magic))), magic);
 }
 #endif
 
