@@ -12,11 +12,15 @@ class FftwYardstick {
   FftwYardstick(const FftwYardstick&) = delete;
   FftwYardstick& operator=(const FftwYardstick&) = delete;
 
-  // Spectrum, filter, repair, synchrony, coherence of both channels (256 samples).
+  // Each does what the window's block analysis does, step for step, in double precision.
+  // Spectrum with the factors and running means, mains lines, filter cut to one decimal,
+  // repair judged against the last good block, synchrony, coherence and its mean (256 samples).
   double AnalysisBlock(const SampleBlock& block);
-  // Smoothing, repair, spectrum, correlation, band maxima (128 samples).
+  // The previous block smoothed, repair, spectrum with running means, mains lines, band
+  // maxima to one decimal, correlation, the alpha value against its threshold (128 samples).
   double FeedbackBlock(const SampleBlock& block);
-  // Offset removal, spectrum, filter, synchrony, bands (256 samples).
+  // Offset removal, artefacts replaced from the good samples, spectrum in whole scale
+  // steps with the page means, mains level, filter, synchrony, band peaks and means (256).
   double LongRecordingTick(const SampleBlock& block);
 
  private:
