@@ -136,7 +136,7 @@ void NormaliseMagnitudes(const FftArrays& work, int lines, bool roundDown, Fixed
   FixedDecimal peak = FixedDecimal::FromRaw(1000);  // 0.1
   int k = 1;
 #if defined(VELQOR_WIDE_LANES)
-  if (WideLanesInUse()) k = MagnitudesWide(work, lines, out);
+  if (LanesInUse() >= 4) k = MagnitudesWide(work, lines, out);
 #endif
 #if defined(__SSE2__)
   for (; k + 1 <= lines; k += 2) {
@@ -152,7 +152,7 @@ void NormaliseMagnitudes(const FftArrays& work, int lines, bool roundDown, Fixed
   const double m = peak.ToDouble();
   k = 1;
 #if defined(VELQOR_WIDE_LANES)
-  if (WideLanesInUse()) k = ScaledWide(out, lines, m);
+  if (LanesInUse() >= 4) k = ScaledWide(out, lines, m);
 #endif
 #if defined(__SSE2__)
   for (; k + 1 <= lines; k += 2) {

@@ -285,6 +285,68 @@ __attribute__((target("avx2"))) void LaneStageWide(FixedDecimal* re, FixedDecima
       NeighbourButterfliesWide(re, im, block + j - 1, le2, ur + j - 1, ui + j - 1);
 }
 
+// TwiddledQuad eight lanes wide, each lane doing TwiddledPair's operations in its order
+// with the eight-lane conversions.
+struct LaneEight {
+  __m512i re, im;
+};
+
+VELQOR_EIGHT_LANES inline LaneEight TwiddledEight(__m512i xr, __m512i xi, __m512d ur, __m512d ui) {
+  const __m512d scale = _mm512_set1_pd(10000.0);
+  const __m512d r = _mm512_div_pd(CountsToDouble8(xr), scale);
+  const __m512d i = _mm512_div_pd(CountsToDouble8(xi), scale);
+  const __m512d negUi = _mm512_xor_pd(ui, _mm512_set1_pd(-0.0));
+  const __m512d tr = _mm512_mul_pd(_mm512_add_pd(_mm512_mul_pd(r, ur), _mm512_mul_pd(i, negUi)), scale);
+  const __m512d ti = _mm512_mul_pd(_mm512_add_pd(_mm512_mul_pd(r, ui), _mm512_mul_pd(i, ur)), scale);
+  return {RoundScaled8(tr), RoundScaled8(ti)};
+}
+
+VELQOR_EIGHT_LANES inline __m512i Load8(const FixedDecimal* p) { return _mm512_loadu_si512(p); }
+VELQOR_EIGHT_LANES inline void Store8(FixedDecimal* p, __m512i v) { _mm512_storeu_si512(p, v); }
+
+// LaneStageWide eight lanes wide, for le2 ≥ 8 (a multiple of eight).
+VELQOR_EIGHT_LANES void LaneStageEight(FixedDecimal* re, FixedDecimal* im, int n, int le2, const Twiddles& tw) {
+  const double* ur = tw.ur + le2 - 1;
+  const double* ui = tw.ui + le2 - 1;
+  for (int block = 1; block <= n; block += 2 * le2) {
+    for (int j = 1; j + 7 <= le2; j += 8) {
+      FixedDecimal* r = re + block + j - 1;
+      FixedDecimal* i = im + block + j - 1;
+      const LaneEight t = TwiddledEight(Load8(r + le2), Load8(i + le2), _mm512_loadu_pd(ur + j - 1),
+                                        _mm512_loadu_pd(ui + j - 1));
+      const __m512i ar = Load8(r), ai = Load8(i);
+      Store8(r + le2, _mm512_sub_epi64(ar, t.re));
+      Store8(i + le2, _mm512_sub_epi64(ai, t.im));
+      Store8(r, _mm512_add_epi64(ar, t.re));
+      Store8(i, _mm512_add_epi64(ai, t.im));
+    }
+  }
+}
+
+// The third stage (le2 = 4) two blocks at a time: blocks (a0..a3 p0..p3) at b and b + 8
+// regrouped into the a lines and the p lines, twiddles 1..4 twice.
+VELQOR_EIGHT_LANES void ThirdStageEight(FixedDecimal* re, FixedDecimal* im, int n, const Twiddles& tw) {
+  const double wr[8] = {tw.ur[3], tw.ur[4], tw.ur[5], tw.ur[6], tw.ur[3], tw.ur[4], tw.ur[5], tw.ur[6]};
+  const double wi[8] = {tw.ui[3], tw.ui[4], tw.ui[5], tw.ui[6], tw.ui[3], tw.ui[4], tw.ui[5], tw.ui[6]};
+  const __m512d ur = _mm512_loadu_pd(wr), ui = _mm512_loadu_pd(wi);
+  const __m512i firstHalves = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
+  const __m512i secondHalves = _mm512_setr_epi64(4, 5, 6, 7, 12, 13, 14, 15);
+  for (int b = 1; b + 15 <= n; b += 16) {
+    const __m512i r1 = Load8(re + b), r2 = Load8(re + b + 8), i1 = Load8(im + b), i2 = Load8(im + b + 8);
+    const __m512i ar = _mm512_permutex2var_epi64(r1, firstHalves, r2);
+    const __m512i pr = _mm512_permutex2var_epi64(r1, secondHalves, r2);
+    const __m512i ai = _mm512_permutex2var_epi64(i1, firstHalves, i2);
+    const __m512i pi = _mm512_permutex2var_epi64(i1, secondHalves, i2);
+    const LaneEight t = TwiddledEight(pr, pi, ur, ui);
+    const __m512i nar = _mm512_add_epi64(ar, t.re), npr = _mm512_sub_epi64(ar, t.re);
+    const __m512i nai = _mm512_add_epi64(ai, t.im), npi = _mm512_sub_epi64(ai, t.im);
+    Store8(re + b, _mm512_permutex2var_epi64(nar, firstHalves, npr));
+    Store8(re + b + 8, _mm512_permutex2var_epi64(nar, secondHalves, npr));
+    Store8(im + b, _mm512_permutex2var_epi64(nai, firstHalves, npi));
+    Store8(im + b + 8, _mm512_permutex2var_epi64(nai, secondHalves, npi));
+  }
+}
+
 // The first stage four lines at a time: (x0, x1, x2, x3) becomes (x0 + x1, x0 − x1,
 // x2 + x3, x2 − x3), integer sums as in FirstStage.
 __attribute__((target("avx2"))) void FirstStageWide(FixedDecimal* re, FixedDecimal* im, int n) {
@@ -330,11 +392,16 @@ void Stages(FftArrays& a, int n) {
 #if defined(__SSE2__)
     if (lanes) {
 #if defined(VELQOR_WIDE_LANES)
-      if (n % 8 == 0 && WideLanesInUse()) {
+      const int lanes = LanesInUse();
+      if (n % 8 == 0 && lanes >= 4) {
         if (le2 == 1)
           FirstStageWide(re, im, n);
         else if (le2 == 2)
           SecondStageWide(re, im, n, tw);
+        else if (le2 == 4 && lanes == 8 && n % 16 == 0)
+          ThirdStageEight(re, im, n, tw);
+        else if (le2 >= 8 && lanes == 8)
+          LaneStageEight(re, im, n, le2, tw);
         else
           LaneStageWide(re, im, n, le2, tw);
         continue;
@@ -397,17 +464,19 @@ void Stages(FftArrays& a, int n) {
 }  // namespace
 
 namespace {
-bool wideLanesAllowed = true;  // set by tests only, before any transform runs
+int laneLimit = 8;  // set by tests only, before any transform runs
 }  // namespace
 
-void AllowWideLanes(bool allowed) { wideLanesAllowed = allowed; }
+void LimitLanes(int widest) { laneLimit = widest; }
 
-bool WideLanesInUse() {
+int LanesInUse() {
 #if defined(VELQOR_WIDE_LANES)
-  static const bool available = __builtin_cpu_supports("avx2");
-  return available && wideLanesAllowed;
+  static const int available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") ? 8
+                               : __builtin_cpu_supports("avx2")                                          ? 4
+                                                                                                         : 2;
+  return available < laneLimit ? available : laneLimit;
 #else
-  return false;
+  return 2;
 #endif
 }
 
@@ -432,6 +501,33 @@ void FixedPointFftOf(const FixedDecimal* x, FftArrays& a, int n) {
   Stages(a, n);
 }
 
+#if defined(VELQOR_WIDE_LANES)
+namespace {
+// The inverse's scaling below eight lines at a time up to the last whole eight, with the
+// same steps and range checks as its two-lane form; a refused eight is left to it.
+// Answers the line where the caller goes on.
+VELQOR_EIGHT_LANES int ScaleInverseEight(FftArrays& a, int n, double inverse, FixedDecimal zeroLine,
+                                         SampleLines& out) {
+  const __m512d scale = _mm512_set1_pd(10000.0);
+  int i = 0;
+  for (; i + 7 <= n; i += 8) {
+    const __m512d r = CountsToDouble8(_mm512_loadu_si512(a.re.data() + i));
+    const __m512d m = CountsToDouble8(_mm512_loadu_si512(a.im.data() + i));
+    const __m512d sr = _mm512_mul_pd(_mm512_mul_pd(_mm512_div_pd(r, scale), _mm512_set1_pd(inverse)), scale);
+    const __m512d sm = _mm512_mul_pd(_mm512_mul_pd(_mm512_div_pd(m, scale), _mm512_set1_pd(-inverse)), scale);
+    if (!AllEightBelow(r, kLaneLimit) || !AllEightBelow(m, kLaneLimit) || !AllEightBelow(sr, kLaneLimit) ||
+        !AllEightBelow(sm, kLaneLimit))
+      break;
+    const __m512i cr = RoundScaled8(sr), cm = RoundScaled8(sm);
+    _mm512_storeu_si512(a.re.data() + i, cr);
+    _mm512_storeu_si512(a.im.data() + i, cm);
+    _mm512_storeu_si512(out.data() + i, _mm512_add_epi64(_mm512_add_epi64(cr, cm), _mm512_set1_epi64(zeroLine.Raw())));
+  }
+  return i;
+}
+}  // namespace
+#endif
+
 void InverseFixedPointFft(FftArrays& a, int n, SampleLines& out) {
   for (int i = 0; i <= n; ++i) a.im[i] = -a.im[i];
   BitReverse(a, n, false);
@@ -442,6 +538,9 @@ void InverseFixedPointFft(FftArrays& a, int n, SampleLines& out) {
   const double inverse = 1.0 / static_cast<double>(n);
   const FixedDecimal zeroLine(128);
   int i = 0;
+#if defined(VELQOR_WIDE_LANES)
+  if (LanesInUse() == 8) i = ScaleInverseEight(a, n, inverse, zeroLine, out);
+#endif
 #if defined(__SSE2__)
   // Lines i and i + 1 in the lanes, real and imaginary parts apart: the count to double
   // (CountsToDoublePair), divided by 10000, times 1/n (−x × 1/n is x × (−1/n), the same

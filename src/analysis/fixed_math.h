@@ -10,16 +10,26 @@
 #endif
 #if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
-#define VELQOR_WIDE_LANES 1  // four-lane forms for processors that have AVX2, chosen at run time
+#define VELQOR_WIDE_LANES 1  // four- and eight-lane forms for processors that have them, chosen at run time
+// Eight lanes: AVX-512 F (the vectors) and DQ (the 64-bit count conversions). Contraction
+// is off in the whole build, so no product and sum is fused into one rounding here either.
+#define VELQOR_EIGHT_LANES __attribute__((target("avx512f,avx512dq")))
 #endif
 
 namespace velqor {
 
-// Whether the four-lane forms run: the processor has AVX2 and they have not been turned
-// off. The results are the same bits either way; tests turn them off to check the
-// two-lane forms on processors that would not take them.
-bool WideLanesInUse();
-void AllowWideLanes(bool allowed);
+// The widest lanes the lane forms use: 8 where the processor has AVX-512 F and DQ, 4
+// where it has AVX2, else 2 (SSE2; without it, one value at a time). The results are the
+// same bits at every width; tests narrow it to check the narrower forms on a processor
+// that would take the wider ones.
+int LanesInUse();
+void LimitLanes(int widest);
+
+// The array conversions below eight values at a time, for LanesInUse() == 8: they do
+// the whole eights from the start (an eight their range checks refuse one value at a
+// time) and answer how many values they did; the caller does the rest.
+int ToFixedEights(const float* x, FixedDecimal* out, int count);
+int ToFloatEights(const FixedDecimal* x, float* out, int count);
 
 constexpr double kRoundingMagic = 6755399441055744.0;  // 1.5 × 2^52
 constexpr double kLaneLimit = 2251799813685248.0;      // 2^51: below it the magic forms are exact
@@ -99,6 +109,17 @@ __attribute__((target("avx2"))) inline __m256d CountsToDouble4(__m256i n) {
   const __m256d magic = _mm256_set1_pd(kRoundingMagic);
   return _mm256_sub_pd(_mm256_castsi256_pd(_mm256_add_epi64(n, _mm256_castpd_si256(magic))), magic);
 }
+
+// A count to its double and a double to its nearest count, halves to even, eight lanes
+// at a time with the processor's own conversions: the first is exact below 2^53 (so it
+// gives CountsToDouble's doubles), the second rounds as RoundScaled below 2^51.
+VELQOR_EIGHT_LANES inline __m512d CountsToDouble8(__m512i n) { return _mm512_cvtepi64_pd(n); }
+VELQOR_EIGHT_LANES inline __m512i RoundScaled8(__m512d s) {
+  return _mm512_cvt_roundpd_epi64(s, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+}
+VELQOR_EIGHT_LANES inline bool AllEightBelow(__m512d v, double limit) {
+  return _mm512_cmp_pd_mask(_mm512_abs_pd(v), _mm512_set1_pd(limit), _CMP_LT_OQ) == 0xFF;
+}
 #endif
 
 // n / d rounded half to even, without a branch: n is first moved into the unsigned range
@@ -154,6 +175,9 @@ inline FixedDecimal DividedByRatio(FixedDecimal x, double d) {
 // an odd last value, go through ToFixed, which throws where it must.
 inline void ToFixedArray(const float* x, FixedDecimal* out, int count) {
   int i = 0;
+#if defined(VELQOR_WIDE_LANES)
+  if (LanesInUse() == 8) i = ToFixedEights(x, out, count);
+#endif
 #if defined(__SSE2__)
   for (; i + 1 < count; i += 2) {
     const __m128d d = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + i))));
@@ -174,6 +198,9 @@ inline void ToFixedArray(const float* x, FixedDecimal* out, int count) {
 // static_cast rounds. Pairs out of that range and an odd last value take ToFloat.
 inline void ToFloatArray(const FixedDecimal* x, float* out, int count) {
   int i = 0;
+#if defined(VELQOR_WIDE_LANES)
+  if (LanesInUse() == 8) i = ToFloatEights(x, out, count);
+#endif
 #if defined(__SSE2__)
   for (; i + 1 < count; i += 2) {
     __m128d d;

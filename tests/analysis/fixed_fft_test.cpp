@@ -282,22 +282,34 @@ void ExpectFastInverseGivesTheTextbookBits() {
   }
 }
 
-// Four lanes where the processor has them, then two lanes as on processors without.
+// Eight and four lanes where the processor has them, then two lanes as on processors
+// without.
 TEST(FixedPointFft, FastFormsGiveTheBitsOfTheTextbookTransform) {
-  for (const bool wide : {true, false}) {
-    SCOPED_TRACE(wide ? "four lanes" : "two lanes");
-    AllowWideLanes(wide);
+  for (const int lanes : {8, 4, 2}) {
+    SCOPED_TRACE(std::to_string(LanesInUse()) + " lanes");
+    LimitLanes(lanes);
     ExpectFastFormsGiveTheTextbookBits();
     ExpectFastInverseGivesTheTextbookBits();
   }
-  AllowWideLanes(true);
+  LimitLanes(8);
 }
 
 // The array conversions against ToFixed and ToFloat one value at a time, on the values
 // where a rounding could differ: halves of a count (m / 32 for odd m gives m × 312.5),
 // negative zero, the smallest floats, the ends of the lanes' range and beyond, and odd
 // lengths that leave a last value alone.
+void ExpectArrayConversionsGiveTheOneByOneBits();
+
 TEST(ArrayConversions, GiveTheBitsOfTheOneByOneConversions) {
+  for (const int lanes : {8, 4, 2}) {
+    SCOPED_TRACE(std::to_string(LanesInUse()) + " lanes");
+    LimitLanes(lanes);
+    ExpectArrayConversionsGiveTheOneByOneBits();
+  }
+  LimitLanes(8);
+}
+
+void ExpectArrayConversionsGiveTheOneByOneBits() {
   std::vector<float> floats = {0.0f, -0.0f, 1e-45f, -1e-45f, 1.17549435e-38f, 128.0f, 255.0f, -36.5f, 2.25e11f,
                                -2.25e11f, 2.3e11f, 3.0e11f, -3.0e11f, 1e14f};
   for (int m = -41; m <= 41; m += 2) floats.push_back(static_cast<float>(m) / 32.0f);
@@ -310,9 +322,10 @@ TEST(ArrayConversions, GiveTheBitsOfTheOneByOneConversions) {
     for (int i = 0; i < length; ++i) ASSERT_EQ(got[i].Raw(), ToFixed(floats[i]).Raw()) << floats[i];
   }
   for (const float bad : {1e30f, std::numeric_limits<float>::infinity(), std::nanf("")}) {
-    const float pair[2] = {1.0f, bad};
-    FixedDecimal out[2];
-    EXPECT_THROW(ToFixedArray(pair, out, 2), std::overflow_error) << bad;
+    const float values[9] = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, bad, 1.0f};
+    FixedDecimal out[9];
+    EXPECT_THROW(ToFixedArray(values + 6, out, 2), std::overflow_error) << bad;
+    EXPECT_THROW(ToFixedArray(values, out, 9), std::overflow_error) << bad;
   }
 
   std::vector<FixedDecimal> counts;
@@ -352,14 +365,15 @@ void ReferenceMagnitudes(const FftArrays& w, int lines, bool roundDown, FixedDec
 
 void ExpectFastMagnitudesGiveTheLineByLineBits();
 
-// Four lanes where the processor has them, then two lanes as on processors without.
+// Eight and four lanes where the processor has them, then two lanes as on processors
+// without.
 TEST(NormaliseMagnitudes, FastFormsGiveTheBitsOfTheLineByLineForm) {
-  for (const bool wide : {true, false}) {
-    SCOPED_TRACE(wide ? "four lanes" : "two lanes");
-    AllowWideLanes(wide);
+  for (const int lanes : {8, 4, 2}) {
+    SCOPED_TRACE(std::to_string(LanesInUse()) + " lanes");
+    LimitLanes(lanes);
     ExpectFastMagnitudesGiveTheLineByLineBits();
   }
-  AllowWideLanes(true);
+  LimitLanes(8);
 }
 
 void ExpectFastMagnitudesGiveTheLineByLineBits() {
