@@ -2,6 +2,7 @@
 
 #include "analysis/channel_transform.h"
 #include "analysis/fixed_math.h"
+#include "analysis/spectrum_lines.h"
 #include "common/rounding.h"
 
 namespace velqor {
@@ -39,10 +40,7 @@ void ComputeBlockSpectrum(SampleBlock& block, const SpectralFactors& factors, in
       s.BlockCoefficients.im[c][k] = s.Fft.im[k];
     }
     const FixedDecimal a = Times(moments.deviation, scale);
-    for (int k = 1; k <= 128; ++k) {
-      const FixedDecimal b = Times(a, magnitude[k]);
-      s.BlockSpectrum[c][k] = static_cast<float>(b.ToDouble() * static_cast<double>(factors[k]));
-    }
+    WeightedLinesToFloat(a, magnitude + 1, factors.data() + 1, s.BlockSpectrum[c].data() + 1, 128);
     for (int k = 1; k <= 64; ++k) s.SpectrumStore[blockCount][c][k] = s.BlockSpectrum[c][k];
   }
   for (int c = 1; c <= 2; ++c) {

@@ -1,11 +1,13 @@
 #include "analysis/long_recording_block.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/channel_transform.h"
 #include "analysis/correlation.h"
 #include "analysis/fixed_math.h"
 #include "analysis/mains_filter.h"
+#include "analysis/spectrum_lines.h"
 
 namespace velqor {
 namespace {
@@ -49,9 +51,19 @@ void RemoveOffsetAndArtefacts(SampleBlock& block, bool removeArtefacts, GoodSamp
   for (int c = 1; c <= 2; ++c) {
     float* s = block.ch[c].data();
     float* list = good.list[c].data();
+    // The good samples in order, without a branch per sample: each is written to the next
+    // free place and kept by moving on; only the kept ones go to the list, whose places
+    // beyond them keep what they held.
+    float kept[kBlockSamples + 2];
     int count = 0;
-    for (int n = 1; n <= kBlockSamples; ++n)
-      if (std::fabs(s[n]) < 32.0f) list[++count] = s[n];
+    bool beyond = false;
+    for (int n = 1; n <= kBlockSamples; ++n) {
+      kept[count + 1] = s[n];
+      count += std::fabs(s[n]) < 32.0f ? 1 : 0;
+      beyond |= s[n] > 36.0f || s[n] < -36.0f;
+    }
+    std::copy(kept + 1, kept + 1 + count, list + 1);
+    if (!beyond) continue;  // no sample to replace: the loop below would change nothing
     int k = 0;
     for (int n = 1; n <= kBlockSamples; ++n) {
       if (s[n] > 36.0f) {
@@ -83,12 +95,8 @@ void ComputeBlockSpectrum(const SampleBlock& block, const SpectralFactors& facto
       s.BlockCoefficients.im[c][k] = s.Fft.im[k];
     }
     const FixedDecimal a = Times(moments.deviation, scale);
-    for (int k = 1; k <= 128; ++k)
-      s.TickSpectrum[c][k] = ToFixed(Times(a, magnitude[k]).ToDouble() * static_cast<double>(factors[k]));
-    for (int k = 1; k <= 64; ++k) {
-      const FixedDecimal prev = s.PageMeanSpectrum[c][k];
-      s.PageMeanSpectrum[c][k] = prev + Divided(s.TickSpectrum[c][k] - prev, pageTick);
-    }
+    WeightedLinesToFixed(a, magnitude + 1, factors.data() + 1, s.TickSpectrum[c].data() + 1, 128);
+    RunningMeanLines(s.TickSpectrum[c].data() + 1, s.PageMeanSpectrum[c].data() + 1, pageTick, 64);
   }
 }
 
