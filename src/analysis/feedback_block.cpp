@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/artefact_pairs.h"
+#include "analysis/chain_smoothing.h"
 #include "analysis/channel_transform.h"
 #include "analysis/correlation.h"
 #include "analysis/fixed_math.h"
@@ -12,22 +13,14 @@ namespace {
 
 constexpr int kN = kFeedbackSamples;
 
-// s(i) := (s(i) + w × s(i − 1) + w × s(i + 1)) / d in place, ascending, with the ends
-// copied into the scratch slots first. Products are FixedDecimal products, the
-// division is in double. Each channel is a chain of its own (s(i − 1) is already
-// smoothed); the two chains run side by side so that the processor can overlap them.
+// The ends copied into the scratch slots, then the smoothing of both channels.
 template <int64_t num, int64_t den>
 void SmoothFixed(FeedbackBlockState& st, FixedDecimal w, double d) {
-  FixedDecimal* a = st.WorkingBlock[1].data();
-  FixedDecimal* b = st.WorkingBlock[2].data();
-  a[0] = a[1];
-  a[kN + 1] = a[kN];
-  b[0] = b[1];
-  b[kN + 1] = b[kN];
-  for (int i = 1; i <= kN; ++i) {
-    a[i] = DividedByRatio<num, den>(a[i] + Times(w, a[i + 1]) + Times(w, a[i - 1]), d);
-    b[i] = DividedByRatio<num, den>(b[i] + Times(w, b[i + 1]) + Times(w, b[i - 1]), d);
+  for (int c = 1; c <= 2; ++c) {
+    st.WorkingBlock[c][0] = st.WorkingBlock[c][1];
+    st.WorkingBlock[c][kN + 1] = st.WorkingBlock[c][kN];
   }
+  SmoothChannels<num, den>(st.WorkingBlock[1].data(), st.WorkingBlock[2].data(), kN, w, d);
 }
 
 // FixedDecimal throughout: means as quotients in double, products rounded.

@@ -1,0 +1,167 @@
+#include "analysis/chain_smoothing.h"
+
+#include <cstdint>
+
+#include "analysis/fixed_math.h"
+
+namespace velqor {
+
+// The lane form. The chain is y(i) = Divided(S(i) + t(i − 1), d) with S(i) = x(i) +
+// Times(w, x(i + 1)) (known from the start) and t(i) = Times(w, y(i)), t(0) from x(0).
+// Only t(i − 1) ties a sample to the one before, and it is a whole count close to what
+// the same recurrence in real numbers gives. So:
+//  1. the real-number recurrence, truncated to 17 terms of its geometric series (it
+//     shrinks by w / d = 1/12 or 3/16 a step), gives each t(i) as a real number u, and
+//     p(i) = round(u − 0.45);
+//  2. for every sample at once, y and t are worked out for t(i − 1) = p(i − 1) and
+//     p(i − 1) + 1, in the lanes, with the same operations and roundings as Divided and
+//     Times (see below);
+//  3. one pass along the chain picks, from the t it has, the worked-out y and t.
+// Step 3 follows the real chain exactly; the prediction only decides which two cases are
+// worked out. The chain's y strays from the real-number one by the roundings, about a
+// count at most, so its t lies within w·(1 + the truncation) < 0.45 of u, and round(u −
+// 0.45) and the next count are the two wholes around u that it can round to. Where it
+// is neither (values so large that the truncation counts), the pass stops there and the
+// caller goes on with the scalar form from that sample.
+//
+// Divided(v, d) in the lanes: the count's double (exact below 2^51, checked), / 10000,
+// / d, × 10000, the magic rounding below 2^51 (checked): ToDouble, the division and
+// ToFixed, in their order. Times(w, y) in the lanes: the counts' product in double,
+// exact below 2^52 (checked), / 10000, rounded to the nearest whole, halves to even:
+// a product ≡ 5000 (mod 10000) gives an exact half, which the division keeps; any other
+// quotient is at least 10^-4 from a half, far beyond the division's error, so the
+// rounding is Times's own.
+#if defined(VELQOR_WIDE_LANES)
+namespace {
+
+constexpr int kTaps = 17;
+constexpr int kMaxSamples = 256;
+constexpr double kExactProducts = 4503599627370496.0;  // 2^52
+
+VELQOR_EIGHT_LANES inline __m512d DividedEight(__m512d v, double d, __mmask8& ok) {
+  const __m512d scale = _mm512_set1_pd(10000.0);
+  const __m512d s = _mm512_mul_pd(_mm512_div_pd(_mm512_div_pd(v, scale), _mm512_set1_pd(d)), scale);
+  ok &= _mm512_cmp_pd_mask(_mm512_abs_pd(v), _mm512_set1_pd(kLaneLimit), _CMP_LT_OQ);
+  ok &= _mm512_cmp_pd_mask(_mm512_abs_pd(s), _mm512_set1_pd(kLaneLimit), _CMP_LT_OQ);
+  return _mm512_cvtepi64_pd(RoundScaled8(s));  // the count, as an exact double
+}
+
+VELQOR_EIGHT_LANES inline __m512d TimesEight(__m512d y, double w, __mmask8& ok) {
+  const __m512d product = _mm512_mul_pd(y, _mm512_set1_pd(w));
+  ok &= _mm512_cmp_pd_mask(_mm512_abs_pd(product), _mm512_set1_pd(kExactProducts), _CMP_LT_OQ);
+  const __m512d q = _mm512_div_pd(product, _mm512_set1_pd(10000.0));
+  return _mm512_maskz_roundscale_pd(0xFF, q, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+}
+
+VELQOR_EIGHT_LANES inline __m512d Load(const int64_t* p) { return _mm512_cvtepi64_pd(_mm512_loadu_si512(p)); }
+VELQOR_EIGHT_LANES inline void Store(int64_t* p, __m512d v) { _mm512_storeu_si512(p, _mm512_cvtpd_epi64(v)); }
+
+// What steps 1 and 2 work out for one channel, by sample.
+struct ChainCases {
+  alignas(64) int64_t p[kMaxSamples + 8];
+  alignas(64) int64_t y[2][kMaxSamples + 8];
+  alignas(64) int64_t t[2][kMaxSamples + 8];
+  int64_t t0;
+};
+
+// Steps 1 and 2 for one channel; false when a value is outside the lanes' range.
+VELQOR_EIGHT_LANES bool WorkOutCases(const FixedDecimal* x, int n, FixedDecimal w, double d, ChainCases& cases) {
+  const double wc = static_cast<double>(w.Raw());
+  __mmask8 ok = 0xFF;
+  // Counts: x(i) at xs[i], i = 0..n + 1.
+  alignas(64) int64_t xs[kMaxSamples + 16];
+  for (int i = 0; i <= n + 1; ++i) {
+    xs[i] = x[i].Raw();
+    if (xs[i] <= -(int64_t{1} << 50) || xs[i] >= (int64_t{1} << 50)) return false;
+  }
+  // S(i) for i = 1..n at s[kTaps + i]; s[kTaps] = d·y(0) so that y(0) is term 0 of the
+  // series; zeros before it.
+  alignas(64) double s[kTaps + kMaxSamples + 8];
+  for (int i = 0; i < kTaps; ++i) s[i] = 0.0;
+  s[kTaps] = d * static_cast<double>(xs[0]);
+  for (int i = 1; i <= n; i += 8) {
+    const __m512d next = TimesEight(_mm512_cvtepi64_pd(_mm512_loadu_si512(xs + i + 1)), wc, ok);
+    _mm512_storeu_pd(s + kTaps + i, _mm512_add_pd(_mm512_cvtepi64_pd(_mm512_loadu_si512(xs + i)), next));
+  }
+  // 1. The predictions p(i), i = 0..n − 1: y(i) ≈ Σ r^k S(i − k) / d, t ≈ y·w.
+  const double r = wc / 10000.0 / d;
+  double c[kTaps];
+  c[0] = 1.0 / d;
+  for (int k = 1; k < kTaps; ++k) c[k] = c[k - 1] * r;
+  for (int i = 0; i < n; i += 8) {
+    __m512d y = _mm512_setzero_pd();
+    for (int k = 0; k < kTaps; ++k) y = _mm512_add_pd(y, _mm512_mul_pd(_mm512_set1_pd(c[k]), _mm512_loadu_pd(s + kTaps + i - k)));
+    const __m512d t = _mm512_sub_pd(_mm512_mul_pd(y, _mm512_set1_pd(wc / 10000.0)), _mm512_set1_pd(0.45));
+    _mm512_storeu_si512(cases.p + i, _mm512_cvtpd_epi64(t));
+  }
+  // 2. Every sample's y and t for the two cases the prediction leaves.
+  for (int i = 1; i <= n; i += 8) {
+    const __m512d base = _mm512_add_pd(_mm512_loadu_pd(s + kTaps + i), Load(cases.p + i - 1));
+    for (int k = 0; k < 2; ++k) {
+      const __m512d y = DividedEight(_mm512_add_pd(base, _mm512_set1_pd(k)), d, ok);
+      Store(cases.y[k] + i, y);
+      Store(cases.t[k] + i, TimesEight(y, wc, ok));
+    }
+  }
+  cases.t0 = Times(w, x[0]).Raw();
+  return ok == 0xFF;
+}
+
+// One step of step 3: the case the chain's t(i − 1) falls in, chosen without a branch
+// (both cases' values are loaded before t is known); false when it is neither.
+inline bool Follow(const ChainCases& c, int i, int64_t& t, FixedDecimal* x) {
+  const int64_t p = c.p[i - 1];
+  const int64_t second = -static_cast<int64_t>(t != p);  // all ones for the second case: a mask, not a branch
+  const int64_t y = c.y[0][i] ^ ((c.y[0][i] ^ c.y[1][i]) & second);
+  const int64_t next = c.t[0][i] ^ ((c.t[0][i] ^ c.t[1][i]) & second);
+  if (static_cast<uint64_t>(t - p) > 1) return false;
+  x[i] = FixedDecimal::FromRaw(y);
+  t = next;
+  return true;
+}
+
+}  // namespace
+
+void SmoothAheadEight(FixedDecimal* a, FixedDecimal* b, int n, FixedDecimal w, double d, int& doneA, int& doneB) {
+  doneA = doneB = 1;
+  if (n % 8 != 0 || n > kMaxSamples) return;
+  ChainCases ca, cb;
+  if (!WorkOutCases(a, n, w, d, ca) || !WorkOutCases(b, n, w, d, cb)) return;
+  // 3. Along both chains side by side, so that the processor overlaps them; a chain
+  // whose t is none of its cases stops there.
+  int64_t ta = ca.t0, tb = cb.t0;
+  doneA = doneB = n + 1;
+  for (int i = 1; i <= n; ++i) {
+    if (doneA > n && !Follow(ca, i, ta, a)) doneA = i;
+    if (doneB > n && !Follow(cb, i, tb, b)) doneB = i;
+  }
+}
+#else
+void SmoothAheadEight(FixedDecimal*, FixedDecimal*, int, FixedDecimal, double, int& doneA, int& doneB) {
+  doneA = doneB = 1;
+}
+#endif
+
+template <int64_t num, int64_t den>
+void SmoothChannels(FixedDecimal* a, FixedDecimal* b, int n, FixedDecimal w, double d) {
+  auto step = [&](FixedDecimal* x, int i) {
+    x[i] = DividedByRatio<num, den>(x[i] + Times(w, x[i + 1]) + Times(w, x[i - 1]), d);
+  };
+  if (LanesInUse() == 8) {
+    int doneA, doneB;
+    SmoothAheadEight(a, b, n, w, d, doneA, doneB);
+    for (int i = doneA; i <= n; ++i) step(a, i);
+    for (int i = doneB; i <= n; ++i) step(b, i);
+    return;
+  }
+  // The two chains side by side, so that the processor can overlap them.
+  for (int i = 1; i <= n; ++i) {
+    step(a, i);
+    step(b, i);
+  }
+}
+
+template void SmoothChannels<6, 5>(FixedDecimal*, FixedDecimal*, int, FixedDecimal, double);
+template void SmoothChannels<8, 5>(FixedDecimal*, FixedDecimal*, int, FixedDecimal, double);
+
+}  // namespace velqor
