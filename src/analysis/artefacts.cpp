@@ -1,16 +1,9 @@
 #include "analysis/artefacts.h"
 
 #include "analysis/artefact_pairs.h"
+#include "analysis/chain_smoothing.h"
 
 namespace velqor {
-namespace {
-
-float Smoothed(float before, float here, float after) {
-  return static_cast<float>((static_cast<double>(here) + 0.3 * static_cast<double>(before) +
-                             0.3 * static_cast<double>(after)) / 1.6);
-}
-
-}  // namespace
 
 bool CheckArtefactThreshold(const SampleBlock& block, int16_t threshold) {
   const float top = static_cast<float>(128 + threshold);
@@ -39,18 +32,12 @@ void RepairArtefacts(SampleBlock& block, SampleBlock& lastGood) {
       block(i, 2) = lastGood(i, 2);
     }
   }
-  // In place, ascending: s(i - 1) is already smoothed when s(i) is formed. The two
-  // channels are independent chains, run side by side so that they overlap.
-  float* a = block.ch[1].data();
-  float* b = block.ch[2].data();
-  a[0] = a[1];
-  a[kBlockSamples + 1] = a[kBlockSamples];
-  b[0] = b[1];
-  b[kBlockSamples + 1] = b[kBlockSamples];
-  for (int i = 1; i <= kBlockSamples; ++i) {
-    a[i] = Smoothed(a[i - 1], a[i], a[i + 1]);
-    b[i] = Smoothed(b[i - 1], b[i], b[i + 1]);
+  // In place, ascending: s(i - 1) is already smoothed when s(i) is formed.
+  for (int c = 1; c <= 2; ++c) {
+    block.ch[c][0] = block.ch[c][1];
+    block.ch[c][kBlockSamples + 1] = block.ch[c][kBlockSamples];
   }
+  SmoothFloatChannels(block.ch[1].data(), block.ch[2].data(), kBlockSamples);
 }
 
 }  // namespace velqor

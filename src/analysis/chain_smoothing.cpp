@@ -1,6 +1,8 @@
 #include "analysis/chain_smoothing.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "analysis/fixed_math.h"
 
@@ -120,8 +122,8 @@ inline bool Follow(const ChainCases& c, int i, int64_t& t, FixedDecimal* x) {
   return true;
 }
 
-}  // namespace
-
+// Smooths a[1..] and b[1..] as far as it can and answers, for each, the first sample it
+// left (n + 1 when all are done, 1 when none); the caller smooths the rest.
 void SmoothAheadEight(FixedDecimal* a, FixedDecimal* b, int n, FixedDecimal w, double d, int& doneA, int& doneB) {
   doneA = doneB = 1;
   if (n % 8 != 0 || n > kMaxSamples) return;
@@ -136,11 +138,123 @@ void SmoothAheadEight(FixedDecimal* a, FixedDecimal* b, int n, FixedDecimal w, d
     if (doneB > n && !Follow(cb, i, tb, b)) doneB = i;
   }
 }
+
+}  // namespace
 #else
+namespace {
 void SmoothAheadEight(FixedDecimal*, FixedDecimal*, int, FixedDecimal, double, int& doneA, int& doneB) {
   doneA = doneB = 1;
 }
+}  // namespace
 #endif
+
+namespace {
+
+float Smoothed(float before, float here, float after) {
+  return static_cast<float>((static_cast<double>(here) + 0.3 * static_cast<double>(before) +
+                             0.3 * static_cast<double>(after)) / 1.6);
+}
+
+}  // namespace
+
+// The float chain's lane form follows the same plan as the one above, with floats for
+// counts: the real-number recurrence (shrinking by 0.3 / 1.6 a step) predicts each sample
+// as the float p(i) nearest to it; every sample is worked out for s(i − 1) = p(i − 1) and
+// the floats next to it on either side, each lane doing Smoothed's operations in its
+// order on the same doubles; the pass along the chain picks by the float it has. Each
+// step's rounding to float strays by half a float step, shrunk by 3/16 a step after, so
+// the chain stays within 0.62 of a step of the real recurrence, and within 1.12 of p: the
+// next float on either side at most. Where a float is not among the three (a step of a
+// different size across a power of two), the pass stops and the scalar form goes on.
+#if defined(VELQOR_WIDE_LANES)
+namespace {
+
+struct FloatChainCases {
+  alignas(64) int32_t p[kMaxSamples + 8];     // the predicted floats' bits
+  alignas(64) int32_t y[3][kMaxSamples + 8];  // the smoothed floats' bits, by case
+};
+
+VELQOR_EIGHT_LANES bool WorkOutFloatCases(const float* x, int n, FloatChainCases& cases) {
+  if (!std::isfinite(x[0]) || !std::isfinite(x[n + 1])) return false;
+  const __m512d weight = _mm512_set1_pd(0.3), divisor = _mm512_set1_pd(1.6);
+  alignas(64) double s[kTaps + kMaxSamples + 8];
+  for (int i = 0; i < kTaps; ++i) s[i] = 0.0;
+  s[kTaps] = 1.6 * static_cast<double>(x[0]);
+  __mmask8 finite = 0xFF;
+  for (int i = 1; i <= n; i += 8) {
+    const __m512d here = _mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(x + i));
+    finite &= _mm512_cmp_pd_mask(_mm512_abs_pd(here), _mm512_set1_pd(HUGE_VAL), _CMP_LT_OQ);
+    const __m512d after = _mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(x + i + 1));
+    _mm512_storeu_pd(s + kTaps + i, _mm512_add_pd(here, _mm512_mul_pd(weight, after)));
+  }
+  if (finite != 0xFF) return false;
+  double c[kTaps];
+  c[0] = 1.0 / 1.6;
+  for (int k = 1; k < kTaps; ++k) c[k] = c[k - 1] * (0.3 / 1.6);
+  for (int i = 0; i < n; i += 8) {
+    __m512d y = _mm512_setzero_pd();
+    for (int k = 0; k < kTaps; ++k) y = _mm512_add_pd(y, _mm512_mul_pd(_mm512_set1_pd(c[k]), _mm512_loadu_pd(s + kTaps + i - k)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cases.p + i), _mm256_castps_si256(_mm512_maskz_cvtpd_ps(0xFF, y)));
+  }
+  for (int i = 1; i <= n; i += 8) {
+    const __m256i predicted = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cases.p + i - 1));
+    const __m512d here = _mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(x + i));
+    const __m512d after = _mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(x + i + 1));
+    for (int k = 0; k < 3; ++k) {
+      const __m256 before = _mm256_castsi256_ps(_mm256_add_epi32(predicted, _mm256_set1_epi32(k - 1)));
+      const __m512d a = _mm512_add_pd(here, _mm512_mul_pd(weight, _mm512_maskz_cvtps_pd(0xFF, before)));
+      const __m512d sum = _mm512_add_pd(a, _mm512_mul_pd(weight, after));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(cases.y[k] + i),
+                          _mm256_castps_si256(_mm512_maskz_cvtpd_ps(0xFF, _mm512_div_pd(sum, divisor))));
+    }
+  }
+  return true;
+}
+
+// One step along a float chain: the case its float falls in, chosen with masks.
+inline bool FollowFloat(const FloatChainCases& c, int i, int32_t& bits, float* x) {
+  const int64_t k = static_cast<int64_t>(bits) - c.p[i - 1];  // −1, 0 or 1
+  const int32_t first = -static_cast<int32_t>(k < 0), last = -static_cast<int32_t>(k > 0);
+  const int32_t middle = c.y[1][i];
+  const int32_t y = middle ^ ((middle ^ c.y[0][i]) & first) ^ ((middle ^ c.y[2][i]) & last);
+  if (static_cast<uint64_t>(k + 1) > 2) return false;
+  std::memcpy(x + i, &y, sizeof y);
+  bits = y;
+  return true;
+}
+
+void SmoothFloatsAheadEight(float* a, float* b, int n, int& doneA, int& doneB) {
+  doneA = doneB = 1;
+  if (n % 8 != 0 || n > kMaxSamples) return;
+  FloatChainCases ca, cb;
+  if (!WorkOutFloatCases(a, n, ca) || !WorkOutFloatCases(b, n, cb)) return;
+  int32_t ta, tb;
+  std::memcpy(&ta, a, sizeof ta);
+  std::memcpy(&tb, b, sizeof tb);
+  doneA = doneB = n + 1;
+  for (int i = 1; i <= n; ++i) {
+    if (doneA > n && !FollowFloat(ca, i, ta, a)) doneA = i;
+    if (doneB > n && !FollowFloat(cb, i, tb, b)) doneB = i;
+  }
+}
+
+}  // namespace
+#else
+namespace {
+void SmoothFloatsAheadEight(float*, float*, int, int& doneA, int& doneB) { doneA = doneB = 1; }
+}  // namespace
+#endif
+
+void SmoothFloatChannels(float* a, float* b, int n) {
+  int doneA = 1, doneB = 1;
+  if (LanesInUse() == 8) SmoothFloatsAheadEight(a, b, n, doneA, doneB);
+  // The two chains side by side, so that the processor can overlap them.
+  int i = doneA < doneB ? doneA : doneB;
+  for (; i <= n; ++i) {
+    if (i >= doneA) a[i] = Smoothed(a[i - 1], a[i], a[i + 1]);
+    if (i >= doneB) b[i] = Smoothed(b[i - 1], b[i], b[i + 1]);
+  }
+}
 
 template <int64_t num, int64_t den>
 void SmoothChannels(FixedDecimal* a, FixedDecimal* b, int n, FixedDecimal w, double d) {

@@ -1,5 +1,5 @@
 #pragma once
-// The feedback window's smoothings, s(i) := (s(i) + w·s(i + 1) + w·s(i − 1)) / d in place,
+// The windows' smoothings. The feedback window's, s(i) := (s(i) + w·s(i + 1) + w·s(i − 1)) / d in place,
 // ascending, so that s(i − 1) is already smoothed when s(i) is formed: products are
 // FixedDecimal products, the division is Divided's (in double). Each value waits for the
 // one before it; where the processor has eight lanes, most of that wait is taken away.
@@ -12,8 +12,9 @@ namespace velqor {
 template <int64_t num, int64_t den>
 void SmoothChannels(FixedDecimal* a, FixedDecimal* b, int n, FixedDecimal w, double d);
 
-// The lane form: smooths a[1..] and b[1..] as far as it can and answers, for each, the
-// first sample it left (n + 1 when all are done, 1 when none); the caller smooths the rest.
-void SmoothAheadEight(FixedDecimal* a, FixedDecimal* b, int n, FixedDecimal w, double d, int& doneA, int& doneB);
+// The analysis repair's smoothing of floats, s(i) := float((s(i) + 0.3·s(i − 1) +
+// 0.3·s(i + 1)) / 1.6) formed in double in that order, in place and ascending over x[1..n]
+// of both channels, with x[0] and x[n + 1] set by the caller.
+void SmoothFloatChannels(float* a, float* b, int n);
 
 }  // namespace velqor

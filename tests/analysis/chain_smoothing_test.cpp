@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -81,6 +84,60 @@ TEST(ChainSmoothing, EveryLaneWidthGivesTheTextbookChain) {
           ASSERT_EQ(b[k].Raw(), wantB[k].Raw()) << "block " << i + 1 << " sample " << k << " w " << f.w.Raw();
         }
       }
+    }
+  }
+  LimitLanes(8);
+}
+
+using Floats = std::vector<float>;  // 0..n + 1, the ends copied
+
+void FloatReference(Floats& x, int n) {
+  for (int i = 1; i <= n; ++i)
+    x[i] = static_cast<float>((static_cast<double>(x[i]) + 0.3 * static_cast<double>(x[i - 1]) +
+                               0.3 * static_cast<double>(x[i + 1])) / 1.6);
+}
+
+// Blocks of 256 samples as the analysis repair gets them: one-decimal values around the
+// zero line, whole bytes, values that cross 128 and 64 (where the float step halves),
+// small values crossing zero, a constant block, and blocks with an infinity or a NaN,
+// which the lanes leave to the scalar form.
+std::vector<Floats> FloatFixtures() {
+  std::mt19937_64 rng(37);
+  std::uniform_int_distribution<int> tenths(880, 1680), byte(0, 255);
+  std::uniform_real_distribution<float> small(-1e-3f, 1e-3f);
+  std::vector<Floats> all;
+  for (int kind = 0; kind < 7; ++kind) {
+    Floats x(258);
+    for (int i = 1; i <= 256; ++i) {
+      switch (kind) {
+        case 0: x[i] = static_cast<float>(tenths(rng) / 10.0); break;
+        case 1: x[i] = static_cast<float>(byte(rng)); break;
+        case 2: x[i] = i % 2 ? 127.99f : (i % 3 ? 128.0f : 64.0f); break;
+        case 3: x[i] = small(rng); break;
+        case 4: x[i] = 128.0f; break;
+        case 5: x[i] = i == 100 ? std::numeric_limits<float>::infinity() : static_cast<float>(byte(rng)); break;
+        default: x[i] = i == 200 ? std::nanf("") : static_cast<float>(byte(rng)); break;
+      }
+    }
+    x[0] = x[1];
+    x[257] = x[256];
+    all.push_back(x);
+  }
+  return all;
+}
+
+TEST(ChainSmoothing, FloatChainsAtEveryLaneWidthGiveTheTextbookChain) {
+  const std::vector<Floats> blocks = FloatFixtures();
+  for (const int lanes : {8, 2}) {
+    SCOPED_TRACE(std::to_string(LanesInUse()) + " lanes");
+    LimitLanes(lanes);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      Floats a = blocks[i], b = blocks[(i + 1) % blocks.size()], wantA = a, wantB = b;
+      FloatReference(wantA, 256);
+      FloatReference(wantB, 256);
+      SmoothFloatChannels(a.data(), b.data(), 256);
+      ASSERT_EQ(std::memcmp(a.data(), wantA.data(), a.size() * sizeof(float)), 0) << "block " << i;
+      ASSERT_EQ(std::memcmp(b.data(), wantB.data(), b.size() * sizeof(float)), 0) << "block " << i + 1;
     }
   }
   LimitLanes(8);
