@@ -7,16 +7,9 @@
 namespace velqor {
 
 ChannelMoments MeanAndDeviation(const FixedDecimal* x, int n) {
-  FixedDecimal sum;
-  for (int i = 1; i <= n; ++i) sum += x[i];
   ChannelMoments m;
-  m.mean = Divided(sum, n);
-  FixedDecimal dev;
-  for (int i = 1; i <= n; ++i) {
-    const FixedDecimal d = m.mean - x[i];
-    dev += d < FixedDecimal() ? -d : d;
-  }
-  m.deviation = Divided(dev, n);
+  m.mean = Divided(SumOf(x + 1, n), n);
+  m.deviation = Divided(SumOfDistances(x + 1, n, m.mean), n);
   return m;
 }
 

@@ -323,27 +323,58 @@ VELQOR_EIGHT_LANES void LaneStageEight(FixedDecimal* re, FixedDecimal* im, int n
   }
 }
 
-// The third stage (le2 = 4) two blocks at a time: blocks (a0..a3 p0..p3) at b and b + 8
-// regrouped into the a lines and the p lines, twiddles 1..4 twice.
-VELQOR_EIGHT_LANES void ThirdStageEight(FixedDecimal* re, FixedDecimal* im, int n, const Twiddles& tw) {
-  const double wr[8] = {tw.ur[3], tw.ur[4], tw.ur[5], tw.ur[6], tw.ur[3], tw.ur[4], tw.ur[5], tw.ur[6]};
-  const double wi[8] = {tw.ui[3], tw.ui[4], tw.ui[5], tw.ui[6], tw.ui[3], tw.ui[4], tw.ui[5], tw.ui[6]};
-  const __m512d ur = _mm512_loadu_pd(wr), ui = _mm512_loadu_pd(wi);
-  const __m512i firstHalves = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
-  const __m512i secondHalves = _mm512_setr_epi64(4, 5, 6, 7, 12, 13, 14, 15);
+// A stage with le2 = 2 or 4 on sixteen lines (four or two blocks) at a time: the blocks'
+// lines are regrouped into the a lines and the p lines (gather, from the two vectors of
+// eight), twiddled and summed as above, and put back (scatter) in their places.
+struct Regrouping {
+  __m512i aLines, pLines, firstEight, secondEight;
+};
+
+VELQOR_EIGHT_LANES inline void RegroupedStageEight(FixedDecimal* re, FixedDecimal* im, int n, const Regrouping& g,
+                                                   __m512d ur, __m512d ui) {
   for (int b = 1; b + 15 <= n; b += 16) {
     const __m512i r1 = Load8(re + b), r2 = Load8(re + b + 8), i1 = Load8(im + b), i2 = Load8(im + b + 8);
-    const __m512i ar = _mm512_permutex2var_epi64(r1, firstHalves, r2);
-    const __m512i pr = _mm512_permutex2var_epi64(r1, secondHalves, r2);
-    const __m512i ai = _mm512_permutex2var_epi64(i1, firstHalves, i2);
-    const __m512i pi = _mm512_permutex2var_epi64(i1, secondHalves, i2);
-    const LaneEight t = TwiddledEight(pr, pi, ur, ui);
+    const __m512i ar = _mm512_permutex2var_epi64(r1, g.aLines, r2);
+    const __m512i ai = _mm512_permutex2var_epi64(i1, g.aLines, i2);
+    const LaneEight t = TwiddledEight(_mm512_permutex2var_epi64(r1, g.pLines, r2),
+                                      _mm512_permutex2var_epi64(i1, g.pLines, i2), ur, ui);
     const __m512i nar = _mm512_add_epi64(ar, t.re), npr = _mm512_sub_epi64(ar, t.re);
     const __m512i nai = _mm512_add_epi64(ai, t.im), npi = _mm512_sub_epi64(ai, t.im);
-    Store8(re + b, _mm512_permutex2var_epi64(nar, firstHalves, npr));
-    Store8(re + b + 8, _mm512_permutex2var_epi64(nar, secondHalves, npr));
-    Store8(im + b, _mm512_permutex2var_epi64(nai, firstHalves, npi));
-    Store8(im + b + 8, _mm512_permutex2var_epi64(nai, secondHalves, npi));
+    Store8(re + b, _mm512_permutex2var_epi64(nar, g.firstEight, npr));
+    Store8(re + b + 8, _mm512_permutex2var_epi64(nar, g.secondEight, npr));
+    Store8(im + b, _mm512_permutex2var_epi64(nai, g.firstEight, npi));
+    Store8(im + b + 8, _mm512_permutex2var_epi64(nai, g.secondEight, npi));
+  }
+}
+
+// le2 = 2: blocks (a0 a1 p0 p1), twiddles 1 and 2 four times.
+VELQOR_EIGHT_LANES void SecondStageEight(FixedDecimal* re, FixedDecimal* im, int n, const Twiddles& tw) {
+  const Regrouping g = {_mm512_setr_epi64(0, 1, 4, 5, 8, 9, 12, 13), _mm512_setr_epi64(2, 3, 6, 7, 10, 11, 14, 15),
+                        _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11), _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15)};
+  const double wr[8] = {tw.ur[1], tw.ur[2], tw.ur[1], tw.ur[2], tw.ur[1], tw.ur[2], tw.ur[1], tw.ur[2]};
+  const double wi[8] = {tw.ui[1], tw.ui[2], tw.ui[1], tw.ui[2], tw.ui[1], tw.ui[2], tw.ui[1], tw.ui[2]};
+  RegroupedStageEight(re, im, n, g, _mm512_loadu_pd(wr), _mm512_loadu_pd(wi));
+}
+
+// le2 = 4: blocks (a0..a3 p0..p3), twiddles 1..4 twice.
+VELQOR_EIGHT_LANES void ThirdStageEight(FixedDecimal* re, FixedDecimal* im, int n, const Twiddles& tw) {
+  const __m512i firstHalves = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
+  const __m512i secondHalves = _mm512_setr_epi64(4, 5, 6, 7, 12, 13, 14, 15);
+  const Regrouping g = {firstHalves, secondHalves, firstHalves, secondHalves};
+  const double wr[8] = {tw.ur[3], tw.ur[4], tw.ur[5], tw.ur[6], tw.ur[3], tw.ur[4], tw.ur[5], tw.ur[6]};
+  const double wi[8] = {tw.ui[3], tw.ui[4], tw.ui[5], tw.ui[6], tw.ui[3], tw.ui[4], tw.ui[5], tw.ui[6]};
+  RegroupedStageEight(re, im, n, g, _mm512_loadu_pd(wr), _mm512_loadu_pd(wi));
+}
+
+// The first stage eight lines at a time, as FirstStageWide: neighbours swapped within
+// each 128-bit part, sums in the even lanes and differences in the odd ones.
+VELQOR_EIGHT_LANES void FirstStageEight(FixedDecimal* re, FixedDecimal* im, int n) {
+  for (int i = 1; i + 7 <= n; i += 8) {
+    for (FixedDecimal* p : {re + i, im + i}) {
+      const __m512i v = Load8(p);
+      const __m512i w = _mm512_maskz_shuffle_epi32(0xFFFF, v, _MM_PERM_BADC);  // neighbours swapped
+      Store8(p, _mm512_mask_blend_epi64(0xAA, _mm512_add_epi64(v, w), _mm512_sub_epi64(w, v)));
+    }
   }
 }
 
@@ -394,16 +425,22 @@ void Stages(FftArrays& a, int n) {
 #if defined(VELQOR_WIDE_LANES)
       const int lanes = LanesInUse();
       if (n % 8 == 0 && lanes >= 4) {
-        if (le2 == 1)
+        if (lanes == 8 && n % 16 == 0 && le2 <= 4) {
+          if (le2 == 1)
+            FirstStageEight(re, im, n);
+          else if (le2 == 2)
+            SecondStageEight(re, im, n, tw);
+          else
+            ThirdStageEight(re, im, n, tw);
+        } else if (le2 == 1) {
           FirstStageWide(re, im, n);
-        else if (le2 == 2)
+        } else if (le2 == 2) {
           SecondStageWide(re, im, n, tw);
-        else if (le2 == 4 && lanes == 8 && n % 16 == 0)
-          ThirdStageEight(re, im, n, tw);
-        else if (le2 >= 8 && lanes == 8)
+        } else if (le2 >= 8 && lanes == 8) {
           LaneStageEight(re, im, n, le2, tw);
-        else
+        } else {
           LaneStageWide(re, im, n, le2, tw);
+        }
         continue;
       }
 #endif

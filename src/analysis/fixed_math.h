@@ -31,6 +31,15 @@ void LimitLanes(int widest);
 int ToFixedEights(const float* x, FixedDecimal* out, int count);
 int ToFloatEights(const FixedDecimal* x, float* out, int count);
 
+// Sums of counts, in any order: whole numbers add up to the same total in every order
+// (and wrap the same way past 64 bits). Eight lanes where the processor has them.
+// The sum of x[0..count).
+FixedDecimal SumOf(const FixedDecimal* x, int count);
+// The sum of |from − x[i]|, i in [0, count).
+FixedDecimal SumOfDistances(const FixedDecimal* x, int count, FixedDecimal from);
+// x[i] −= v for i in [0, count).
+void SubtractFromEach(FixedDecimal* x, int count, FixedDecimal v);
+
 constexpr double kRoundingMagic = 6755399441055744.0;  // 1.5 × 2^52
 constexpr double kLaneLimit = 2251799813685248.0;      // 2^51: below it the magic forms are exact
 

@@ -41,10 +41,7 @@ void RemoveOffsetAndArtefacts(SampleBlock& block, bool removeArtefacts, GoodSamp
   for (int c = 1; c <= 2; ++c) {
     FixedDecimal x[kBlockSamples + 1];
     ToFixedArray(block.ch[c].data() + 1, x + 1, kBlockSamples);
-    FixedDecimal sum;
-    for (int i = 1; i <= kBlockSamples; ++i) sum += x[i];
-    const FixedDecimal mean = Divided(sum, kBlockSamples);
-    for (int i = 1; i <= kBlockSamples; ++i) x[i] -= mean;
+    SubtractFromEach(x + 1, kBlockSamples, Divided(SumOf(x + 1, kBlockSamples), kBlockSamples));
     ToFloatArray(x + 1, block.ch[c].data() + 1, kBlockSamples);
   }
   if (!removeArtefacts) return;

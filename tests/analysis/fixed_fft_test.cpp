@@ -349,6 +349,35 @@ void ExpectArrayConversionsGiveTheOneByOneBits() {
   }
 }
 
+// The sums of counts in the lanes against one value at a time: lengths that leave a tail,
+// negative counts, and totals that pass 64 bits and wrap.
+TEST(CountSums, EveryLaneWidthGivesTheOneByOneTotals) {
+  std::mt19937_64 rng(41);
+  std::uniform_int_distribution<int64_t> any(-3000000, 3000000);
+  std::vector<FixedDecimal> x;
+  for (int i = 0; i < 77; ++i) x.push_back(FixedDecimal::FromRaw(i % 11 == 0 ? std::numeric_limits<int64_t>::max() - i : any(rng)));
+  const FixedDecimal from = FixedDecimal::FromRaw(-1234567);
+  for (const int lanes : {8, 2}) {
+    SCOPED_TRACE(std::to_string(LanesInUse()) + " lanes");
+    LimitLanes(lanes);
+    for (const int length : {0, 7, 8, 64, 77}) {
+      uint64_t sum = 0, distances = 0;
+      for (int i = 0; i < length; ++i) {
+        sum += static_cast<uint64_t>(x[i].Raw());
+        const uint64_t d = static_cast<uint64_t>(from.Raw()) - static_cast<uint64_t>(x[i].Raw());
+        distances += static_cast<int64_t>(d) < 0 ? 0 - d : d;
+      }
+      EXPECT_EQ(SumOf(x.data(), length).Raw(), static_cast<int64_t>(sum)) << length;
+      EXPECT_EQ(SumOfDistances(x.data(), length, from).Raw(), static_cast<int64_t>(distances)) << length;
+      std::vector<FixedDecimal> y(x.begin(), x.begin() + length);
+      SubtractFromEach(y.data(), length, from);
+      for (int i = 0; i < length; ++i)
+        ASSERT_EQ(y[i].Raw(), static_cast<int64_t>(static_cast<uint64_t>(x[i].Raw()) - static_cast<uint64_t>(from.Raw())));
+    }
+  }
+  LimitLanes(8);
+}
+
 // The magnitudes as first written, one line at a time with the checked conversions.
 void ReferenceMagnitudes(const FftArrays& w, int lines, bool roundDown, FixedDecimal* out) {
   FixedDecimal peak = FixedDecimal::FromRaw(1000);
