@@ -117,6 +117,64 @@ __attribute__((target("avx2"))) int ScaledWide(FixedDecimal* out, int lines, dou
 }
 #endif
 
+#if defined(VELQOR_WIDE_LANES)
+// The magnitudes' passes eight lines at a time, each lane doing MagnitudeQuad's and
+// ScaledQuad's operations in their order with their range checks, and the peak and the
+// rounding down in the lanes too. Each answers the line where the caller goes on; an
+// eight the lanes refuse goes through the scalar forms.
+VELQOR_EIGHT_LANES int MagnitudesEight(const FftArrays& work, int lines, FixedDecimal* out, FixedDecimal& peak) {
+  const __m512d scale = _mm512_set1_pd(10000.0);
+  __m512i top = _mm512_set1_epi64(peak.Raw());
+  int k = 1;
+  for (; k + 7 <= lines; k += 8) {
+    const __m512d r = CountsToDouble8(_mm512_loadu_si512(work.re.data() + k));
+    const __m512d i = CountsToDouble8(_mm512_loadu_si512(work.im.data() + k));
+    const __m512d rs = _mm512_div_pd(r, scale), is = _mm512_div_pd(i, scale);
+    const __m512d root = _mm512_mul_pd(_mm512_maskz_sqrt_pd(0xFF, _mm512_add_pd(_mm512_mul_pd(rs, rs), _mm512_mul_pd(is, is))), scale);
+    if (AllEightBelow(r, kLaneLimit) && AllEightBelow(i, kLaneLimit) && AllEightBelow(root, kLaneLimit)) {
+      _mm512_storeu_si512(out + k, RoundScaled8(root));
+    } else {
+      for (int j = k; j < k + 8; ++j) out[j] = Magnitude(work, j);
+    }
+    top = _mm512_maskz_max_epi64(0xFF, top, _mm512_loadu_si512(out + k));
+  }
+  alignas(64) int64_t tops[8];
+  _mm512_store_si512(tops, top);
+  for (const int64_t t : tops)
+    if (t > peak.Raw()) peak = FixedDecimal::FromRaw(t);
+  return k;
+}
+
+// Rounding down to whole units: below 2^45 the quotient of a count by 10000 is within
+// 2^-20 of the exact one, and an exact quotient that is not whole lies at least 10^-4
+// below the next whole, so the floor of the double is the count's Floor(); the whole
+// number times 10000 is exact in double.
+VELQOR_EIGHT_LANES int ScaledEight(FixedDecimal* out, int lines, double m, bool roundDown) {
+  const __m512d scale = _mm512_set1_pd(10000.0);
+  int k = 1;
+  for (; k + 7 <= lines; k += 8) {
+    const __m512d v = CountsToDouble8(_mm512_loadu_si512(out + k));
+    const __m512d q = _mm512_div_pd(_mm512_div_pd(_mm512_mul_pd(v, _mm512_set1_pd(150.0)), scale), _mm512_set1_pd(m));
+    const __m512d s = _mm512_mul_pd(q, scale);
+    if (AllEightBelow(v, 35184372088832.0) && AllEightBelow(s, 35184372088832.0)) {  // 2^45, as ScaledPair
+      __m512i counts = RoundScaled8(s);
+      if (roundDown) {
+        const __m512d whole = _mm512_maskz_roundscale_pd(0xFF, _mm512_div_pd(CountsToDouble8(counts), scale),
+                                                         _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        counts = _mm512_cvtpd_epi64(_mm512_mul_pd(whole, scale));
+      }
+      _mm512_storeu_si512(out + k, counts);
+    } else {
+      for (int j = k; j < k + 8; ++j) {
+        out[j] = ToFixed(out[j].TimesInt(150).ToDouble() / m);
+        if (roundDown) out[j] = FixedDecimal::FromRaw(out[j].Floor() * FixedDecimal::kScale);
+      }
+    }
+  }
+  return k;
+}
+#endif
+
 FixedDecimal Magnitude(const FftArrays& work, int k) {
   const double r = work.re[static_cast<size_t>(k)].ToDouble();
   const double i = work.im[static_cast<size_t>(k)].ToDouble();
@@ -127,6 +185,21 @@ FixedDecimal Magnitude(const FftArrays& work, int k) {
 
 void NormaliseMagnitudes(const FftArrays& work, int lines, bool roundDown, FixedDecimal* out) {
   FixedDecimal peak = FixedDecimal::FromRaw(1000);  // 0.1
+#if defined(VELQOR_WIDE_LANES)
+  if (LanesInUse() == 8) {
+    int k = MagnitudesEight(work, lines, out, peak);
+    for (; k <= lines; ++k) {
+      out[k] = Magnitude(work, k);
+      if (out[k] > peak) peak = out[k];
+    }
+    const double m = peak.ToDouble();
+    for (k = ScaledEight(out, lines, m, roundDown); k <= lines; ++k) {
+      out[k] = ToFixed(out[k].TimesInt(150).ToDouble() / m);
+      if (roundDown) out[k] = FixedDecimal::FromRaw(out[k].Floor() * FixedDecimal::kScale);
+    }
+    return;
+  }
+#endif
   int k = 1;
 #if defined(VELQOR_WIDE_LANES)
   if (LanesInUse() >= 4) k = MagnitudesWide(work, lines, out);
