@@ -28,11 +28,7 @@ struct FixedArithmetic {
   using Sample = FixedDecimal;
   using Mean = FixedDecimal;
   using Sum = FixedDecimal;
-  static FixedDecimal MeanOf(const FixedDecimal* x, int n) {
-    FixedDecimal sum;
-    for (int i = 1; i <= n; ++i) sum += x[i];
-    return Divided(sum, n);
-  }
+  static FixedDecimal MeanOf(const FixedDecimal* x, int n) { return Divided(SumOf(x + 1, n), n); }
   static void Accumulate(FixedDecimal& s12, FixedDecimal& s11, FixedDecimal& s22, FixedDecimal x1,
                          FixedDecimal x2, FixedDecimal m1, FixedDecimal m2) {
     const FixedDecimal d1 = x1 - m1, d2 = x2 - m2;
@@ -42,7 +38,109 @@ struct FixedArithmetic {
   }
 };
 
+#if defined(VELQOR_WIDE_LANES)
+constexpr double kExactProducts = 4503599627370496.0;  // 2^52
+
+// Times(a, b) of eight pairs of counts, as spectrum_lines does it: the product of the
+// counts' doubles is exact below 2^52 (checked), and its quotient by 10000 rounded to
+// the nearest whole, halves to even, is Times's rounding (a half is exact in double, any
+// other quotient lies at least 10^-4 from a half).
+VELQOR_EIGHT_LANES inline __m512i TimesEight(__m512d a, __m512d b, __mmask8& ok) {
+  const __m512d product = _mm512_mul_pd(a, b);
+  ok &= _mm512_cmp_pd_mask(_mm512_abs_pd(product), _mm512_set1_pd(kExactProducts), _CMP_LT_OQ);
+  return _mm512_cvtpd_epi64(_mm512_maskz_roundscale_pd(0xFF, _mm512_div_pd(product, _mm512_set1_pd(10000.0)),
+                                                       _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
+}
+
+// The three sums of FixedArithmetic::Accumulate over samples 1..n (n a multiple of 8),
+// eight samples at a time: the differences are exact counts, their doubles exact below
+// 2^51 (checked), the products Times's, and sums of counts are the same in any order.
+// False when a value is out of the lanes' range.
+VELQOR_EIGHT_LANES bool CorrelationSumsEight(const FixedDecimal* x1, const FixedDecimal* x2, int n, FixedDecimal m1,
+                                             FixedDecimal m2, CorrelationSums::Of<FixedDecimal>& sums) {
+  if (n % 8 != 0) return false;
+  __m512i s12 = _mm512_setzero_si512(), s11 = s12, s22 = s12;
+  __mmask8 ok = 0xFF;
+  for (int i = 1; i <= n; i += 8) {
+    const __m512d d1 = CountsToDouble8(_mm512_sub_epi64(_mm512_loadu_si512(x1 + i), _mm512_set1_epi64(m1.Raw())));
+    const __m512d d2 = CountsToDouble8(_mm512_sub_epi64(_mm512_loadu_si512(x2 + i), _mm512_set1_epi64(m2.Raw())));
+    ok &= _mm512_cmp_pd_mask(_mm512_abs_pd(d1), _mm512_set1_pd(kLaneLimit), _CMP_LT_OQ);
+    ok &= _mm512_cmp_pd_mask(_mm512_abs_pd(d2), _mm512_set1_pd(kLaneLimit), _CMP_LT_OQ);
+    s12 = _mm512_add_epi64(s12, TimesEight(d1, d2, ok));
+    s11 = _mm512_add_epi64(s11, TimesEight(d1, d1, ok));
+    s22 = _mm512_add_epi64(s22, TimesEight(d2, d2, ok));
+  }
+  if (ok != 0xFF) return false;
+  alignas(64) int64_t lanes[3][8];
+  _mm512_store_si512(lanes[0], s12);
+  _mm512_store_si512(lanes[1], s11);
+  _mm512_store_si512(lanes[2], s22);
+  FixedDecimal* out[3] = {&sums.s12, &sums.s11, &sums.s22};
+  for (int k = 0; k < 3; ++k) {
+    uint64_t total = 0;
+    for (const int64_t lane : lanes[k]) total += static_cast<uint64_t>(lane);
+    *out[k] = FixedDecimal::FromRaw(static_cast<int64_t>(total));
+  }
+  return true;
+}
+#endif
+
+#if defined(VELQOR_WIDE_LANES)
+// The spectrum's two passes eight lines at a time, each lane doing the scalar passes'
+// operations in their order: the counts' doubles (exact below 2^51, checked) / 10000,
+// √(r² + i²) rounded to float, its ToFixed (below 2^51, checked) for the peak; then
+// a × 150 / m rounded to float, and ToFixed of (d × factor) × a. Each answers the line
+// where the scalar form goes on: the first eight a check refuses.
+VELQOR_EIGHT_LANES int FeedbackMagnitudesEight(const FftArrays& fft, float* a, int lines, FixedDecimal& peak) {
+  const __m512d scale = _mm512_set1_pd(10000.0);
+  __m512i top = _mm512_set1_epi64(peak.Raw());
+  int k = 1;
+  for (; k + 7 <= lines; k += 8) {
+    const __m512d r = CountsToDouble8(_mm512_loadu_si512(fft.re.data() + k));
+    const __m512d i = CountsToDouble8(_mm512_loadu_si512(fft.im.data() + k));
+    const __m512d rs = _mm512_div_pd(r, scale), is = _mm512_div_pd(i, scale);
+    const __m256 root = _mm512_maskz_cvtpd_ps(0xFF, _mm512_maskz_sqrt_pd(0xFF, _mm512_add_pd(_mm512_mul_pd(rs, rs), _mm512_mul_pd(is, is))));
+    const __m512d v = _mm512_mul_pd(_mm512_maskz_cvtps_pd(0xFF, root), scale);
+    if (!AllEightBelow(r, kLaneLimit) || !AllEightBelow(i, kLaneLimit) || !AllEightBelow(v, kLaneLimit)) break;
+    _mm256_storeu_ps(a + k, root);
+    top = _mm512_maskz_max_epi64(0xFF, top, RoundScaled8(v));
+  }
+  alignas(64) int64_t tops[8];
+  _mm512_store_si512(tops, top);
+  for (const int64_t t : tops)
+    if (t > peak.Raw()) peak = FixedDecimal::FromRaw(t);
+  return k;
+}
+
+VELQOR_EIGHT_LANES int FeedbackLinesEight(float* a, const float* factors, double m, double d, FixedDecimal* out,
+                                          int lines) {
+  int k = 1;
+  for (; k + 7 <= lines; k += 8) {
+    const __m512d scaled = _mm512_div_pd(_mm512_mul_pd(_mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(a + k)), _mm512_set1_pd(150.0)),
+                                         _mm512_set1_pd(m));
+    const __m256 rounded = _mm512_maskz_cvtpd_ps(0xFF, scaled);
+    const __m512d weight = _mm512_mul_pd(_mm512_set1_pd(d), _mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(factors + k)));
+    const __m512d v = _mm512_mul_pd(_mm512_mul_pd(weight, _mm512_maskz_cvtps_pd(0xFF, rounded)), _mm512_set1_pd(10000.0));
+    if (!AllEightBelow(v, kLaneLimit)) break;
+    _mm256_storeu_ps(a + k, rounded);
+    _mm512_storeu_si512(out + k, RoundScaled8(v));
+  }
+  return k;
+}
+#endif
+
 }  // namespace
+
+CorrelationSums::Of<FixedDecimal> FixedCorrelationSums(const FixedDecimal* x1, const FixedDecimal* x2, int n) {
+#if defined(VELQOR_WIDE_LANES)
+  if (LanesInUse() == 8) {
+    CorrelationSums::Of<FixedDecimal> sums;
+    if (CorrelationSumsEight(x1, x2, n, FixedArithmetic::MeanOf(x1, n), FixedArithmetic::MeanOf(x2, n), sums))
+      return sums;
+  }
+#endif
+  return CorrelationSumsOf<FixedArithmetic>(x1, x2, n);
+}
 
 FeedbackFactors DeriveFeedbackFactors(const SpectralFactors& factors) {
   FeedbackFactors f;
@@ -101,7 +199,11 @@ void ComputeFeedbackSpectrum(const FeedbackFactors& factors, int blockCounter, F
     TransformChannel(x, kN, s.Fft);
     float a[65];
     FixedDecimal peak = FixedDecimal::FromRaw(1000);  // 0.1
-    for (int k = 1; k <= 64; ++k) {
+    int k = 1;
+#if defined(VELQOR_WIDE_LANES)
+    if (LanesInUse() == 8) k = FeedbackMagnitudesEight(s.Fft, a, 64, peak);
+#endif
+    for (; k <= 64; ++k) {
       const double r = s.Fft.re[k].ToDouble(), i = s.Fft.im[k].ToDouble();
       a[k] = static_cast<float>(std::sqrt(r * r + i * i));
       const FixedDecimal v = ToFixed(a[k]);
@@ -109,7 +211,11 @@ void ComputeFeedbackSpectrum(const FeedbackFactors& factors, int blockCounter, F
     }
     const double m = peak.ToDouble();
     const double d = Times(moments.deviation, scale).ToDouble();
-    for (int k = 1; k <= 64; ++k) {
+    k = 1;
+#if defined(VELQOR_WIDE_LANES)
+    if (LanesInUse() == 8) k = FeedbackLinesEight(a, factors.data(), m, d, s.BlockSpectrum[c].data(), 64);
+#endif
+    for (; k <= 64; ++k) {
       a[k] = static_cast<float>(static_cast<double>(a[k]) * 150.0 / m);
       s.BlockSpectrum[c][k] = ToFixed(d * static_cast<double>(factors[k]) * static_cast<double>(a[k]));
     }
@@ -127,7 +233,7 @@ void ComputeFeedbackSpectrum(const FeedbackFactors& factors, int blockCounter, F
 }
 
 void ComputeHemisphereCorrelation(int blockCounter, FeedbackBlockState& s) {
-  const auto sums = CorrelationSumsOf<FixedArithmetic>(s.WorkingBlock[1].data(), s.WorkingBlock[2].data(), kN);
+  const auto sums = FixedCorrelationSums(s.WorkingBlock[1].data(), s.WorkingBlock[2].data(), kN);
   const double root = std::sqrt(Times(sums.s11, sums.s22).ToDouble() + 0.1);
   const FixedDecimal r = ToFixed(sums.s12.TimesInt(100).ToDouble() / root);
   s.SynchronyValues[blockCounter] = ToFixed(CutFixedToOneDecimal(r));

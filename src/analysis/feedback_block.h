@@ -6,6 +6,7 @@
 #include <array>
 
 #include "analysis/fixed_fft.h"
+#include "analysis/correlation.h"
 #include "analysis/sample_block.h"
 #include "common/fixed_decimal.h"
 #include "common/instrument.h"
@@ -55,6 +56,10 @@ void RepairArtefacts(FeedbackBlockState& s);
 // BlockSpectrum of both channels, the running MeanSpectrum (divisor blockCounter) and
 // MainsLevel (lines 47..53).
 void ComputeFeedbackSpectrum(const FeedbackFactors& factors, int blockCounter, FeedbackBlockState& s);
+
+// The correlation's three sums over samples 1..n of the working block: centred cross
+// products and squares, FixedDecimal products, means as quotients in double.
+CorrelationSums::Of<FixedDecimal> FixedCorrelationSums(const FixedDecimal* x1, const FixedDecimal* x2, int n);
 
 // SynchronyValues(blockCounter) := the correlation in percent with one decimal.
 void ComputeHemisphereCorrelation(int blockCounter, FeedbackBlockState& s);

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <random>
+#include <string>
 
 #include "analysis/feedback_block.h"
 #include "analysis/feedback_protocol.h"
+#include "analysis/fixed_math.h"
+#include "common/spectral_factors.h"
 
 namespace velqor {
 namespace {
@@ -70,6 +76,49 @@ TEST_F(FeedbackTest, RepairFallsBackOnTheFlatZeroLine) {
   PrepareFeedbackBlock(bad, 1, *s);
   RepairArtefacts(*s);
   for (int i = 1; i <= 128; ++i) EXPECT_EQ(s->WorkingBlock[2][i], FixedDecimal(128)) << i;
+}
+
+// The spectrum and the correlation with eight lanes against the narrower forms, which
+// are those written one value at a time: bytes and one-decimal working samples, spectral
+// factors other than one, blocks whose products fall on exact halves of a count, and a
+// sample whose square is past the lanes' exact products (the scalar forms take over).
+TEST(FeedbackLanes, SpectrumAndCorrelationGiveTheOneByOneBits) {
+  std::mt19937_64 rng(43);
+  std::uniform_int_distribution<int64_t> byte(0, 2550000), tenth(880, 1680);
+  SpectralFactors spectral = UnitSpectralFactors();
+  for (int k = 1; k <= 128; ++k) spectral[k] = 0.5f + static_cast<float>(k % 7) * 0.25f;
+  const FeedbackFactors factors = DeriveFeedbackFactors(spectral);
+  for (int kind = 0; kind < 4; ++kind) {
+    auto wide = std::make_unique<FeedbackBlockState>(), narrow = std::make_unique<FeedbackBlockState>();
+    for (int c = 1; c <= 2; ++c)
+      for (int i = 0; i <= kFeedbackSamples + 1; ++i) {
+        int64_t v = kind == 0 ? byte(rng) : kind == 1 ? tenth(rng) * 1000 : 1280000 + 5 * (i % 2) + 10000 * (i % 9);
+        // A sample whose square is far past 2^52 beside a flat channel (so that the
+        // window's own products stay in range).
+        if (kind == 3) v = c == 2 ? 1280000 : i == 40 ? (int64_t{1} << 35) + 12345 : byte(rng);
+        wide->WorkingBlock[c][i] = narrow->WorkingBlock[c][i] = FixedDecimal::FromRaw(c == 2 && kind < 3 ? v / 2 + i : v);
+      }
+    CorrelationSums::Of<FixedDecimal> sums[2];
+    for (const int lanes : {8, 2}) {
+      FeedbackBlockState& st = lanes == 8 ? *wide : *narrow;
+      LimitLanes(lanes);
+      sums[lanes == 8 ? 0 : 1] = FixedCorrelationSums(st.WorkingBlock[1].data(), st.WorkingBlock[2].data(), kFeedbackSamples);
+      ComputeFeedbackSpectrum(factors, 3, st);
+      ComputeHemisphereCorrelation(3, st);
+    }
+    LimitLanes(8);
+    SCOPED_TRACE("kind " + std::to_string(kind));
+    EXPECT_EQ(sums[0].s12.Raw(), sums[1].s12.Raw());
+    EXPECT_EQ(sums[0].s11.Raw(), sums[1].s11.Raw());
+    EXPECT_EQ(sums[0].s22.Raw(), sums[1].s22.Raw());
+    for (int c = 1; c <= 2; ++c)
+      for (int k = 1; k <= 64; ++k) {
+        ASSERT_EQ(wide->BlockSpectrum[c][k].Raw(), narrow->BlockSpectrum[c][k].Raw()) << c << " " << k;
+        ASSERT_EQ(std::memcmp(&wide->MeanSpectrum[c][k], &narrow->MeanSpectrum[c][k], sizeof(float)), 0);
+      }
+    EXPECT_EQ(wide->SynchronyValues[3].Raw(), narrow->SynchronyValues[3].Raw());
+    EXPECT_EQ(wide->MainsLevel[1].Raw(), narrow->MainsLevel[1].Raw());
+  }
 }
 
 TEST(FeedbackFactors, PairsAreAveraged) {
