@@ -12,19 +12,19 @@ namespace velqor {
 // Times(w, x(i + 1)) (known from the start) and t(i) = Times(w, y(i)), t(0) from x(0).
 // Only t(i − 1) ties a sample to the one before, and it is a whole count close to what
 // the same recurrence in real numbers gives. So:
-//  1. the real-number recurrence, truncated to 17 terms of its geometric series (it
-//     shrinks by w / d = 1/12 or 3/16 a step), gives each t(i) as a real number u, and
-//     p(i) = round(u − 0.45);
+//  1. the same recurrence in real numbers (in double, a first-order scan in the lanes)
+//     gives each t(i) as a real number u, and p(i) = round(u − 0.45);
 //  2. for every sample at once, y and t are worked out for t(i − 1) = p(i − 1) and
 //     p(i − 1) + 1, in the lanes, with the same operations and roundings as Divided and
 //     Times (see below);
 //  3. one pass along the chain picks, from the t it has, the worked-out y and t.
 // Step 3 follows the real chain exactly; the prediction only decides which two cases are
-// worked out. The chain's y strays from the real-number one by the roundings, about a
-// count at most, so its t lies within w·(1 + the truncation) < 0.45 of u, and round(u −
-// 0.45) and the next count are the two wholes around u that it can round to. Where it
-// is neither (values so large that the truncation counts), the pass stops there and the
-// caller goes on with the scalar form from that sample.
+// worked out. The chain's y strays from the real-number one by its roundings: half a
+// count in y and half a count in t (which enters y divided by d) a step, shrunk by w / d
+// (1/12 or 3/16) a step after, so about a count at most; w·y then lies within 0.3 (plus
+// the double's own tiny error) of u, and the chain's t, its rounding, is round(u − 0.45)
+// or the next count. Where it is neither, the pass stops there and the caller goes on
+// with the scalar form from that sample.
 //
 // Divided(v, d) in the lanes: the count's double (exact below 2^51, checked), / 10000,
 // / d, × 10000, the magic rounding below 2^51 (checked): ToDouble, the division and
@@ -36,7 +36,6 @@ namespace velqor {
 #if defined(VELQOR_WIDE_LANES)
 namespace {
 
-constexpr int kTaps = 17;
 constexpr int kMaxSamples = 256;
 constexpr double kExactProducts = 4503599627370496.0;  // 2^52
 
@@ -53,6 +52,30 @@ VELQOR_EIGHT_LANES inline __m512d TimesEight(__m512d y, double w, __mmask8& ok) 
   ok &= _mm512_cmp_pd_mask(_mm512_abs_pd(product), _mm512_set1_pd(kExactProducts), _CMP_LT_OQ);
   const __m512d q = _mm512_div_pd(product, _mm512_set1_pd(10000.0));
   return _mm512_maskz_roundscale_pd(0xFF, q, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+}
+
+// The real-number recurrence y(i) = r·y(i − 1) + g(i), i = 0..count − 1 (y(−1) = 0), in
+// place over g, eight at a time: within the eight by three shifted sums (by 1, 2 and 4
+// samples, with r, r² and r⁴), then the previous eight's last y times r^(l + 1) into lane
+// l. Only a prediction: its roundings do not matter.
+VELQOR_EIGHT_LANES void FirstOrderRecurrence(double* g, int count, double r) {
+  const __m512d zero = _mm512_setzero_pd();
+  const __m512d r1 = _mm512_set1_pd(r), r2 = _mm512_set1_pd(r * r), r4 = _mm512_set1_pd(r * r * r * r);
+  double powers[8];
+  powers[0] = r;
+  for (int l = 1; l < 8; ++l) powers[l] = powers[l - 1] * r;
+  const __m512d carryPowers = _mm512_loadu_pd(powers);
+  const __m512i last = _mm512_set1_epi64(7);
+  __m512d carry = zero;
+  for (int i = 0; i < count; i += 8) {
+    __m512d v = _mm512_loadu_pd(g + i);
+    v = _mm512_add_pd(v, _mm512_mul_pd(r1, _mm512_castsi512_pd(_mm512_maskz_alignr_epi64(0xFF, _mm512_castpd_si512(v), _mm512_castpd_si512(zero), 7))));
+    v = _mm512_add_pd(v, _mm512_mul_pd(r2, _mm512_castsi512_pd(_mm512_maskz_alignr_epi64(0xFF, _mm512_castpd_si512(v), _mm512_castpd_si512(zero), 6))));
+    v = _mm512_add_pd(v, _mm512_mul_pd(r4, _mm512_castsi512_pd(_mm512_maskz_alignr_epi64(0xFF, _mm512_castpd_si512(v), _mm512_castpd_si512(zero), 4))));
+    v = _mm512_add_pd(v, _mm512_mul_pd(carryPowers, carry));
+    _mm512_storeu_pd(g + i, v);
+    carry = _mm512_maskz_permutexvar_pd(0xFF, last, v);
+  }
 }
 
 VELQOR_EIGHT_LANES inline __m512d Load(const int64_t* p) { return _mm512_cvtepi64_pd(_mm512_loadu_si512(p)); }
@@ -76,29 +99,26 @@ VELQOR_EIGHT_LANES bool WorkOutCases(const FixedDecimal* x, int n, FixedDecimal 
     xs[i] = x[i].Raw();
     if (xs[i] <= -(int64_t{1} << 50) || xs[i] >= (int64_t{1} << 50)) return false;
   }
-  // S(i) for i = 1..n at s[kTaps + i]; s[kTaps] = d·y(0) so that y(0) is term 0 of the
-  // series; zeros before it.
-  alignas(64) double s[kTaps + kMaxSamples + 8];
-  for (int i = 0; i < kTaps; ++i) s[i] = 0.0;
-  s[kTaps] = d * static_cast<double>(xs[0]);
+  // S(i) for i = 1..n at s[i] (exact counts).
+  alignas(64) double s[kMaxSamples + 16];
   for (int i = 1; i <= n; i += 8) {
     const __m512d next = TimesEight(_mm512_cvtepi64_pd(_mm512_loadu_si512(xs + i + 1)), wc, ok);
-    _mm512_storeu_pd(s + kTaps + i, _mm512_add_pd(_mm512_cvtepi64_pd(_mm512_loadu_si512(xs + i)), next));
+    _mm512_storeu_pd(s + i, _mm512_add_pd(_mm512_cvtepi64_pd(_mm512_loadu_si512(xs + i)), next));
   }
-  // 1. The predictions p(i), i = 0..n − 1: y(i) ≈ Σ r^k S(i − k) / d, t ≈ y·w.
-  const double r = wc / 10000.0 / d;
-  double c[kTaps];
-  c[0] = 1.0 / d;
-  for (int k = 1; k < kTaps; ++k) c[k] = c[k - 1] * r;
+  // 1. The predictions p(i), i = 0..n − 1: y(i) = (w/d)·y(i − 1) + S(i)/d from y(0), and
+  // t ≈ y·w.
+  alignas(64) double y[kMaxSamples + 8];
+  s[0] = 0.0;
+  for (int i = 0; i < n; i += 8) _mm512_storeu_pd(y + i, _mm512_mul_pd(_mm512_loadu_pd(s + i), _mm512_set1_pd(1.0 / d)));
+  y[0] = static_cast<double>(x[0].Raw());
+  FirstOrderRecurrence(y, n, wc / 10000.0 / d);
   for (int i = 0; i < n; i += 8) {
-    __m512d y = _mm512_setzero_pd();
-    for (int k = 0; k < kTaps; ++k) y = _mm512_add_pd(y, _mm512_mul_pd(_mm512_set1_pd(c[k]), _mm512_loadu_pd(s + kTaps + i - k)));
-    const __m512d t = _mm512_sub_pd(_mm512_mul_pd(y, _mm512_set1_pd(wc / 10000.0)), _mm512_set1_pd(0.45));
+    const __m512d t = _mm512_sub_pd(_mm512_mul_pd(_mm512_loadu_pd(y + i), _mm512_set1_pd(wc / 10000.0)), _mm512_set1_pd(0.45));
     _mm512_storeu_si512(cases.p + i, _mm512_cvtpd_epi64(t));
   }
   // 2. Every sample's y and t for the two cases the prediction leaves.
   for (int i = 1; i <= n; i += 8) {
-    const __m512d base = _mm512_add_pd(_mm512_loadu_pd(s + kTaps + i), Load(cases.p + i - 1));
+    const __m512d base = _mm512_add_pd(_mm512_loadu_pd(s + i), Load(cases.p + i - 1));
     for (int k = 0; k < 2; ++k) {
       const __m512d y = DividedEight(_mm512_add_pd(base, _mm512_set1_pd(k)), d, ok);
       Store(cases.y[k] + i, y);
@@ -177,25 +197,21 @@ struct FloatChainCases {
 VELQOR_EIGHT_LANES bool WorkOutFloatCases(const float* x, int n, FloatChainCases& cases) {
   if (!std::isfinite(x[0]) || !std::isfinite(x[n + 1])) return false;
   const __m512d weight = _mm512_set1_pd(0.3), divisor = _mm512_set1_pd(1.6);
-  alignas(64) double s[kTaps + kMaxSamples + 8];
-  for (int i = 0; i < kTaps; ++i) s[i] = 0.0;
-  s[kTaps] = 1.6 * static_cast<double>(x[0]);
+  // The predictions: y(i) = (0.3/1.6)·y(i − 1) + (x(i) + 0.3·x(i + 1))/1.6 from y(0).
+  alignas(64) double y[kMaxSamples + 16];
   __mmask8 finite = 0xFF;
   for (int i = 1; i <= n; i += 8) {
     const __m512d here = _mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(x + i));
     finite &= _mm512_cmp_pd_mask(_mm512_abs_pd(here), _mm512_set1_pd(HUGE_VAL), _CMP_LT_OQ);
     const __m512d after = _mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(x + i + 1));
-    _mm512_storeu_pd(s + kTaps + i, _mm512_add_pd(here, _mm512_mul_pd(weight, after)));
+    _mm512_storeu_pd(y + i, _mm512_div_pd(_mm512_add_pd(here, _mm512_mul_pd(weight, after)), divisor));
   }
   if (finite != 0xFF) return false;
-  double c[kTaps];
-  c[0] = 1.0 / 1.6;
-  for (int k = 1; k < kTaps; ++k) c[k] = c[k - 1] * (0.3 / 1.6);
-  for (int i = 0; i < n; i += 8) {
-    __m512d y = _mm512_setzero_pd();
-    for (int k = 0; k < kTaps; ++k) y = _mm512_add_pd(y, _mm512_mul_pd(_mm512_set1_pd(c[k]), _mm512_loadu_pd(s + kTaps + i - k)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cases.p + i), _mm256_castps_si256(_mm512_maskz_cvtpd_ps(0xFF, y)));
-  }
+  y[0] = static_cast<double>(x[0]);
+  FirstOrderRecurrence(y, n, 0.3 / 1.6);
+  for (int i = 0; i < n; i += 8)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cases.p + i),
+                        _mm256_castps_si256(_mm512_maskz_cvtpd_ps(0xFF, _mm512_loadu_pd(y + i))));
   for (int i = 1; i <= n; i += 8) {
     const __m256i predicted = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cases.p + i - 1));
     const __m512d here = _mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(x + i));
