@@ -11,9 +11,14 @@ namespace velqor {
 // 58..198 everywhere (the block is accepted).
 template <typename T>
 bool ReplaceArtefactPairs(T* w1, T* w2, int n) {
+  const T lo(88), hi(168);
+  // A block with every sample within 88..168 has nothing to replace, and lies within
+  // 58..198: accepted as it is, without the lists.
+  bool inside = true;
+  for (int i = 1; i <= n; ++i) inside &= !(w1[i] > hi || w1[i] < lo) & !(w2[i] > hi || w2[i] < lo);
+  if (inside) return true;
   // Good pairs G(1..n); entries beyond those filled read as (0, 0).
   std::array<T, 257> g1{}, g2{};
-  const T lo(88), hi(168);
   int count = 0;
   for (int i = 1; i <= n; ++i) {
     if (lo < w1[i] && w1[i] < hi && lo < w2[i] && w2[i] < hi) {

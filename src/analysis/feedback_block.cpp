@@ -179,10 +179,8 @@ void RepairArtefacts(FeedbackBlockState& s) {
   FixedDecimal* w1 = s.WorkingBlock[1].data();
   FixedDecimal* w2 = s.WorkingBlock[2].data();
   if (ReplaceArtefactPairs(w1, w2, kN)) {
-    for (int i = 1; i <= kN; ++i) {
-      s.LastGoodBlock[1][i] = w1[i].ToFloat();
-      s.LastGoodBlock[2][i] = w2[i].ToFloat();
-    }
+    ToFloatArray(w1 + 1, s.LastGoodBlock[1].data() + 1, kN);
+    ToFloatArray(w2 + 1, s.LastGoodBlock[2].data() + 1, kN);
   } else {
     for (int c = 1; c <= 2; ++c)
       for (int i = 1; i <= kN; ++i) s.WorkingBlock[c][i] = ToFixed(s.LastGoodBlock[c][i]);
