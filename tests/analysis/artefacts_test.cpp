@@ -51,6 +51,30 @@ TEST(RepairArtefacts, SpikesOnBothChannelsAtOneIndexUseOneReplacement) {
   EXPECT_EQ(last(7, 1), 128.0f);
 }
 
+// Samples on the limits 88 and 168 are neither good pairs nor replaced; just past a
+// limit they are replaced, while every other sample of the block is left as it was.
+TEST(RepairArtefacts, SamplesOnTheLimitsStayAndJustPastThemAreReplaced) {
+  for (const float past : {168.01f, 87.99f}) {
+    SampleBlock b = Filled(128, 128), last;
+    b(1, 1) = 120;  // the first good pair
+    b(3, 1) = 88;
+    b(4, 2) = 168;
+    b(9, 2) = past;
+    RepairArtefacts(b, last);
+    EXPECT_EQ(last(3, 1), 88.0f) << past;
+    EXPECT_EQ(last(4, 2), 168.0f) << past;
+    EXPECT_EQ(last(9, 2), 128.0f) << past;  // pair 1's channel 2
+    EXPECT_EQ(last(9, 1), 120.0f) << past;  // and its channel 1 with it
+  }
+  SampleBlock b = Filled(128, 128), last;
+  b(3, 1) = 88;
+  b(4, 2) = 168;
+  RepairArtefacts(b, last);
+  EXPECT_EQ(last(3, 1), 88.0f);
+  EXPECT_EQ(last(4, 2), 168.0f);
+  EXPECT_EQ(last(5, 1), 128.0f);
+}
+
 TEST(RepairArtefacts, NoGoodPairFallsBackOnTheLastGoodBlock) {
   SampleBlock b = Filled(128, 30), last;  // last good block all 0, as at load
   RepairArtefacts(b, last);
