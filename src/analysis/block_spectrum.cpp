@@ -3,7 +3,6 @@
 #include "analysis/channel_transform.h"
 #include "analysis/fixed_math.h"
 #include "analysis/spectrum_lines.h"
-#include "common/rounding.h"
 
 namespace velqor {
 
@@ -19,9 +18,7 @@ void ClearRunAccumulators(AnalysisStores& s) {
 }
 
 void ConditionForRecording(SampleBlock& block) {
-  for (int c = 1; c <= 2; ++c)
-    for (int i = 1; i <= kBlockSamples; ++i)
-      block(i, c) = static_cast<float>(CutToOneDecimal(block(i, c)));
+  for (int c = 1; c <= 2; ++c) CutFloatsToOneDecimal(block.ch[c].data() + 1, kBlockSamples);
 }
 
 void ComputeBlockSpectrum(SampleBlock& block, const SpectralFactors& factors, int blockCount,

@@ -31,6 +31,11 @@ void LimitLanes(int widest);
 int ToFixedEights(const float* x, FixedDecimal* out, int count);
 int ToFloatEights(const FixedDecimal* x, float* out, int count);
 
+// x[i] := float(floor(10·x[i]) / 10), in double, for i in [0, count): the samples cut to
+// one decimal. Eight at a time where the processor has the lanes, with the same
+// operations in the same order.
+void CutFloatsToOneDecimal(float* x, int count);
+
 // Sums of counts, in any order: whole numbers add up to the same total in every order
 // (and wrap the same way past 64 bits). Eight lanes where the processor has them.
 // The sum of x[0..count).

@@ -3,6 +3,7 @@
 // plain ones with every lane kept (GCC 12 warns about the plain ones' unset pass-through
 // operand).
 #include "analysis/fixed_math.h"
+#include "common/rounding.h"
 
 #include <cstdint>
 
@@ -62,6 +63,16 @@ VELQOR_EIGHT_LANES int SubtractEights(FixedDecimal* x, int count, int64_t v) {
   return i;
 }
 
+VELQOR_EIGHT_LANES int CutEights(float* x, int count) {
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m512d tenfold = _mm512_mul_pd(_mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(x + i)), _mm512_set1_pd(10.0));
+    const __m512d whole = _mm512_maskz_roundscale_pd(0xFF, tenfold, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    _mm256_storeu_ps(x + i, _mm512_maskz_cvtpd_ps(0xFF, _mm512_div_pd(whole, _mm512_set1_pd(10.0))));
+  }
+  return i;
+}
+
 }  // namespace
 #else
 int ToFixedEights(const float*, FixedDecimal*, int) { return 0; }
@@ -105,6 +116,14 @@ void SubtractFromEach(FixedDecimal* x, int count, FixedDecimal v) {
   if (LanesInUse() == 8) i = SubtractEights(x, count, v.Raw());
 #endif
   for (; i < count; ++i) x[i] = FixedDecimal::FromRaw(static_cast<int64_t>(static_cast<uint64_t>(x[i].Raw()) - static_cast<uint64_t>(v.Raw())));
+}
+
+void CutFloatsToOneDecimal(float* x, int count) {
+  int i = 0;
+#if defined(VELQOR_WIDE_LANES)
+  if (LanesInUse() == 8) i = CutEights(x, count);
+#endif
+  for (; i < count; ++i) x[i] = static_cast<float>(CutToOneDecimal(x[i]));
 }
 
 }  // namespace velqor

@@ -1,7 +1,6 @@
 #include "analysis/mains_filter.h"
 
 #include "analysis/fixed_math.h"
-#include "common/rounding.h"
 
 namespace velqor {
 
@@ -23,8 +22,7 @@ void FilterMains(SampleBlock& block, AnalysisStores& s) {
     FilterChannel(s.BlockCoefficients, c, s.Fft, s.FilterOutput);
     ToFloatArray(s.FilterOutput.data() + 1, block.ch[c].data() + 1, kBlockSamples);
   }
-  for (int c = 1; c <= 2; ++c)
-    for (int i = 1; i <= kBlockSamples; ++i) block(i, c) = static_cast<float>(CutToOneDecimal(block(i, c)));
+  for (int c = 1; c <= 2; ++c) CutFloatsToOneDecimal(block.ch[c].data() + 1, kBlockSamples);
 }
 
 const char* MainsClassText(FixedDecimal level) {

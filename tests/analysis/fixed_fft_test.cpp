@@ -378,6 +378,29 @@ TEST(CountSums, EveryLaneWidthGivesTheOneByOneTotals) {
   LimitLanes(8);
 }
 
+// Cutting to one decimal in the lanes against one value at a time: tenths that are whole
+// after the tenfold product and the floats just beside them, negative values (rounded
+// down, away from zero), both zeros, infinities and NaN, and a tail the lanes leave.
+TEST(CutToOneDecimal, EveryLaneWidthGivesTheOneByOneFloats) {
+  std::vector<float> x = {0.0f, -0.0f, 127.5f, 127.4f, -127.4f, -0.05f, 0.05f, 1e-30f, -1e-30f, 3.0e38f,
+                          std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), std::nanf("")};
+  for (int t = 880; t <= 1680; t += 7) {
+    const float v = static_cast<float>(t) / 10.0f;
+    x.insert(x.end(), {v, std::nextafter(v, 0.0f), std::nextafter(v, 1e9f), -v});
+  }
+  for (const int lanes : {8, 2}) {
+    SCOPED_TRACE(std::to_string(LanesInUse()) + " lanes");
+    LimitLanes(lanes);
+    std::vector<float> got = x;
+    CutFloatsToOneDecimal(got.data(), static_cast<int>(got.size()));
+    for (size_t i = 0; i < x.size(); ++i) {
+      const float want = static_cast<float>(std::floor(10.0 * static_cast<double>(x[i])) / 10.0);
+      ASSERT_EQ(std::memcmp(&got[i], &want, sizeof want), 0) << x[i];
+    }
+  }
+  LimitLanes(8);
+}
+
 // The magnitudes as first written, one line at a time with the checked conversions.
 void ReferenceMagnitudes(const FftArrays& w, int lines, bool roundDown, FixedDecimal* out) {
   FixedDecimal peak = FixedDecimal::FromRaw(1000);
