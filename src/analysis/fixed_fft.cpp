@@ -565,10 +565,45 @@ VELQOR_EIGHT_LANES int ScaleInverseEight(FftArrays& a, int n, double inverse, Fi
 }  // namespace
 #endif
 
+namespace {
+void ScaleInverse(FftArrays& a, int n, SampleLines& out);
+}  // namespace
+
 void InverseFixedPointFft(FftArrays& a, int n, SampleLines& out) {
   for (int i = 0; i <= n; ++i) a.im[i] = -a.im[i];
   BitReverse(a, n, false);
   Stages(a, n);
+  ScaleInverse(a, n, out);
+}
+
+void InverseFixedPointFftOf(const FixedDecimal* re, const FixedDecimal* im, int cutFirst, int cutLast, FftArrays& a,
+                            int n, SampleLines& out) {
+  const BitReversal* r = TabledReversal(n);
+  if (!r) {
+    for (int i = 1; i <= n; ++i) {
+      const bool cut = i >= cutFirst && i <= cutLast;
+      a.re[static_cast<size_t>(i)] = cut ? FixedDecimal() : re[i];
+      a.im[static_cast<size_t>(i)] = cut ? FixedDecimal() : im[i];
+    }
+    InverseFixedPointFft(a, n, out);
+    return;
+  }
+  // The conjugated, reordered copy: what copying, cutting, negating and then swapping in
+  // place would leave (line 0 is never swapped).
+  a.im[0] = -a.im[0];
+  for (int i = 1; i <= n; ++i) {
+    const int k = r->from[static_cast<size_t>(i)];
+    const bool cut = k >= cutFirst && k <= cutLast;
+    a.re[static_cast<size_t>(i)] = cut ? FixedDecimal() : re[k];
+    a.im[static_cast<size_t>(i)] = cut ? FixedDecimal() : -im[k];
+  }
+  Stages(a, n);
+  ScaleInverse(a, n, out);
+}
+
+namespace {
+
+void ScaleInverse(FftArrays& a, int n, SampleLines& out) {
   // n is a power of two (128 or 256): dividing by it only lowers the exponent, which is
   // exact for these magnitudes, and so is multiplying by 1/n: the same double, without
   // a second division.
@@ -610,5 +645,7 @@ void InverseFixedPointFft(FftArrays& a, int n, SampleLines& out) {
     out[i] = a.re[i] + a.im[i] + zeroLine;
   }
 }
+
+}  // namespace
 
 }  // namespace velqor

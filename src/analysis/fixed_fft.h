@@ -31,4 +31,11 @@ void FixedPointFftOf(const FixedDecimal* x, FftArrays& a, int n);
 // for i = 0..n (the sum of the real and imaginary parts, back on the zero line).
 void InverseFixedPointFft(FftArrays& a, int n, SampleLines& out);
 
+// InverseFixedPointFft of a with its lines 1..n taken from re[1..n], im[1..n], those from
+// cutFirst to cutLast as zero (the mains filter's cut); line 0 is a's own. The lines are
+// copied conjugated and in the transform's order instead of copied, cut, conjugated and
+// then swapped.
+void InverseFixedPointFftOf(const FixedDecimal* re, const FixedDecimal* im, int cutFirst, int cutLast, FftArrays& a,
+                            int n, SampleLines& out);
+
 }  // namespace velqor

@@ -5,16 +5,9 @@
 namespace velqor {
 
 void FilterChannel(const CoefficientTable& coefficients, int channel, FftArrays& work, SampleLines& out) {
-  for (int k = 1; k <= kBlockSamples; ++k) {
-    work.re[k] = coefficients.re[channel][k];
-    work.im[k] = coefficients.im[channel][k];
-  }
   // Lines 80..129 are 39.5..64 Hz; 130..176 mirror 63.5 down to 40.5 Hz.
-  for (int k = 80; k <= 176; ++k) {
-    work.re[k] = FixedDecimal();
-    work.im[k] = FixedDecimal();
-  }
-  InverseFixedPointFft(work, kBlockSamples, out);
+  InverseFixedPointFftOf(coefficients.re[channel].data(), coefficients.im[channel].data(), 80, 176, work,
+                         kBlockSamples, out);
 }
 
 void FilterMains(SampleBlock& block, AnalysisStores& s) {

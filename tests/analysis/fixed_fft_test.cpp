@@ -266,6 +266,8 @@ void ExpectFastInverseGivesTheTextbookBits() {
     if (trial % 5 == 0)
       for (int k = 0; k <= n; ++k) a.im[k] = FixedDecimal();  // negated: negative zeros all through
     if (trial % 7 == 0) a.re[3] = FixedDecimal::FromRaw(int64_t{1} << 53);  // past the lanes: the scalar form
+    a.re[0] = FixedDecimal::FromRaw(12345 + trial);  // line 0, carried along and scaled
+    a.im[0] = FixedDecimal::FromRaw(-54321 - trial);
     FftArrays want = a;
     for (int i = 0; i <= n; ++i) want.im[i] = -want.im[i];
     ReferenceStages(want, n);
@@ -275,10 +277,33 @@ void ExpectFastInverseGivesTheTextbookBits() {
       want.im[i] = FixedDecimal::FromDouble(-want.im[i].ToDouble() / n);
       wantOut[i] = want.re[i] + want.im[i] + FixedDecimal(128);
     }
+    // The filter's form: the same lines from other arrays, a cut taken as zero, line 0
+    // the work array's own.
+    FftArrays fromOther;
+    fromOther.re[0] = a.re[0];
+    fromOther.im[0] = a.im[0];
+    FftArrays source = a;
+    const int cutFirst = n / 3, cutLast = n / 3 + trial % 11;
+    for (int k = cutFirst; k <= cutLast; ++k) source.re[k] = source.im[k] = FixedDecimal::FromRaw(777777 + k);
+    SampleLines outOf{};
+    InverseFixedPointFftOf(source.re.data(), source.im.data(), cutFirst, cutLast, fromOther, n, outOf);
     SampleLines out{};
+    for (int k = cutFirst; k <= cutLast; ++k) a.re[k] = a.im[k] = FixedDecimal();
+    want = a;  // the reference again, with the cut
+    for (int i = 0; i <= n; ++i) want.im[i] = -want.im[i];
+    ReferenceStages(want, n);
+    for (int i = 0; i <= n; ++i) {
+      want.re[i] = FixedDecimal::FromDouble(want.re[i].ToDouble() / n);
+      want.im[i] = FixedDecimal::FromDouble(-want.im[i].ToDouble() / n);
+      wantOut[i] = want.re[i] + want.im[i] + FixedDecimal(128);
+    }
     InverseFixedPointFft(a, n, out);
     ExpectSameBits(a, want, n, "inverse");
-    for (int i = 0; i <= n; ++i) ASSERT_EQ(out[i].Raw(), wantOut[i].Raw()) << i;
+    ExpectSameBits(fromOther, want, n, "inverse of other arrays");
+    for (int i = 0; i <= n; ++i) {
+      ASSERT_EQ(out[i].Raw(), wantOut[i].Raw()) << i;
+      ASSERT_EQ(outOf[i].Raw(), wantOut[i].Raw()) << i;
+    }
   }
 }
 
