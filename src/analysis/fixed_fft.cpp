@@ -166,8 +166,25 @@ inline void ButterflyPair(FixedDecimal* re, FixedDecimal* im, int a, int b, int 
 // A count x lies in [−2^39, 2^39) exactly when its bits 39 to 63 are all equal (the sign
 // extended), that is when bits 40 to 63 of x ^ (x << 1) are all zero; OR-ing those of
 // every count asks it of all at once, in whole vectors.
+#if defined(VELQOR_WIDE_LANES)
+// The same test eight counts at a time (x + x is x << 1).
+VELQOR_EIGHT_LANES bool FitsTheLanesEight(const FftArrays& a, int n) {
+  __m512i changes = _mm512_setzero_si512();
+  for (int i = 1; i <= n; i += 8) {
+    const __m512i r = _mm512_loadu_si512(a.re.data() + i);
+    const __m512i m = _mm512_loadu_si512(a.im.data() + i);
+    changes = _mm512_or_si512(changes, _mm512_xor_si512(r, _mm512_add_epi64(r, r)));
+    changes = _mm512_or_si512(changes, _mm512_xor_si512(m, _mm512_add_epi64(m, m)));
+  }
+  return _mm512_test_epi64_mask(changes, _mm512_set1_epi64(static_cast<int64_t>(~uint64_t{0} << 40))) == 0;
+}
+#endif
+
 bool FitsTheLanes(const FftArrays& a, int n) {
   if (n > kMaxTransformLength || n % 2 != 0) return false;
+#if defined(VELQOR_WIDE_LANES)
+  if (n % 8 == 0 && LanesInUse() == 8) return FitsTheLanesEight(a, n);
+#endif
   __m128i changes = _mm_setzero_si128();
   for (int i = 1; i <= n; i += 2) {
     const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.re.data() + i));
