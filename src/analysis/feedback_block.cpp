@@ -29,6 +29,10 @@ struct FixedArithmetic {
   using Mean = FixedDecimal;
   using Sum = FixedDecimal;
   static FixedDecimal MeanOf(const FixedDecimal* x, int n) { return Divided(SumOf(x + 1, n), n); }
+  static void MeansOf(const FixedDecimal* x1, const FixedDecimal* x2, int n, FixedDecimal& m1, FixedDecimal& m2) {
+    m1 = MeanOf(x1, n);
+    m2 = MeanOf(x2, n);
+  }
   static void Accumulate(FixedDecimal& s12, FixedDecimal& s11, FixedDecimal& s22, FixedDecimal x1,
                          FixedDecimal x2, FixedDecimal m1, FixedDecimal m2) {
     const FixedDecimal d1 = x1 - m1, d2 = x2 - m2;

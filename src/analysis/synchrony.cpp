@@ -15,10 +15,11 @@ struct FloatTermsInDouble {
   using Sample = float;
   using Mean = float;
   using Sum = float;
-  static float MeanOf(const float* x, int n) {
-    float sum = 0.0f;
-    for (int i = 1; i <= n; ++i) sum += x[i];
-    return static_cast<float>(static_cast<double>(sum) / n);
+  static void MeansOf(const float* x1, const float* x2, int n, float& m1, float& m2) {
+    float sum1, sum2;
+    FloatSumsOf(x1, x2, n, sum1, sum2);
+    m1 = static_cast<float>(static_cast<double>(sum1) / n);
+    m2 = static_cast<float>(static_cast<double>(sum2) / n);
   }
   static void Accumulate(float& s12, float& s11, float& s22, float x1, float x2, float m1, float m2) {
     const double d1 = static_cast<double>(x1) - m1;
