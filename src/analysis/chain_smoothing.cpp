@@ -274,20 +274,12 @@ void SmoothFloatChannels(float* a, float* b, int n) {
 
 template <int64_t num, int64_t den>
 void SmoothChannels(FixedDecimal* a, FixedDecimal* b, int n, FixedDecimal w, double d) {
-  auto step = [&](FixedDecimal* x, int i) {
-    x[i] = DividedByRatio<num, den>(x[i] + Times(w, x[i + 1]) + Times(w, x[i - 1]), d);
-  };
-  if (LanesInUse() == 8) {
-    int doneA, doneB;
-    SmoothAheadEight(a, b, n, w, d, doneA, doneB);
-    for (int i = doneA; i <= n; ++i) step(a, i);
-    for (int i = doneB; i <= n; ++i) step(b, i);
-    return;
-  }
+  int doneA = 1, doneB = 1;
+  if (LanesInUse() == 8) SmoothAheadEight(a, b, n, w, d, doneA, doneB);
   // The two chains side by side, so that the processor can overlap them.
-  for (int i = 1; i <= n; ++i) {
-    step(a, i);
-    step(b, i);
+  for (int i = doneA < doneB ? doneA : doneB; i <= n; ++i) {
+    if (i >= doneA) a[i] = DividedByRatio<num, den>(a[i] + Times(w, a[i + 1]) + Times(w, a[i - 1]), d);
+    if (i >= doneB) b[i] = DividedByRatio<num, den>(b[i] + Times(w, b[i + 1]) + Times(w, b[i - 1]), d);
   }
 }
 

@@ -84,11 +84,13 @@ namespace {
 // Both sums one value at a time, from the first one the lanes left; the counts added as
 // unsigned numbers so that a total past 64 bits wraps as the lanes' does.
 int64_t SumFrom(const FixedDecimal* x, int i, int count, FixedDecimal from, bool distances, uint64_t total) {
+  if (!distances) {
+    for (; i < count; ++i) total += static_cast<uint64_t>(x[i].Raw());
+    return static_cast<int64_t>(total);
+  }
   for (; i < count; ++i) {
-    const int64_t v = x[i].Raw();
-    const uint64_t d = static_cast<uint64_t>(from.Raw()) - static_cast<uint64_t>(v);
-    const uint64_t magnitude = static_cast<int64_t>(d) < 0 ? 0 - d : d;
-    total += distances ? magnitude : static_cast<uint64_t>(v);
+    const uint64_t d = static_cast<uint64_t>(from.Raw()) - static_cast<uint64_t>(x[i].Raw());
+    total += static_cast<int64_t>(d) < 0 ? 0 - d : d;
   }
   return static_cast<int64_t>(total);
 }
