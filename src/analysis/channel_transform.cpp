@@ -127,12 +127,11 @@ VELQOR_EIGHT_LANES int MagnitudesEight(const FftArrays& work, int lines, FixedDe
   __m512i top = _mm512_set1_epi64(peak.Raw());
   int k = 1;
   for (; k + 7 <= lines; k += 8) {
-    const __m512d r = CountsToDouble8(_mm512_loadu_si512(work.re.data() + k));
-    const __m512d i = CountsToDouble8(_mm512_loadu_si512(work.im.data() + k));
-    const __m512d rs = _mm512_div_pd(r, scale), is = _mm512_div_pd(i, scale);
-    const __m512d root = _mm512_mul_pd(_mm512_maskz_sqrt_pd(0xFF, _mm512_add_pd(_mm512_mul_pd(rs, rs), _mm512_mul_pd(is, is))), scale);
-    if (AllEightBelow(r, kLaneLimit) && AllEightBelow(i, kLaneLimit) && AllEightBelow(root, kLaneLimit)) {
-      _mm512_storeu_si512(out + k, RoundScaled8(root));
+    __m512d root;
+    const bool inRange = MagnitudesOfCounts8(work.re.data() + k, work.im.data() + k, root);
+    const __m512d s = _mm512_mul_pd(root, scale);
+    if (inRange && AllEightBelow(s, kLaneLimit)) {
+      _mm512_storeu_si512(out + k, RoundScaled8(s));
     } else {
       for (int j = k; j < k + 8; ++j) out[j] = Magnitude(work, j);
     }

@@ -100,12 +100,11 @@ VELQOR_EIGHT_LANES int FeedbackMagnitudesEight(const FftArrays& fft, float* a, i
   __m512i top = _mm512_set1_epi64(peak.Raw());
   int k = 1;
   for (; k + 7 <= lines; k += 8) {
-    const __m512d r = CountsToDouble8(_mm512_loadu_si512(fft.re.data() + k));
-    const __m512d i = CountsToDouble8(_mm512_loadu_si512(fft.im.data() + k));
-    const __m512d rs = _mm512_div_pd(r, scale), is = _mm512_div_pd(i, scale);
-    const __m256 root = _mm512_maskz_cvtpd_ps(0xFF, _mm512_maskz_sqrt_pd(0xFF, _mm512_add_pd(_mm512_mul_pd(rs, rs), _mm512_mul_pd(is, is))));
+    __m512d magnitude;
+    const bool inRange = MagnitudesOfCounts8(fft.re.data() + k, fft.im.data() + k, magnitude);
+    const __m256 root = _mm512_maskz_cvtpd_ps(0xFF, magnitude);
     const __m512d v = _mm512_mul_pd(_mm512_maskz_cvtps_pd(0xFF, root), scale);
-    if (!AllEightBelow(r, kLaneLimit) || !AllEightBelow(i, kLaneLimit) || !AllEightBelow(v, kLaneLimit)) break;
+    if (!inRange || !AllEightBelow(v, kLaneLimit)) break;
     _mm256_storeu_ps(a + k, root);
     top = _mm512_maskz_max_epi64(0xFF, top, RoundScaled8(v));
   }

@@ -134,6 +134,16 @@ VELQOR_EIGHT_LANES inline __m512i RoundScaled8(__m512d s) {
 VELQOR_EIGHT_LANES inline bool AllEightBelow(__m512d v, double limit) {
   return _mm512_cmp_pd_mask(_mm512_abs_pd(v), _mm512_set1_pd(limit), _CMP_LT_OQ) == 0xFF;
 }
+
+// √(r² + i²) of eight lines, r and i their counts' ToDouble (the count's double, exact
+// below 2^51, / 10000), in the scalar form's order; false when a count is out of range.
+VELQOR_EIGHT_LANES inline bool MagnitudesOfCounts8(const FixedDecimal* re, const FixedDecimal* im, __m512d& root) {
+  const __m512d scale = _mm512_set1_pd(10000.0);
+  const __m512d r = CountsToDouble8(_mm512_loadu_si512(re)), i = CountsToDouble8(_mm512_loadu_si512(im));
+  const __m512d rs = _mm512_div_pd(r, scale), is = _mm512_div_pd(i, scale);
+  root = _mm512_maskz_sqrt_pd(0xFF, _mm512_add_pd(_mm512_mul_pd(rs, rs), _mm512_mul_pd(is, is)));
+  return AllEightBelow(r, kLaneLimit) && AllEightBelow(i, kLaneLimit);
+}
 #endif
 
 // n / d rounded half to even, without a branch: n is first moved into the unsigned range
