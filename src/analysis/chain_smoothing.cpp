@@ -26,33 +26,12 @@ namespace velqor {
 // or the next count. Where it is neither, the pass stops there and the caller goes on
 // with the scalar form from that sample.
 //
-// Divided(v, d) in the lanes: the count's double (exact below 2^51, checked), / 10000,
-// / d, × 10000, the magic rounding below 2^51 (checked): ToDouble, the division and
-// ToFixed, in their order. Times(w, y) in the lanes: the counts' product in double,
-// exact below 2^52 (checked), / 10000, rounded to the nearest whole, halves to even:
-// a product ≡ 5000 (mod 10000) gives an exact half, which the division keeps; any other
-// quotient is at least 10^-4 from a half, far beyond the division's error, so the
-// rounding is Times's own.
+// Divided(v, d) in the lanes is DividedCounts8, Times(w, y) is TimesCounts8; their counts
+// as doubles are exact.
 #if defined(VELQOR_WIDE_LANES)
 namespace {
 
 constexpr int kMaxSamples = 256;
-constexpr double kExactProducts = 4503599627370496.0;  // 2^52
-
-VELQOR_EIGHT_LANES inline __m512d DividedEight(__m512d v, double d, __mmask8& ok) {
-  const __m512d scale = _mm512_set1_pd(10000.0);
-  const __m512d s = _mm512_mul_pd(_mm512_div_pd(_mm512_div_pd(v, scale), _mm512_set1_pd(d)), scale);
-  ok &= _mm512_cmp_pd_mask(_mm512_abs_pd(v), _mm512_set1_pd(kLaneLimit), _CMP_LT_OQ);
-  ok &= _mm512_cmp_pd_mask(_mm512_abs_pd(s), _mm512_set1_pd(kLaneLimit), _CMP_LT_OQ);
-  return _mm512_cvtepi64_pd(RoundScaled8(s));  // the count, as an exact double
-}
-
-VELQOR_EIGHT_LANES inline __m512d TimesEight(__m512d y, double w, __mmask8& ok) {
-  const __m512d product = _mm512_mul_pd(y, _mm512_set1_pd(w));
-  ok &= _mm512_cmp_pd_mask(_mm512_abs_pd(product), _mm512_set1_pd(kExactProducts), _CMP_LT_OQ);
-  const __m512d q = _mm512_div_pd(product, _mm512_set1_pd(10000.0));
-  return _mm512_maskz_roundscale_pd(0xFF, q, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-}
 
 // The real-number recurrence y(i) = r·y(i − 1) + g(i), i = 0..count − 1 (y(−1) = 0), in
 // place over g, eight at a time: within the eight by three shifted sums (by 1, 2 and 4
@@ -102,7 +81,7 @@ VELQOR_EIGHT_LANES bool WorkOutCases(const FixedDecimal* x, int n, FixedDecimal 
   // S(i) for i = 1..n at s[i] (exact counts).
   alignas(64) double s[kMaxSamples + 16];
   for (int i = 1; i <= n; i += 8) {
-    const __m512d next = TimesEight(_mm512_cvtepi64_pd(_mm512_loadu_si512(xs + i + 1)), wc, ok);
+    const __m512d next = TimesCounts8(_mm512_cvtepi64_pd(_mm512_loadu_si512(xs + i + 1)), _mm512_set1_pd(wc), ok);
     _mm512_storeu_pd(s + i, _mm512_add_pd(_mm512_cvtepi64_pd(_mm512_loadu_si512(xs + i)), next));
   }
   // 1. The predictions p(i), i = 0..n − 1: y(i) = (w/d)·y(i − 1) + S(i)/d from y(0), and
@@ -120,9 +99,9 @@ VELQOR_EIGHT_LANES bool WorkOutCases(const FixedDecimal* x, int n, FixedDecimal 
   for (int i = 1; i <= n; i += 8) {
     const __m512d base = _mm512_add_pd(_mm512_loadu_pd(s + i), Load(cases.p + i - 1));
     for (int k = 0; k < 2; ++k) {
-      const __m512d y = DividedEight(_mm512_add_pd(base, _mm512_set1_pd(k)), d, ok);
+      const __m512d y = _mm512_cvtepi64_pd(DividedCounts8(_mm512_add_pd(base, _mm512_set1_pd(k)), d, ok));
       Store(cases.y[k] + i, y);
-      Store(cases.t[k] + i, TimesEight(y, wc, ok));
+      Store(cases.t[k] + i, TimesCounts8(y, _mm512_set1_pd(wc), ok));
     }
   }
   cases.t0 = Times(w, x[0]).Raw();

@@ -22,6 +22,11 @@ void TransformChannel(const FixedDecimal* x, int n, FftArrays& work) {
 
 namespace {
 
+// The scalar forms of a line: its scaling to 150 against the peak m, and the rounding
+// down to whole units.
+FixedDecimal ScaledLine(FixedDecimal v, double m) { return ToFixed(v.TimesInt(150).ToDouble() / m); }
+FixedDecimal WholeUnits(FixedDecimal v) { return FixedDecimal::FromRaw(v.Floor() * FixedDecimal::kScale); }
+
 #if defined(__SSE2__)
 // √(re² + im²) of lines k and k + 1 in the lanes, as ToFixed gives it: each lane does
 // ToDouble (the count to double, divided by 10000), r·r + i·i, the square root (correctly
@@ -112,7 +117,7 @@ __attribute__((target("avx2"))) int ScaledWide(FixedDecimal* out, int lines, dou
   int k = 1;
   for (; k + 3 <= lines; k += 4)
     if (!ScaledQuad(out, k, m))
-      for (int j = k; j < k + 4; ++j) out[j] = ToFixed(out[j].TimesInt(150).ToDouble() / m);
+      for (int j = k; j < k + 4; ++j) out[j] = ScaledLine(out[j], m);
   return k;
 }
 #endif
@@ -137,10 +142,7 @@ VELQOR_EIGHT_LANES int MagnitudesEight(const FftArrays& work, int lines, FixedDe
     }
     top = _mm512_maskz_max_epi64(0xFF, top, _mm512_loadu_si512(out + k));
   }
-  alignas(64) int64_t tops[8];
-  _mm512_store_si512(tops, top);
-  for (const int64_t t : tops)
-    if (t > peak.Raw()) peak = FixedDecimal::FromRaw(t);
+  peak = LaneLargest8(top, peak);
   return k;
 }
 
@@ -165,8 +167,8 @@ VELQOR_EIGHT_LANES int ScaledEight(FixedDecimal* out, int lines, double m, bool 
       _mm512_storeu_si512(out + k, counts);
     } else {
       for (int j = k; j < k + 8; ++j) {
-        out[j] = ToFixed(out[j].TimesInt(150).ToDouble() / m);
-        if (roundDown) out[j] = FixedDecimal::FromRaw(out[j].Floor() * FixedDecimal::kScale);
+        out[j] = ScaledLine(out[j], m);
+        if (roundDown) out[j] = WholeUnits(out[j]);
       }
     }
   }
@@ -193,8 +195,8 @@ void NormaliseMagnitudes(const FftArrays& work, int lines, bool roundDown, Fixed
     }
     const double m = peak.ToDouble();
     for (k = ScaledEight(out, lines, m, roundDown); k <= lines; ++k) {
-      out[k] = ToFixed(out[k].TimesInt(150).ToDouble() / m);
-      if (roundDown) out[k] = FixedDecimal::FromRaw(out[k].Floor() * FixedDecimal::kScale);
+      out[k] = ScaledLine(out[k], m);
+      if (roundDown) out[k] = WholeUnits(out[k]);
     }
     return;
   }
@@ -222,14 +224,14 @@ void NormaliseMagnitudes(const FftArrays& work, int lines, bool roundDown, Fixed
 #if defined(__SSE2__)
   for (; k + 1 <= lines; k += 2) {
     if (!ScaledPair(out, k, _mm_set1_pd(m))) {
-      out[k] = ToFixed(out[k].TimesInt(150).ToDouble() / m);
-      out[k + 1] = ToFixed(out[k + 1].TimesInt(150).ToDouble() / m);
+      out[k] = ScaledLine(out[k], m);
+      out[k + 1] = ScaledLine(out[k + 1], m);
     }
   }
 #endif
-  for (; k <= lines; ++k) out[k] = ToFixed(out[k].TimesInt(150).ToDouble() / m);
+  for (; k <= lines; ++k) out[k] = ScaledLine(out[k], m);
   if (roundDown)
-    for (k = 1; k <= lines; ++k) out[k] = FixedDecimal::FromRaw(out[k].Floor() * FixedDecimal::kScale);
+    for (k = 1; k <= lines; ++k) out[k] = WholeUnits(out[k]);
 }
 
 }  // namespace velqor

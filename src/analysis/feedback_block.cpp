@@ -43,22 +43,10 @@ struct FixedArithmetic {
 };
 
 #if defined(VELQOR_WIDE_LANES)
-constexpr double kExactProducts = 4503599627370496.0;  // 2^52
-
-// Times(a, b) of eight pairs of counts, as spectrum_lines does it: the product of the
-// counts' doubles is exact below 2^52 (checked), and its quotient by 10000 rounded to
-// the nearest whole, halves to even, is Times's rounding (a half is exact in double, any
-// other quotient lies at least 10^-4 from a half).
-VELQOR_EIGHT_LANES inline __m512i TimesEight(__m512d a, __m512d b, __mmask8& ok) {
-  const __m512d product = _mm512_mul_pd(a, b);
-  ok &= _mm512_cmp_pd_mask(_mm512_abs_pd(product), _mm512_set1_pd(kExactProducts), _CMP_LT_OQ);
-  return _mm512_cvtpd_epi64(_mm512_maskz_roundscale_pd(0xFF, _mm512_div_pd(product, _mm512_set1_pd(10000.0)),
-                                                       _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
-}
-
 // The three sums of FixedArithmetic::Accumulate over samples 1..n (n a multiple of 8),
 // eight samples at a time: the differences are exact counts, their doubles exact below
-// 2^51 (checked), the products Times's, and sums of counts are the same in any order.
+// 2^51 (checked), the products Times's (TimesCounts8), and sums of counts are the same
+// in any order.
 // False when a value is out of the lanes' range.
 VELQOR_EIGHT_LANES bool CorrelationSumsEight(const FixedDecimal* x1, const FixedDecimal* x2, int n, FixedDecimal m1,
                                              FixedDecimal m2, CorrelationSums::Of<FixedDecimal>& sums) {
@@ -70,21 +58,14 @@ VELQOR_EIGHT_LANES bool CorrelationSumsEight(const FixedDecimal* x1, const Fixed
     const __m512d d2 = CountsToDouble8(_mm512_sub_epi64(_mm512_loadu_si512(x2 + i), _mm512_set1_epi64(m2.Raw())));
     ok &= _mm512_cmp_pd_mask(_mm512_abs_pd(d1), _mm512_set1_pd(kLaneLimit), _CMP_LT_OQ);
     ok &= _mm512_cmp_pd_mask(_mm512_abs_pd(d2), _mm512_set1_pd(kLaneLimit), _CMP_LT_OQ);
-    s12 = _mm512_add_epi64(s12, TimesEight(d1, d2, ok));
-    s11 = _mm512_add_epi64(s11, TimesEight(d1, d1, ok));
-    s22 = _mm512_add_epi64(s22, TimesEight(d2, d2, ok));
+    s12 = _mm512_add_epi64(s12, _mm512_cvtpd_epi64(TimesCounts8(d1, d2, ok)));
+    s11 = _mm512_add_epi64(s11, _mm512_cvtpd_epi64(TimesCounts8(d1, d1, ok)));
+    s22 = _mm512_add_epi64(s22, _mm512_cvtpd_epi64(TimesCounts8(d2, d2, ok)));
   }
   if (ok != 0xFF) return false;
-  alignas(64) int64_t lanes[3][8];
-  _mm512_store_si512(lanes[0], s12);
-  _mm512_store_si512(lanes[1], s11);
-  _mm512_store_si512(lanes[2], s22);
-  FixedDecimal* out[3] = {&sums.s12, &sums.s11, &sums.s22};
-  for (int k = 0; k < 3; ++k) {
-    uint64_t total = 0;
-    for (const int64_t lane : lanes[k]) total += static_cast<uint64_t>(lane);
-    *out[k] = FixedDecimal::FromRaw(static_cast<int64_t>(total));
-  }
+  sums.s12 = FixedDecimal::FromRaw(LaneTotal8(s12));
+  sums.s11 = FixedDecimal::FromRaw(LaneTotal8(s11));
+  sums.s22 = FixedDecimal::FromRaw(LaneTotal8(s22));
   return true;
 }
 #endif
@@ -108,10 +89,7 @@ VELQOR_EIGHT_LANES int FeedbackMagnitudesEight(const FftArrays& fft, float* a, i
     _mm256_storeu_ps(a + k, root);
     top = _mm512_maskz_max_epi64(0xFF, top, RoundScaled8(v));
   }
-  alignas(64) int64_t tops[8];
-  _mm512_store_si512(tops, top);
-  for (const int64_t t : tops)
-    if (t > peak.Raw()) peak = FixedDecimal::FromRaw(t);
+  peak = LaneLargest8(top, peak);
   return k;
 }
 

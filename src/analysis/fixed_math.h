@@ -135,6 +135,54 @@ VELQOR_EIGHT_LANES inline bool AllEightBelow(__m512d v, double limit) {
   return _mm512_cmp_pd_mask(_mm512_abs_pd(v), _mm512_set1_pd(limit), _CMP_LT_OQ) == 0xFF;
 }
 
+// The total of eight counts, wrapping past 64 bits as sums of counts do.
+VELQOR_EIGHT_LANES inline int64_t LaneTotal8(__m512i counts) {
+  alignas(64) int64_t lanes[8];
+  _mm512_store_si512(lanes, counts);
+  uint64_t total = 0;
+  for (const int64_t lane : lanes) total += static_cast<uint64_t>(lane);
+  return static_cast<int64_t>(total);
+}
+
+// The largest of eight counts and peak.
+VELQOR_EIGHT_LANES inline FixedDecimal LaneLargest8(__m512i counts, FixedDecimal peak) {
+  alignas(64) int64_t lanes[8];
+  _mm512_store_si512(lanes, counts);
+  for (const int64_t lane : lanes)
+    if (lane > peak.Raw()) peak = FixedDecimal::FromRaw(lane);
+  return peak;
+}
+
+constexpr double kExactProducts = 4503599627370496.0;  // 2^52: below it a product of counts is exact
+
+// Times of eight pairs of counts a, b given as their exact doubles, answered as the
+// product's count in double (+0 for zero); lanes whose product is not exact clear ok.
+// Times(a, b) is a × b / 10000 rounded to the nearest count, halves to even. The counts'
+// product in double is exact below 2^52 (checked on the computed product: rounding cannot
+// carry a product at or above 2^52 below it). Its quotient by 10000 then rounds as Times:
+// a product ≡ 5000 (mod 10000) makes an exact half, which the division keeps (below 2^39
+// a half needs 40 bits); any other quotient lies at least 10^-4 from every half, and the
+// division's error there is below 2^-14. A quotient in (−0.5, 0) rounds to −0; adding +0
+// makes it the +0 of a zero count.
+VELQOR_EIGHT_LANES inline __m512d TimesCounts8(__m512d a, __m512d b, __mmask8& ok) {
+  const __m512d product = _mm512_mul_pd(a, b);
+  ok &= _mm512_cmp_pd_mask(_mm512_abs_pd(product), _mm512_set1_pd(kExactProducts), _CMP_LT_OQ);
+  const __m512d rounded = _mm512_maskz_roundscale_pd(0xFF, _mm512_div_pd(product, _mm512_set1_pd(10000.0)),
+                                                     _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  return _mm512_add_pd(rounded, _mm512_setzero_pd());
+}
+
+// Divided(x, d) of eight counts given as their doubles: ToDouble's division by 10000, the
+// division by d and ToFixed's scaling and rounding, in that order; lanes whose count or
+// scaled quotient is not below 2^51 clear ok.
+VELQOR_EIGHT_LANES inline __m512i DividedCounts8(__m512d x, double d, __mmask8& ok) {
+  const __m512d scale = _mm512_set1_pd(10000.0);
+  const __m512d s = _mm512_mul_pd(_mm512_div_pd(_mm512_div_pd(x, scale), _mm512_set1_pd(d)), scale);
+  ok &= _mm512_cmp_pd_mask(_mm512_abs_pd(x), _mm512_set1_pd(kLaneLimit), _CMP_LT_OQ);
+  ok &= _mm512_cmp_pd_mask(_mm512_abs_pd(s), _mm512_set1_pd(kLaneLimit), _CMP_LT_OQ);
+  return RoundScaled8(s);
+}
+
 // √(r² + i²) of eight lines, r and i their counts' ToDouble (the count's double, exact
 // below 2^51, / 10000), in the scalar form's order; false when a count is out of range.
 VELQOR_EIGHT_LANES inline bool MagnitudesOfCounts8(const FixedDecimal* re, const FixedDecimal* im, __m512d& root) {

@@ -48,11 +48,7 @@ VELQOR_EIGHT_LANES int SumEights(const FixedDecimal* x, int count, int64_t start
     const __m512i v = _mm512_loadu_si512(x + i);
     sum = _mm512_add_epi64(sum, distances ? _mm512_maskz_abs_epi64(0xFF, _mm512_sub_epi64(from, v)) : v);
   }
-  alignas(64) int64_t lanes[8];
-  _mm512_store_si512(lanes, sum);
-  uint64_t t = 0;
-  for (const int64_t lane : lanes) t += static_cast<uint64_t>(lane);
-  total = static_cast<int64_t>(t);
+  total = LaneTotal8(sum);
   return i;
 }
 

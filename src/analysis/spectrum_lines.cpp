@@ -10,25 +10,13 @@ double WeightedLine(FixedDecimal a, FixedDecimal m, float factor) {
 }
 
 #if defined(VELQOR_WIDE_LANES)
-constexpr double kExactProducts = 4503599627370496.0;  // 2^52
-
-// WeightedLine of eight lines, for a count a below 2^52 (its double exact). Times(a, m) is
-// a × m / 10000 rounded to the nearest count, halves to even. The counts' product in
-// double is exact below 2^52 (checked on the computed product: rounding cannot carry a
-// product at or above 2^52 below it). Its quotient by 10000 then rounds as Times: a
-// product ≡ 5000 (mod 10000) makes an exact half, which the division keeps (below 2^39
-// a half needs 40 bits); any other quotient lies at least 10^-4 from every half, and the
-// division's error there is below 2^-14 < 10^-4. The rounded quotient is a whole double,
-// the count's exact double (+0 for zero), and the rest is ToDouble's division and the factor's product.
-// False when a product is out of that range.
+// WeightedLine of eight lines, for a count a below 2^52 (its double exact): TimesCounts8,
+// then ToDouble's division and the factor's product. False when a product is out of range.
 VELQOR_EIGHT_LANES inline bool WeightedEight(__m512d a, const FixedDecimal* m, const float* factor, __m512d& v) {
-  const __m512d scale = _mm512_set1_pd(10000.0);
-  const __m512d product = _mm512_mul_pd(a, CountsToDouble8(_mm512_loadu_si512(m)));
-  if (!AllEightBelow(product, kExactProducts)) return false;
-  const __m512d rounded = _mm512_maskz_roundscale_pd(0xFF, _mm512_div_pd(product, scale), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-  // A quotient in (−0.5, 0) rounds to −0; adding +0 makes it the +0 of a zero count.
-  const __m512d count = _mm512_add_pd(rounded, _mm512_setzero_pd());
-  v = _mm512_mul_pd(_mm512_div_pd(count, scale), _mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(factor)));
+  __mmask8 ok = 0xFF;
+  const __m512d count = TimesCounts8(a, CountsToDouble8(_mm512_loadu_si512(m)), ok);
+  if (ok != 0xFF) return false;
+  v = _mm512_mul_pd(_mm512_div_pd(count, _mm512_set1_pd(10000.0)), _mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(factor)));
   return true;
 }
 
@@ -68,14 +56,13 @@ VELQOR_EIGHT_LANES int WeightedToFloatEights(FixedDecimal a, const FixedDecimal*
 // exact count, its double exact below 2^51 (checked), then ToDouble's division, the
 // divisor's, and ToFixed's scaling and rounding, in that order.
 VELQOR_EIGHT_LANES int RunningMeanEights(const FixedDecimal* value, FixedDecimal* mean, double divisor, int count) {
-  const __m512d scale = _mm512_set1_pd(10000.0);
   int k = 0;
   for (; k + 8 <= count; k += 8) {
     const __m512i before = _mm512_loadu_si512(mean + k);
-    const __m512d d = CountsToDouble8(_mm512_sub_epi64(_mm512_loadu_si512(value + k), before));
-    const __m512d s = _mm512_mul_pd(_mm512_div_pd(_mm512_div_pd(d, scale), _mm512_set1_pd(divisor)), scale);
-    if (AllEightBelow(d, kLaneLimit) && AllEightBelow(s, kLaneLimit)) {
-      _mm512_storeu_si512(mean + k, _mm512_add_epi64(before, RoundScaled8(s)));
+    __mmask8 ok = 0xFF;
+    const __m512i step = DividedCounts8(CountsToDouble8(_mm512_sub_epi64(_mm512_loadu_si512(value + k), before)), divisor, ok);
+    if (ok == 0xFF) {
+      _mm512_storeu_si512(mean + k, _mm512_add_epi64(before, step));
       continue;
     }
     for (int j = k; j < k + 8; ++j) mean[j] += Divided(value[j] - mean[j], divisor);
