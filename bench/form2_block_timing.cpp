@@ -78,6 +78,13 @@ int main(int argc, char** argv) {
   form.Text2->setText("tempi");
   form.Text3->setText("banco");
   form.Starts1Click();
+  // The link test runs from the event loop: the run starts once it has answered.
+  while (form.Session().Active() && !form.flags().Acquiring)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  if (!form.flags().Acquiring) {
+    std::fprintf(stderr, "the simulated instrument did not answer the link test\n");
+    return 1;
+  }
   std::vector<double> ms;
   int seen = 0;
   while (form.BlockCount() < blocks && form.flags().Acquiring) {
@@ -88,7 +95,10 @@ int main(int argc, char** argv) {
     }
   }
   form.Stopd1Click();
-  if (ms.empty()) return 1;
+  if (ms.empty()) {
+    std::fprintf(stderr, "the run ended after %d blocks, before any was timed\n", form.BlockCount());
+    return 1;
+  }
   std::sort(ms.begin(), ms.end());
   std::printf("blocks %zu  processing and drawing per block: median %.2f ms, 90th percentile %.2f ms, max %.2f ms "
               "(budget 500 ms)\n",
