@@ -17,6 +17,9 @@ namespace {
 
 QString Number(int n) { return QString::fromStdString(BoxText(n)); }
 
+constexpr int kPortsTried = 16;
+const char* const kScanAgainText = "Premere Start per cercare di nuovo, End per chiudere.";
+
 }  // namespace
 
 Form6::Form6(Services& services, QWidget* owner)
@@ -88,7 +91,9 @@ void Form6::DrawIllustration() {
 }
 
 void Form6::StartxClick() {
-  if (started_) return;
+  // One scan at a time; once the record is written there is nothing more to find. A
+  // scan that found nothing can be run again (the instrument plugged in meanwhile).
+  if (busy_ || done_) return;
   started_ = true;
   busy_ = true;
   ScanPorts();
@@ -103,7 +108,9 @@ void Form6::StartxClick() {
 void Form6::Endx1Click() {
   stop_ = true;
   if (services_.time) services_.time->Wake();
-  if (done_) close();
+  // During the scan or the data test the stop flag ends them; otherwise nothing runs
+  // and End closes the window, whatever the scan found.
+  if (!busy_) close();
 }
 
 void Form6::closeEvent(QCloseEvent* event) {
@@ -129,7 +136,7 @@ void Form6::ScanPorts() {
   error_ = false;
   stop_ = false;
   done_ = false;
-  for (port_ = 1; port_ <= 16; ++port_) {
+  for (port_ = 1; port_ <= kPortsTried; ++port_) {
     if (stop_) {
       services_.EndProgram();
       return;
@@ -139,6 +146,7 @@ void Form6::ScanPorts() {
     picture1_->Clear();
     picture1_->Print("Test Port n" + Number(port_));
     picture1_->Print("Attendere...");
+    picture1_->Print(QString("Porta %1 di %2").arg(port_).arg(kPortsTried));
     link_.SetPortNumber(port_);
     error_ = !link_.OpenPort(0);
     if (!error_) {
@@ -159,6 +167,7 @@ void Form6::ScanPorts() {
     picture1_->Print("Please verify the connection between");
     picture1_->Print("the instrument and the computer.");
   }
+  if (reply_ != "OK") picture1_->Print(kScanAgainText);
 }
 
 void Form6::RunDataTest() {

@@ -120,16 +120,46 @@ TEST(Form6, ClosingDuringTheScanEndsTheProgramAtTheNextPort) {
   EXPECT_FALSE(std::filesystem::exists(t.services().root.InstallationRecord()));
 }
 
-TEST(Form6, NoPortAtAllSaysSo) {
+TEST(Form6, AScanWithoutInstrumentShowsEachPortInTurnAndStartAndEndWorkAfterIt) {
+  LinkTestServices t;
+  Form6 form(t.services());
+  std::vector<QString> progress;  // each "Porta N di 16" once, in the order shown
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (const QString& s : form.Picture1()->Texts())
+      if (s.startsWith("Porta ") && (progress.empty() || progress.back() != s)) progress.push_back(s);
+  });
+  watch.start(1);
+  std::vector<QString> expected;
+  for (int n = 1; n <= 16; ++n) expected.push_back(QString("Porta %1 di 16").arg(n));
+
+  form.findChild<QPushButton*>("Startx")->click();
+  EXPECT_EQ(progress, expected);
+  EXPECT_EQ(form.Picture1()->Texts(),
+            (QStringList{"None serial port usable!", "Please verify the connection between",
+                         "the instrument and the computer.", "Premere Start per cercare di nuovo, End per chiudere."}));
+  EXPECT_EQ(form.PortFound(), 0);
+
+  // Start again: the instrument plugged in meanwhile is found.
+  progress.clear();
+  auto sim = StartSim(t.root(), 2, "none", 0.01);
+  form.findChild<QPushButton*>("Startx")->click();
+  watch.stop();
+  EXPECT_EQ(progress, (std::vector<QString>{"Porta 1 di 16", "Porta 2 di 16"}));
+  EXPECT_EQ(form.PortFound(), 2);
+  EXPECT_TRUE(form.Done());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(t.endRequests(), 0);
+}
+
+TEST(Form6, EndClosesTheWindowAfterAScanThatFoundNothing) {
   LinkTestServices t;
   Form6 form(t.services());
   form.findChild<QPushButton*>("Startx")->click();
-  EXPECT_EQ(form.Picture1()->Texts(),
-            (QStringList{"None serial port usable!", "Please verify the connection between",
-                         "the instrument and the computer."}));
-  EXPECT_EQ(form.PortFound(), 0);
+  ASSERT_EQ(form.PortFound(), 0);
   form.findChild<QPushButton*>("Endx1")->click();
-  EXPECT_TRUE(form.isVisible()) << "End closes the window only once the record is written";
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(t.endRequests(), 0);
 }
 
 }  // namespace
