@@ -16,6 +16,7 @@
 #include "shell/rtf_text_document.h"
 #include "ui/geometry.h"
 #include "ui/palette_color.h"
+#include "ui/print_window.h"
 #include "ui/services.h"
 #include "ui/window_registry.h"
 
@@ -32,8 +33,8 @@ const char* const kPrintAdvice[] = {
     "Verificare la stampa con File --> Anteprima di stampa ",
 };
 
-// The desktop's opener needs a document; a word processor starts without one.
-const char* const kDesktopOpener = "xdg-open";
+const char* const kOwnPrintConfirmation = "Accendere la stampante. Viene stampato il manuale mostrato.";
+const char* const kOwnPrintTitle = "Stampa testo";
 
 }  // namespace
 
@@ -123,31 +124,44 @@ QString Form7::ChoosePrintProgram() const {
     if (QFileInfo::exists(candidate)) program = candidate;  // the later one wins
   return program;
 #else
-  // A word processor that opens rich text for reading, editing and printing.
+  // A word processor that opens rich text for reading, editing and printing; without
+  // one the window prints the manual itself.
   for (const char* candidate : {"lowriter", "abiword"}) {
     const QString found = QStandardPaths::findExecutable(candidate);
     if (!found.isEmpty()) return found;
   }
-  return kDesktopOpener;
+  return QString();
 #endif
 }
 
 void Form7::Command4Click() {
+  const QString program = ChoosePrintProgram();
+  if (program.isEmpty()) {
+    PrintShownManual();
+    return;
+  }
   QStringList advice;
   for (const char* line : kPrintAdvice) advice << line;
   if (!services_.dialogs ||
       services_.dialogs->Message(this, advice.join('\r'), MsgButtons::OkCancel, MsgIcon::None,
                                  "Stampa con Wordpad.exe") != MsgResult::Ok)
     return;
-  const QString program = ChoosePrintProgram();
-  if (documentArgument_.isEmpty() && program == kDesktopOpener) {
-    Warn("Scegliere prima uno dei tre manuali.");
-    return;
-  }
   // The document is one argument of its own: a blank in the root folder's path cannot split it.
   const QStringList arguments = documentArgument_.isEmpty() ? QStringList() : QStringList{documentArgument_};
   if (!services_.launcher || !services_.launcher->Start(program, arguments))
     Warn("Impossibile avviare il programma di stampa:\r" + program);
+}
+
+void Form7::PrintShownManual() {
+  if (documentArgument_.isEmpty()) {
+    Warn("Scegliere prima uno dei tre manuali.");
+    return;
+  }
+  if (!services_.dialogs) return;
+  PrintRequest request;
+  request.confirmation = kOwnPrintConfirmation;
+  request.title = kOwnPrintTitle;
+  PrintTextDocument(services_, this, *richTextBox1_->document(), request);
 }
 
 void Form7::Command5Click() { close(); }

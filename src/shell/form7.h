@@ -1,6 +1,7 @@
 #pragma once
 // The manuals viewer: three manuals in rich text, shown in a text box, and handed to
-// the system's word processor for printing.
+// the system's word processor for printing, or printed by the window itself where
+// there is none.
 #include <QString>
 
 #include "ui/form_window.h"
@@ -19,7 +20,7 @@ class Form7 : public FormWindow {
   QTextEdit* RichTextBox1() const { return richTextBox1_; }
   // The manual last shown, handed to the word processor; empty until one is shown.
   const QString& DocumentArgument() const { return documentArgument_; }
-  // The word processor used for printing: the platform's, or the desktop's opener.
+  // The word processor used for printing; empty when the window prints the manual itself.
   QString ChoosePrintProgram() const;
 
  public slots:
@@ -34,6 +35,7 @@ class Form7 : public FormWindow {
 
  private:
   void ShowManual(const QString& fileName);
+  void PrintShownManual();
   void Warn(const QString& text);
 
   QTextEdit* richTextBox1_ = nullptr;

@@ -2,12 +2,15 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextDocument>
 #include <QWidget>
+#include <functional>
 
 #include "platform/dialogs.h"
 #include "platform/system_helpers.h"
@@ -30,24 +33,15 @@ bool DrawPage(QPrinter& printer, const QImage& image, const QRectF& placeMm) {
   return painter.end();
 }
 
-}  // namespace
-
-PrintOutcome PrintWindowImage(Services& services, QWidget* window, const PrintRequest& request) {
+// The pages drawn by `draw` on the default printer, or into a PDF in the data folder
+// when there is none; `savedText` says what the PDF holds.
+PrintOutcome PrintOrSaveAsPdf(Services& services, QWidget* window, const PrintRequest& request,
+                              const QString& savedText, const std::function<bool(QPrinter&)>& draw) {
   PrintOutcome outcome;
-  if (services.dialogs->Message(window, request.confirmation, MsgButtons::OkCancel, MsgIcon::None, request.title) !=
-      MsgResult::Ok)
-    return outcome;
-  ClearClipboard();
-  // The confirmation box gone from the screen before the window is taken: a short nested
-  // wait, while the window's run holds its next step (RunSession::HeldSteps).
-  services.time->Wait(0.2);
-  // The window as shown on screen: the platform's stand-in for Print Screen.
-  const QImage image = window->grab().toImage();
-
   const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
   if (!printerInfo.isNull()) {
     QPrinter printer(printerInfo, QPrinter::HighResolution);
-    outcome.kind = DrawPage(printer, image, request.placeMm) ? PrintOutcome::Kind::Printed : PrintOutcome::Kind::Failed;
+    outcome.kind = draw(printer) ? PrintOutcome::Kind::Printed : PrintOutcome::Kind::Failed;
     if (outcome.kind == PrintOutcome::Kind::Failed)
       services.dialogs->Message(window, "Errore di stampa!\rVerificare la stampante.", MsgButtons::Ok,
                                 MsgIcon::Exclamation, request.title);
@@ -59,7 +53,7 @@ PrintOutcome PrintWindowImage(Services& services, QWidget* window, const PrintRe
   const QString path = QDir(QString::fromStdString(services.root.DataFolder().string()))
                            .filePath("Stampa-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss-zzz") + ".pdf");
   pdf.setOutputFileName(path);
-  if (!DrawPage(pdf, image, request.placeMm)) {
+  if (!draw(pdf)) {
     outcome.kind = PrintOutcome::Kind::Failed;
     services.dialogs->Message(window, "Nessuna stampante installata e impossibile salvare il file:\r" + path,
                               MsgButtons::Ok, MsgIcon::Exclamation, request.title);
@@ -67,9 +61,41 @@ PrintOutcome PrintWindowImage(Services& services, QWidget* window, const PrintRe
   }
   outcome.kind = PrintOutcome::Kind::SavedAsPdf;
   outcome.pdfPath = path;
-  services.dialogs->Message(window, "Nessuna stampante installata.\rL'immagine e' stata salvata nel file:\r" + path,
-                            MsgButtons::Ok, MsgIcon::Information, request.title);
+  services.dialogs->Message(window, "Nessuna stampante installata.\r" + savedText + "\r" + path, MsgButtons::Ok,
+                            MsgIcon::Information, request.title);
   return outcome;
+}
+
+bool Confirmed(Services& services, QWidget* window, const PrintRequest& request) {
+  return services.dialogs->Message(window, request.confirmation, MsgButtons::OkCancel, MsgIcon::None,
+                                   request.title) == MsgResult::Ok;
+}
+
+}  // namespace
+
+PrintOutcome PrintWindowImage(Services& services, QWidget* window, const PrintRequest& request) {
+  if (!Confirmed(services, window, request)) return {};
+  ClearClipboard();
+  // The confirmation box gone from the screen before the window is taken: a short nested
+  // wait, while the window's run holds its next step (RunSession::HeldSteps).
+  services.time->Wait(0.2);
+  // The window as shown on screen: the platform's stand-in for Print Screen.
+  const QImage image = window->grab().toImage();
+  return PrintOrSaveAsPdf(services, window, request, "L'immagine e' stata salvata nel file:",
+                          [&](QPrinter& printer) { return DrawPage(printer, image, request.placeMm); });
+}
+
+PrintOutcome PrintTextDocument(Services& services, QWidget* window, const QTextDocument& document,
+                               const PrintRequest& request) {
+  if (!Confirmed(services, window, request)) return {};
+  return PrintOrSaveAsPdf(services, window, request, "Il testo e' stato salvato nel file:", [&](QPrinter& printer) {
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 10, 20),
+                                      QPageLayout::Millimeter));
+    document.print(&printer);
+    // A printer or file that failed says so in its state; a PDF must also be there.
+    if (printer.printerState() == QPrinter::Error) return false;
+    return printer.outputFileName().isEmpty() || QFileInfo(printer.outputFileName()).size() > 0;
+  });
 }
 
 }  // namespace velqor

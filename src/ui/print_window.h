@@ -1,11 +1,13 @@
 #pragma once
-// Printing a picture of a window as shown: after the user's confirmation the window's
-// image is drawn on the default printer's page at a given place in millimetres. With
-// no printer installed the page goes to a PDF file in the data folder, and a message
+// Printing a picture of a window as shown, or a document's text: after the user's
+// confirmation the window's image is drawn on the default printer's page at a given
+// place in millimetres, or the document is laid out on as many pages as it takes. With
+// no printer installed the pages go to a PDF file in the data folder, and a message
 // says where it is.
 #include <QRectF>
 #include <QString>
 
+class QTextDocument;
 class QWidget;
 
 namespace velqor {
@@ -24,5 +26,9 @@ struct PrintOutcome {
 };
 
 PrintOutcome PrintWindowImage(Services& services, QWidget* window, const PrintRequest& request = PrintRequest());
+
+// The document on A4 pages (request.placeMm unused); `window` owns the boxes.
+PrintOutcome PrintTextDocument(Services& services, QWidget* window, const QTextDocument& document,
+                               const PrintRequest& request);
 
 }  // namespace velqor

@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -114,22 +117,40 @@ TEST_F(Form7Test, PrintingAsksFirstThenStartsTheWordProcessorWithTheManual) {
   EXPECT_EQ(t.dialogs().MessageTexts().size(), 3);
 }
 
-TEST_F(Form7Test, WithoutAWordProcessorTheDesktopOpensTheManual) {
+TEST_F(Form7Test, WithoutAWordProcessorTheWindowPrintsTheManualItself) {
+  // PATH holds no program at all: neither a word processor nor a desktop opener.
+  const QString pdftotext = QStandardPaths::findExecutable("pdftotext", {"/usr/bin", "/usr/local/bin"});
+  if (pdftotext.isEmpty()) GTEST_SKIP() << "no pdftotext";
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed: the page would be printed";
   Form7 form(t.services(), nullptr);
   form.FormLoad();
-  EXPECT_EQ(form.ChoosePrintProgram(), "xdg-open");
+  EXPECT_TRUE(form.ChoosePrintProgram().isEmpty());
   form.Command4Click();
-  ASSERT_EQ(t.dialogs().MessageTexts().size(), 2);
-  EXPECT_EQ(t.dialogs().MessageTexts()[1], "Scegliere prima uno dei tre manuali.");
-  EXPECT_TRUE(t.launcher().started.empty());
+  EXPECT_EQ(t.dialogs().MessageTexts(), QStringList{"Scegliere prima uno dei tre manuali."});
 
   t.WriteRootFile("Manualm1.rtf", kManual);
   form.Command1Click();
-  t.launcher().answer = false;  // the program cannot be started
+  const QDir data(QString::fromStdString((t.root() / "DATAFILE").string()));
+  t.dialogs().ClearLog();
+  t.dialogs().QueueMessageAnswer(MsgResult::Cancel);
   form.Command4Click();
-  ASSERT_EQ(t.launcher().started.size(), 1u);
-  EXPECT_EQ(t.launcher().started[0].program, "xdg-open");
-  EXPECT_EQ(t.dialogs().MessageTexts().back(), "Impossibile avviare il programma di stampa:\rxdg-open");
+  EXPECT_EQ(t.dialogs().MessageTexts(), QStringList{"Accendere la stampante. Viene stampato il manuale mostrato."});
+  EXPECT_TRUE(data.entryList({"*.pdf"}).isEmpty()) << "Cancel prints nothing";
+
+  t.dialogs().ClearLog();
+  form.Command4Click();
+  EXPECT_TRUE(t.launcher().started.empty());
+  const QStringList pdfs = data.entryList({"*.pdf"});
+  ASSERT_EQ(pdfs.size(), 1);
+  const QString pdf = data.filePath(pdfs[0]);
+  ASSERT_EQ(t.dialogs().Shown().size(), 2u);
+  EXPECT_EQ(t.dialogs().Shown()[1].text, "Nessuna stampante installata.\rIl testo e' stato salvato nel file:\r" + pdf);
+  QProcess text;
+  text.start(pdftotext, {pdf, "-"});
+  ASSERT_TRUE(text.waitForFinished(20000));
+  const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+  EXPECT_TRUE(printed.contains("Manuale") && printed.contains("Collegare lo strumento alla porta seriale."))
+      << printed.toStdString();
 }
 
 TEST_F(Form7Test, EndClosesAndShowsTheMenuAgain) {
