@@ -69,19 +69,16 @@ int main(int argc, char** argv) {
   }
   // Ending the program is immediate, once every open window has put on disk what it
   // holds (the feedback page in progress, the long recording's records): files are
-  // closed between operations, so nothing else is pending.
-  bool finished = false;
-  auto finishWindows = [&registry, &finished] {
-    if (finished) return;
-    finished = true;
-    registry.FinishAll();
-  };
+  // closed between operations, so nothing else is pending. END may ask about what the
+  // disk refuses; a signal asks nothing, and one that comes while such a box is open
+  // has the windows write what they can once more before the exit.
+  auto finishWindows = [&registry] { registry.FinishAll(); };
   services.endProgram = [finishWindows] {
     finishWindows();
     std::fflush(nullptr);
     std::_Exit(0);
   };
-  EndProgramOnSignals([&services] { services.EndProgram(); });
+  EndProgramOnSignals([&services] { services.EndProgramUnattended(); });
   // The event loop ending otherwise (the last window closed) keeps the same promise.
   QObject::connect(&app, &QCoreApplication::aboutToQuit, finishWindows);
   // First start of an installed suite: the root is made from its shared folder.

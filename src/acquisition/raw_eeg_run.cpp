@@ -30,12 +30,13 @@ void RawEegRun::Tell(const FileResult& r) {
   // The recorder returns a run's failure once: one box a run.
   if (r || quiet_ || !services_.dialogs) return;
   const std::string name = recorder_.JournalPath().filename().string();
-  services_.dialogs->Message(window_,
-                             "Errore di scrittura dell'EEG grezzo " + QString::fromStdString(name) + ":\r" +
-                                 QString::fromLocal8Bit(r.error.c_str()) +
-                                 "\rL'EEG grezzo di questa sessione non viene piu' registrato;"
-                                 "\ri dati della seduta continuano ad essere registrati.",
-                             MsgButtons::Ok, MsgIcon::Exclamation);
+  // Told without waiting: the run goes on while the box is open.
+  services_.dialogs->Notice(window_,
+                            "Errore di scrittura dell'EEG grezzo " + QString::fromStdString(name) + ":\r" +
+                                QString::fromLocal8Bit(r.error.c_str()) +
+                                "\rL'EEG grezzo di questa sessione non viene piu' registrato;"
+                                "\ri dati della seduta continuano ad essere registrati.",
+                            MsgIcon::Exclamation);
 }
 
 void RawEegRun::RecoverLeftovers(const std::filesystem::path& dataFolder, const std::string& sessionEnding) {

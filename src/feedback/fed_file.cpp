@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 #include "common/dates.h"
 #include "common/file_io.h"
@@ -71,6 +72,15 @@ std::string FedPageText(const FedPage& page) {
   std::string text = w.Take();
   for (const FedNote& note : page.notes) text += NoteLine(note);
   return text;
+}
+
+std::string FedAppendText(const std::filesystem::path& file, std::string pageText) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in || in.tellg() <= 0) return pageText;
+  in.seekg(-1, std::ios::end);
+  const int last = in.get();
+  if (last == '\n' || last == '\r') return pageText;
+  return "\r\n" + pageText;
 }
 
 bool FedPageReader::Whole(int& out) {

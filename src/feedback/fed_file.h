@@ -55,6 +55,9 @@ void AddDefaultNoteIfNone(std::vector<FedNote>& notes);
 
 // The page's text, lines 1 to 6 + notes (the spectra as they stand: cut them first).
 std::string FedPageText(const FedPage& page);
+// The text that appends a page to `file`: the page on a line of its own, after a line
+// end when the file ends inside a line (a page torn by a power cut).
+std::string FedAppendText(const std::filesystem::path& file, std::string pageText);
 
 enum class FedReadResult { Ok, UnknownVersion, Damaged, End };
 

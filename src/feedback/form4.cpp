@@ -158,6 +158,7 @@ bool Form4::CheckRecordingFileExists() {
 void Form4::StartFeedbackPage() {
   blockCounter_ = 0;
   blocksDone_ = 0;
+  pageQueued_ = false;
   notes_.clear();
   protocol_->ThresholdSum = FixedDecimal();
   protocol_->ThresholdCount = 0;
@@ -214,10 +215,12 @@ void Form4::EndFeedbackPage() {
   const RunSession::Requests& asked = session_.requests();
   // A page measured before Registra is not recorded, even when it ends before the restart.
   const bool pageRecorded = flags_.RecordingOn && !asked.restart;
-  if (pageRecorded) WriteFeedbackPage();
+  const bool sessionEnds = pageNumber_ == 4 || asked.stop || asked.close;
+  // While the session goes on, a page the disk refuses is told without holding the run.
+  if (pageRecorded) WriteFeedbackPage(sessionEnds ? PageWrite::AskToRetry : PageWrite::Tell);
   // A Stop (or Uscita) pressed after the page's last block ends the session here; the
   // page just written is not written again.
-  if (pageNumber_ == 4 || asked.stop || asked.close) {
+  if (sessionEnds) {
     StopFeedbackAcquisition(pageRecorded);
     return;
   }
@@ -318,7 +321,7 @@ void Form4::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (!WriteUnwrittenPages(true) &&
+  if (!WriteUnwrittenPages(PageWrite::AskToRetry) &&
       services_.dialogs->Message(this,
                                  "Ci sono pagine non registrate (disco pieno?).\r"
                                  "Chiudendo la finestra andranno perse. Chiudere comunque?",
@@ -349,19 +352,21 @@ void Form4::FinishBeforeExit() {
     session_.EndRun();
     StopSound();
     // The page in progress, as Stop writes it: the blocks analysed so far, unless a
-    // Registra of this block has not begun the recorded page yet.
-    if (flags_.RecordingOn && !session_.requests().restart && blocksDone_ > 0) {
+    // Registra of this block has not begun the recorded page yet, or a box about this
+    // very page is open (it is with the writer already).
+    if (flags_.RecordingOn && !session_.requests().restart && blocksDone_ > 0 && !pageQueued_) {
       blockCounter_ = blocksDone_;
-      WriteFeedbackPage(false);
+      WriteFeedbackPage(PageWrite::Quiet);
     }
     flags_.RecordingOn = 0;  // written: whatever still runs until the exit writes nothing more
     flags_.Running = 0;
     session_.requests().stop = true;
     RawRunEnded(true);
     session_.RunEnded();
-    return;
   }
-  WriteUnwrittenPages(false);
+  // The run has ended before any box: whatever the disk refuses is asked about as Stop
+  // asks, unless nobody may be there to answer (a signal).
+  WriteUnwrittenPages(services_.endingUnattended ? PageWrite::Quiet : PageWrite::AskAtEnd);
 }
 
 }  // namespace velqor

@@ -103,11 +103,15 @@ class Form4 : public FormWindow {
   // pageWritten: the page end has just written the page the Stop would write.
   void StopFeedbackAcquisition(bool pageWritten = false);
   bool CheckRecordingFileExists();
-  // Writes the page, and any page a failed write kept before it. ask: on a failure the
-  // user may free space and retry; false keeps the page in memory without a word.
-  // True when nothing remains unwritten.
-  bool WriteFeedbackPage(bool ask = true);
-  bool WriteUnwrittenPages(bool ask);
+  // What a failed write of a page says. Quiet: nothing, the page stays in memory.
+  // Tell: a box the run does not wait for (the run goes on). AskToRetry: the user may
+  // free space and retry, or keep the page in memory. AskAtEnd: the program ends, the
+  // user may free space and retry, or end and lose what the box counts.
+  enum class PageWrite { Quiet, Tell, AskToRetry, AskAtEnd };
+  // Hands the page in progress to the writer, once a page, then writes it and any page
+  // a failed write kept before it. True when nothing remains unwritten.
+  bool WriteFeedbackPage(PageWrite how = PageWrite::AskToRetry);
+  bool WriteUnwrittenPages(PageWrite how);
   int UnwrittenPages() const { return static_cast<int>(unwritten_.size()); }
   void CountFeedbackPages();
   void DrawFeedbackLayout();
@@ -208,8 +212,10 @@ class Form4 : public FormWindow {
   struct UnwrittenPage {
     std::filesystem::path path;
     std::string text;
+    int blocks = 0;
   };
   std::vector<UnwrittenPage> unwritten_;
+  bool pageQueued_ = false;  // the page in progress is with the writer: never queued twice
   int16_t blocksDone_ = 0;     // blocks of the page analysed to the end (BlockCounter counts the one in progress)
   bool printing_ = false;
   AcquisitionCore core_;

@@ -39,7 +39,10 @@ void Form4::RegistxClick() {
   SetButtonColor(Registx, PaletteQColor(14));
 }
 
-bool Form4::WriteFeedbackPage(bool ask) {
+bool Form4::WriteFeedbackPage(PageWrite how) {
+  // A page is written once, whatever ends the run while a box about it is open.
+  if (pageQueued_) return WriteUnwrittenPages(how);
+  pageQueued_ = true;
   // Every page of a run goes to the file and subject named at its Start, dated today
   // whatever file was read before the Start.
   FedPage page = NewFeedbackPage();
@@ -56,28 +59,40 @@ bool Form4::WriteFeedbackPage(bool ask) {
   page.synchronyValues.assign(analysis_->SynchronyValues.begin(), analysis_->SynchronyValues.begin() + n + 1);
   AddDefaultNoteIfNone(notes_);
   page.notes = notes_;
-  unwritten_.push_back({FeedbackRecordingPath(services_.root.DataFolder(), session_.RunName()), FedPageText(page)});
-  return WriteUnwrittenPages(ask);
+  unwritten_.push_back({FeedbackRecordingPath(services_.root.DataFolder(), session_.RunName()), FedPageText(page), n});
+  return WriteUnwrittenPages(how);
 }
 
-bool Form4::WriteUnwrittenPages(bool ask) {
+bool Form4::WriteUnwrittenPages(PageWrite how) {
   while (!unwritten_.empty()) {
-    const UnwrittenPage& next = unwritten_.front();
-    const FileResult written = AppendToFile(next.path, next.text);
+    // Copied: a program's end that comes while the box is open writes what it can itself.
+    const UnwrittenPage next = unwritten_.front();
+    const FileResult written = AppendToFile(next.path, FedAppendText(next.path, next.text));
     if (written) {
       unwritten_.erase(unwritten_.begin());
       continue;
     }
     // A full disk or a folder gone: the file stays as it was and the page waits in
     // memory for space to be freed.
-    if (!ask) return false;
-    const QString text = "Errore di scrittura del file " + QString::fromStdString(next.path.filename().string()) +
-                         ":\r" + QString::fromStdString(written.error) +
-                         "\rLa pagina non e' stata registrata e resta in memoria." +
-                         "\rLiberare spazio sul disco e premere Riprova." +
-                         "\rAnnulla: si riprova alla prossima pagina, allo Stop o all'uscita.";
-    if (services_.dialogs->Message(this, text, MsgButtons::RetryCancel, MsgIcon::Exclamation) != MsgResult::Retry)
+    if (how == PageWrite::Quiet) return false;
+    int blocks = 0;
+    for (const UnwrittenPage& p : unwritten_) blocks += p.blocks;
+    const QString pages = unwritten_.size() == 1 ? QString("1 pagina")
+                                                 : QString::number(unwritten_.size()) + " pagine";
+    QString text = "Errore di scrittura del file " + QString::fromStdString(next.path.filename().string()) + ":\r" +
+                   QString::fromStdString(written.error) + "\rResta in memoria, non registrato: " + pages + " (" +
+                   QString::number(blocks) + " blocchi).";
+    if (how == PageWrite::Tell) {
+      services_.dialogs->Notice(this, text + "\rLiberare spazio sul disco: si riprova alla prossima pagina e allo Stop.",
+                                MsgIcon::Exclamation);
       return false;
+    }
+    text += how == PageWrite::AskAtEnd
+                ? "\rLiberare spazio sul disco e premere Riprova.\rAnnulla: il programma termina e questi dati vanno persi."
+                : "\rLiberare spazio sul disco e premere Riprova.\rAnnulla: si riprova alla prossima pagina, allo Stop o "
+                  "all'uscita.";
+    if (services_.dialogs->Message(this, text, MsgButtons::RetryCancel, MsgIcon::Exclamation) != MsgResult::Retry)
+      return unwritten_.empty();
   }
   return true;
 }

@@ -245,9 +245,9 @@ void Form9::closeEvent(QCloseEvent* event) {
 }
 
 void Form9::FinishBeforeExit() {
-  // Records are appended whole at the end of each tick: only those a full disk
-  // refused are pending, and get one more try.
-  WriteUnwrittenRecords(RecordWrite::Quiet);
+  // The run ends first, so that no tick goes on behind a box. Records are appended
+  // whole at the end of each tick: only those a full disk refused are pending, and get
+  // one more try, asked about as Stop asks unless nobody may answer (a signal).
   if (session_.InRun()) {
     session_.StartWhenEnded(nullptr);
     session_.EndRun();
@@ -256,6 +256,7 @@ void Form9::FinishBeforeExit() {
   }
   flags_.Recording = false;
   session_.requests().stop = true;
+  WriteUnwrittenRecords(services_.endingUnattended ? RecordWrite::Quiet : RecordWrite::AskAtEnd);
 }
 
 }  // namespace velqor

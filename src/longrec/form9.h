@@ -167,8 +167,10 @@ class Form9 : public FormWindow {
   // The run's .CYB file in the data folder, named at Start.
   std::filesystem::path RecordingPath() const;
   // Writes the records kept in memory after a failed write. TellOnce: one box for a run
-  // of failures (each tick tries again); AskToRetry: the user may free space and retry.
-  enum class RecordWrite { Quiet, TellOnce, AskToRetry };
+  // of failures (each tick tries again), which the run does not wait for; AskToRetry:
+  // the user may free space and retry; AskAtEnd: the same as the program ends, Cancel
+  // losing what the box counts.
+  enum class RecordWrite { Quiet, TellOnce, AskToRetry, AskAtEnd };
   bool WriteUnwrittenRecords(RecordWrite how);
   bool ReadOpenedFile(std::string& content);
   // The raw EEG of the recorded ticks (form9_raw.cpp): Reg ON and OFF, a recorded tick
@@ -220,6 +222,7 @@ class Form9 : public FormWindow {
   struct UnwrittenRecords {
     std::filesystem::path path;
     std::string text;
+    int records = 0;
   };
   std::vector<UnwrittenRecords> unwritten_;
   bool writeFailureTold_ = false;  // the box about them has been shown

@@ -60,6 +60,7 @@ void Form9::AppendTrendRecord() {
   const std::filesystem::path path = RecordingPath();
   if (unwritten_.empty() || unwritten_.back().path != path) unwritten_.push_back({path, {}});
   unwritten_.back().text += CybRecordText(*stores_, pageTick_, pendingNote_);
+  ++unwritten_.back().records;
   pendingNote_ = kNoNote;
   WriteUnwrittenRecords(RecordWrite::TellOnce);
 }
@@ -69,27 +70,35 @@ bool Form9::WriteUnwrittenRecords(RecordWrite how) {
   // ones in one append once there is room again.
   while (!unwritten_.empty()) {
     const std::filesystem::path path = unwritten_.front().path;
-    const FileResult r = AppendToFile(path, unwritten_.front().text);
+    const std::string records = unwritten_.front().text;  // copied: an end while a box is open writes too
+    const FileResult r = AppendToFile(path, records);
     if (r) {
       unwritten_.erase(unwritten_.begin());
       writeFailureTold_ = false;
       continue;
     }
     const QString what = QString::fromStdString(path.filename().string());
-    const QString text = "Errore di scrittura del file " + what +
-                         " (disco pieno?)\rI dati non ancora scritti restano in memoria.\r"
-                         "Liberare spazio sul disco: saranno scritti al prossimo tentativo.\r" +
-                         QString::fromLocal8Bit(r.error.c_str());
+    int kept = 0;
+    for (const UnwrittenRecords& u : unwritten_) kept += u.records;
+    QString text = "Errore di scrittura del file " + what +
+                   " (disco pieno?)\rI dati non ancora scritti restano in memoria.\r"
+                   "Liberare spazio sul disco: saranno scritti al prossimo tentativo.\r" +
+                   QString::fromLocal8Bit(r.error.c_str());
+    if (how == RecordWrite::AskAtEnd)
+      text += "\rRecord non registrati: " + QString::number(kept) +
+              ".\rRiprova: dopo aver liberato spazio.\rAnnulla: il programma termina e questi record vanno persi.";
     switch (how) {
       case RecordWrite::Quiet: return false;
       case RecordWrite::TellOnce:
-        // Every tick tries again: one box until a write goes through.
-        if (!writeFailureTold_) services_.dialogs->Message(this, text, MsgButtons::Ok, MsgIcon::Exclamation);
+        // Every tick tries again: one box until a write goes through, and the ticks go
+        // on while it is open.
+        if (!writeFailureTold_) services_.dialogs->Notice(this, text, MsgIcon::Exclamation);
         writeFailureTold_ = true;
         return false;
       case RecordWrite::AskToRetry:
+      case RecordWrite::AskAtEnd:
         if (services_.dialogs->Message(this, text, MsgButtons::RetryCancel, MsgIcon::Exclamation) != MsgResult::Retry)
-          return false;
+          return unwritten_.empty();  // a program's end while the box was open may have written them
         break;
     }
   }

@@ -23,6 +23,11 @@ class Dialogs {
   // An empty title shows the program's title.
   virtual MsgResult Message(QWidget* parent, const QString& text, MsgButtons buttons = MsgButtons::Ok,
                             MsgIcon icon = MsgIcon::None, const QString& title = QString()) = 0;
+  // A box with OK that nothing waits for: it shows and the caller goes on at once (a
+  // run's own file refused by the disk, told while the run keeps going). It closes
+  // with OK, or with its parent.
+  virtual void Notice(QWidget* parent, const QString& text, MsgIcon icon = MsgIcon::Exclamation,
+                      const QString& title = QString()) = 0;
   // Returns the answer; Cancel returns an empty text. pos: top-left corner in twips
   // from the screen's corner, or null for the platform's placement.
   virtual QString Input(QWidget* parent, const QString& prompt, const QString& title,
@@ -37,6 +42,7 @@ class QtDialogs : public Dialogs {
  public:
   MsgResult Message(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon,
                     const QString& title) override;
+  void Notice(QWidget* parent, const QString& text, MsgIcon icon, const QString& title) override;
   QString Input(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultAnswer,
                 QPoint posTwips) override;
   QString OpenFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;

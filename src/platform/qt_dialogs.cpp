@@ -59,6 +59,13 @@ MsgResult QtDialogs::Message(QWidget* parent, const QString& text, MsgButtons bu
   return FromQt(box.exec());
 }
 
+void QtDialogs::Notice(QWidget* parent, const QString& text, MsgIcon icon, const QString& title) {
+  auto* box = new QMessageBox(ToQt(icon), TitleOrProgram(title), AsLines(text), QMessageBox::Ok, parent);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->show();
+}
+
 QString QtDialogs::Input(QWidget* parent, const QString& prompt, const QString& title,
                          const QString& defaultAnswer, QPoint posTwips) {
   QInputDialog dialog(parent);

@@ -28,6 +28,13 @@ MsgResult ScriptedDialogs::Message(QWidget*, const QString& text, MsgButtons but
   }
 }
 
+void ScriptedDialogs::Notice(QWidget*, const QString& text, MsgIcon icon, const QString& title) {
+  ShownBox box{ShownBox::Kind::Message, text, title.isEmpty() ? QString(kProgramTitle) : title, MsgButtons::Ok, icon};
+  box.waited = false;
+  shown_.push_back(box);
+  if (onShow) onShow(box);
+}
+
 QString ScriptedDialogs::Input(QWidget*, const QString& prompt, const QString& title, const QString&, QPoint) {
   const ShownBox box{ShownBox::Kind::Input, prompt, title.isEmpty() ? QString(kProgramTitle) : title};
   shown_.push_back(box);

@@ -1,5 +1,6 @@
 #pragma once
 // Dialogs for tests: answers are queued in advance, every box shown is logged.
+// A notice takes no answer from the queue.
 // With no answer queued a message box answers with its first button (OK, Yes,
 // Retry, Abort), an input box with an empty text and an open-file box with Cancel.
 #include <deque>
@@ -16,6 +17,7 @@ struct ShownBox {
   QString title;
   MsgButtons buttons = MsgButtons::Ok;
   MsgIcon icon = MsgIcon::None;
+  bool waited = true;  // false for a notice: the caller went on while it was open
 };
 
 class ScriptedDialogs : public Dialogs {
@@ -32,6 +34,7 @@ class ScriptedDialogs : public Dialogs {
 
   MsgResult Message(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon,
                     const QString& title) override;
+  void Notice(QWidget* parent, const QString& text, MsgIcon icon, const QString& title) override;
   QString Input(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultAnswer,
                 QPoint posTwips) override;
   QString OpenFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;

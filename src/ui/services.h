@@ -40,6 +40,13 @@ struct Services {
   void EndProgram() const {
     if (endProgram) endProgram();
   }
+  // The end asked for by a signal (the desktop session's end, Ctrl+C): nobody may be
+  // there to answer a box, so the windows write what they can and ask nothing.
+  bool endingUnattended = false;
+  void EndProgramUnattended() {
+    endingUnattended = true;
+    EndProgram();
+  }
 };
 
 }  // namespace velqor

@@ -106,7 +106,7 @@ class FeedbackSessionEnd : public SessionEnd, public ::testing::WithParamInterfa
 TEST_P(FeedbackSessionEnd, ThePageInProgressHoldsEveryBlockRecordedBeforeTheEnd) {
   const Ending way = GetParam();
   sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
-  EndProgramOnSignals([this] { t.services().EndProgram(); });
+  EndProgramOnSignals([this] { t.services().EndProgramUnattended(); });
   Form1 menu(t.services());
   FeedbackSettings settings;
   RecordingSoundDevice sound;
@@ -159,7 +159,7 @@ class LongRecordingEnd : public SessionEnd, public ::testing::WithParamInterface
 TEST_P(LongRecordingEnd, EveryRecordBeforeTheEndIsOnDisk) {
   const Ending way = GetParam();
   sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
-  EndProgramOnSignals([this] { t.services().EndProgram(); });
+  EndProgramOnSignals([this] { t.services().EndProgramUnattended(); });
   Form1 menu(t.services());
   Form9 form(t.services());
   form.FormLoad();
@@ -326,14 +326,16 @@ TEST_F(SessionEnd, AnUnwrittenPageWaitsInMemoryForTheRetry) {
   form.Text2->setText("pieno");
   form.Text3->setText("Mario");
   fs::rename(data, away);
-  // The raw EEG's box comes first, at the run's first recorded block, then the page's.
-  t.dialogs().QueueMessageAnswer(MsgResult::Ok);
+  // The raw EEG's box comes first, at the run's first recorded block, without holding
+  // the run; then the page's, at the Stop.
   t.dialogs().QueueMessageAnswer(MsgResult::Cancel);
   runAndStop(2);
   ASSERT_EQ(t.dialogs().Shown().size(), 2u) << t.dialogs().MessageTexts().join(" | ").toStdString();
   EXPECT_TRUE(t.dialogs().Shown()[0].text.startsWith("Errore di scrittura dell'EEG grezzo"));
+  EXPECT_FALSE(t.dialogs().Shown()[0].waited);
   EXPECT_EQ(t.dialogs().Shown()[1].buttons, MsgButtons::RetryCancel);
-  EXPECT_TRUE(t.dialogs().Shown()[1].text.contains("resta in memoria"));
+  EXPECT_TRUE(t.dialogs().Shown()[1].text.contains("Resta in memoria, non registrato: 1 pagina ("))
+      << t.dialogs().Shown()[1].text.toStdString();
   EXPECT_EQ(form.UnwrittenPages(), 1);
   EXPECT_FALSE(fs::exists(data / "pieno.FED"));
 
@@ -341,7 +343,6 @@ TEST_F(SessionEnd, AnUnwrittenPageWaitsInMemoryForTheRetry) {
   t.dialogs().onShow = [&](const ShownBox& box) {
     if (box.buttons == MsgButtons::RetryCancel) fs::rename(away, data);
   };
-  t.dialogs().QueueMessageAnswer(MsgResult::Ok);
   t.dialogs().QueueMessageAnswer(MsgResult::Retry);
   runAndStop(3);
   EXPECT_EQ(form.UnwrittenPages(), 0);
