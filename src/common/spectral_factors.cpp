@@ -1,5 +1,8 @@
 #include "common/spectral_factors.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "common/item_file.h"
 
 namespace velqor {
@@ -19,7 +22,15 @@ FileResult LoadSpectralFactors(const std::filesystem::path& path, SpectralFactor
   ItemReader reader(std::move(content));
   SpectralFactors read = factors;
   for (int i = 1; i <= 64; ++i) {
-    if (!reader.ReadFloat(read[i])) {
+    const size_t line = reader.Line();
+    const float f = reader.ReadFloat(read[i]) ? read[i] : 1.0f;
+    if (!(std::isfinite(f) && f >= kSmallestSpectralFactor && f <= kLargestSpectralFactor)) {
+      char what[120];
+      std::snprintf(what, sizeof what, "factor %d is %g, outside %g to %g", i, static_cast<double>(f),
+                    static_cast<double>(kSmallestSpectralFactor), static_cast<double>(kLargestSpectralFactor));
+      reader.Fail(what, line);
+    }
+    if (reader.Failed()) {
       r.ok = false;
       r.error = path.string() + ": " + reader.Error();
       return r;  // keep the safe unit factors

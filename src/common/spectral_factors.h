@@ -12,8 +12,14 @@ namespace velqor {
 using SpectralFactors = std::array<float, 129>;
 
 SpectralFactors UnitSpectralFactors();
+// A correction factor far from the shipped 1.0 is a damaged file, not a calibration: a
+// zero, negative or tiny factor empties the spectrum, a huge one overflows it.
+constexpr float kSmallestSpectralFactor = 0.01f;
+constexpr float kLargestSpectralFactor = 100.0f;
+
 // Reads the first 64 numbers (commas or line breaks between them) into lines 1..64.
-// On a missing or damaged file every line is 1.0 and the result says why.
+// On a missing or damaged file (a factor not finite or outside the range above
+// included) every line is 1.0 and the result says why.
 FileResult LoadSpectralFactors(const std::filesystem::path& path, SpectralFactors& factors);
 
 }  // namespace velqor

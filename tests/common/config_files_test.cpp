@@ -52,6 +52,34 @@ TEST_F(SpectralFactorsFile, MissingOrShortFileGivesUnitFactorsAndAReason) {
   EXPECT_EQ(f[1], 1.0f);  // nothing half-loaded
 }
 
+// Factors that would empty or overflow the spectrum are a damaged file: the unit
+// factors stand in and the reason names the factor and its line.
+TEST_F(SpectralFactorsFile, ImplausibleFactorsAreADamagedFile) {
+  // named: the reason is the range (the reader itself refuses what is not a finite float).
+  struct Case {
+    const char* value;
+    bool accepted, named;
+  } cases[] = {{"-5", false, true},    {"0", false, true},    {"-0", false, true},  {"0.001", false, true},
+               {"1e30", false, true},  {"100.5", false, true}, {"nan", false, false}, {"inf", false, false},
+               {"1e40", false, false}, {"0.01", true, false},  {"100", true, false},  {"2.75", true, false}};
+  for (const Case& c : cases) {
+    std::string text;
+    for (int i = 1; i <= 64; ++i) text += std::string(i == 7 ? c.value : "1.25") + "\r\n";
+    Write("Factors.val", text);
+    SpectralFactors f;
+    const FileResult r = LoadSpectralFactors(dir_ / "Factors.val", f);
+    EXPECT_EQ(static_cast<bool>(r), c.accepted) << c.value << ": " << r.error;
+    if (c.accepted) {
+      EXPECT_EQ(f[7], std::stof(c.value)) << c.value;
+      continue;
+    }
+    EXPECT_EQ(f, UnitSpectralFactors()) << c.value;
+    if (!c.named) continue;
+    EXPECT_NE(r.error.find("factor 7 is"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("(line 7)"), std::string::npos) << r.error;
+  }
+}
+
 using FileIo = TempDir;
 
 TEST_F(FileIo, ReplaceAndAppend) {

@@ -568,6 +568,31 @@ TEST_F(Form4Test, MissingRecordAndFactorsAreReportedAtLoad) {
   EXPECT_TRUE(t.SetupFilesReported());
 }
 
+// Factors of -5 or 0 everywhere would make every feedback value 0: the file is named
+// as damaged at load and the run goes on without correction.
+TEST_F(Form4Test, ImplausibleFactorsAreReportedAsDamagedAndLeftOut) {
+  for (const char* value : {"-5", "0"}) {
+    std::string text;
+    for (int i = 0; i < 64; ++i) text += std::string(value) + "\r\n";
+    t.WriteRootFile("Factors.val", text);
+    t.dialogs().ClearLog();
+    blocks.clear();
+    sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+    auto form = Load();
+    const QStringList texts = t.dialogs().MessageTexts();
+    ASSERT_EQ(texts.size(), 1) << value;
+    EXPECT_TRUE(texts[0].startsWith("File dei fattori di correzione mancante o danneggiato:")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains("Factors.val: factor 1 is")) << texts[0].toStdString();
+    Start(*form);
+    ASSERT_TRUE(RunUntil([&] { return blocks.size() >= 3; }, 30)) << value;
+    form->Stopxx1Click();
+    EXPECT_TRUE(WaitIdle(*form));
+    int nonZero = 0;
+    for (const BlockSnapshot& b : blocks) nonZero += b.value != 0.0f;
+    EXPECT_GT(nonZero, 0) << value;
+  }
+}
+
 TEST_F(Form4Test, StampaDuringARunShowsOneBoxAndPrintsOnePage) {
   sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
   auto form = Load();
