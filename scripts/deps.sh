@@ -4,7 +4,9 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-serialport-dev libpulse-dev
-  libedf-dev libfftw3-dev clang libclang-rt-14-dev
+  libfftw3-dev clang libclang-rt-14-dev
+  # The tests: EDFlib reads and writes EDF+ files as another program, beside MNE.
+  libedf-dev
   fonts-dejavu-core fonts-liberation xvfb xauth imagemagick poppler-utils pulseaudio desktop-file-utils
   # The dataset test: MNE reads its EDF files (for /usr/bin/python3).
   python3-mne

@@ -11,10 +11,10 @@ work=${FUZZ_WORK:-"$build/fuzz-work"}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
   -DVELQOR_FUZZ=ON -DVELQOR_GUI=OFF -DVELQOR_BENCH=OFF >/dev/null
-ninja -C "$build" -j2 fuzz_egs_reader fuzz_item_reader fuzz_rtf_reader fuzz_fed_reader fuzz_cyb_reader fuzz_raw_journal
+ninja -C "$build" -j2 fuzz_egs_reader fuzz_item_reader fuzz_rtf_reader fuzz_fed_reader fuzz_cyb_reader fuzz_raw_journal fuzz_edf_reader
 
 status=0
-for pair in "egs_reader egs" "item_reader items" "rtf_reader rtf" "fed_reader fed" "cyb_reader cyb" "raw_journal rawj"; do
+for pair in "egs_reader egs" "item_reader items" "rtf_reader rtf" "fed_reader fed" "cyb_reader cyb" "raw_journal rawj" "edf_reader edf"; do
   set -- $pair
   target=$1
   corpus="$work/$2"

@@ -1,5 +1,5 @@
 #pragma once
-// A raw EEG file written anew for the dataset through EDFlib: the same signals, samples
+// A raw EEG file written anew for the dataset by the suite's writer: the same signals, samples
 // and start, the subject's identifier in place of the name, the instrument in place of
 // the session file's name, and every name in the annotations replaced.
 #include <string>

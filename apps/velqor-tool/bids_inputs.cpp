@@ -1,6 +1,5 @@
 #include "bids_inputs.h"
 
-#include <edflib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <system_error>
 
 #include "common/instrument.h"
+#include "edf/edf_read.h"
 #include "eeg_window/egs_file.h"
 #include "tool_files.h"
 
@@ -98,25 +98,24 @@ bool ReadRecordingInput(const std::string& path, BidsInput& out, std::string& er
 
 bool ReadRawInput(const std::string& path, BidsInput& out, std::string& error) {
   if (!CheckInputFile(path, error)) return false;
-  edf_hdr_struct hdr{};
-  // EDFlib answers 0 on success and gives the handle in the header.
-  if (edfopen_file_readonly(path.c_str(), &hdr, EDFLIB_DO_NOT_READ_ANNOTATIONS) != 0) {
-    error = path + ": not an EDF+ file EDFlib can read (EDFlib error " + std::to_string(hdr.filetype) + ")";
+  EdfFile hdr;
+  EdfRecordCount count;
+  std::string why;
+  if (!ReadEdf(path, hdr, count, why)) {
+    error = path + ": not an EDF+ file that can be read (" + why + ")";
     return false;
   }
-  const bool plus = hdr.filetype == EDFLIB_FILETYPE_EDFPLUS;
-  const bool eeg = hdr.edfsignals >= 2 && std::string(hdr.signalparam[0].label).rfind("C1", 0) == 0 &&
-                   std::string(hdr.signalparam[1].label).rfind("C2", 0) == 0 &&
-                   hdr.signalparam[0].smp_in_datarecord * 10000000LL ==
-                       instrument::kSampleRateHz * hdr.datarecord_duration;
-  out.subject = hdr.patient_name;
-  out.year = hdr.startdate_year;
-  out.month = hdr.startdate_month;
-  out.day = hdr.startdate_day;
-  out.hour = hdr.starttime_hour;
-  out.minute = hdr.starttime_minute;
-  out.second = hdr.starttime_second;
-  edfclose_file(hdr.handle);
+  const bool plus = hdr.plus && !hdr.discontinuous;
+  const bool eeg = hdr.dataSignals.size() >= 2 && hdr.dataSignals[0].label.rfind("C1", 0) == 0 &&
+                   hdr.dataSignals[1].label.rfind("C2", 0) == 0 &&
+                   hdr.dataSignals[0].samplesPerRecord * kEdfTicksPerSecond == instrument::kSampleRateHz * hdr.recordTicks;
+  out.subject = hdr.patientName;
+  out.year = hdr.year;
+  out.month = hdr.month;
+  out.day = hdr.day;
+  out.hour = hdr.hour;
+  out.minute = hdr.minute;
+  out.second = hdr.second;
   if (!plus || !eeg) {
     error = path + ": not a raw EEG file (EDF+ with C1 and C2 at 128 Hz first)";
     return false;

@@ -14,7 +14,8 @@ namespace velqor {
 
 inline constexpr char kFilesUsage[] =
     "export RECORDING.EGS OUT.edf [--uv-per-step X] | export FILE.FED|FILE.CYB OUT.csv | "
-    "import IN.edf --channels A,B NAME [--root DIR] | report FILE OUT.pdf|OUT.png | bids OUTDIR FILE|FOLDER...";
+    "import IN.edf --channels A,B NAME [--root DIR] | report FILE OUT.pdf|OUT.png | bids OUTDIR FILE|FOLDER... "
+    "(the .edf files written are EDF+C, each note one whole annotation; EDF, EDF+C, EDF+D and BDF are read)";
 
 struct AnalyzeOptions {
   bool mainsFilter = true;

@@ -1,7 +1,5 @@
 #include "edf/edf_channels.h"
 
-#include <edflib.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -12,9 +10,12 @@
 #include <system_error>
 
 #include "edf/edf_annotations.h"
+#include "edf/edf_read.h"
 
 namespace velqor {
 namespace {
+
+int Signals(const EdfFile& f) { return static_cast<int>(f.dataSignals.size()); }
 
 std::string Simplified(const std::string& s) {
   std::string out;
@@ -28,28 +29,28 @@ std::string Trimmed(std::string s) {
   return s;
 }
 
-int FindSignal(const edf_hdr_struct& hdr, const std::string& wanted) {
+int FindSignal(const EdfFile& hdr, const std::string& wanted) {
   const std::string w = Simplified(wanted);
   const bool numeric = !wanted.empty() && std::all_of(wanted.begin(), wanted.end(), [](char c) {
     return std::isdigit(static_cast<unsigned char>(c));
   });
   if (numeric) {
     const int n = std::atoi(wanted.c_str());
-    return n >= 1 && n <= hdr.edfsignals ? n - 1 : -1;
+    return n >= 1 && n <= Signals(hdr) ? n - 1 : -1;
   }
   if (w.empty()) return -1;
-  for (int i = 0; i < hdr.edfsignals; ++i)
-    if (Simplified(hdr.signalparam[i].label) == w) return i;
-  for (int i = 0; i < hdr.edfsignals; ++i)
-    if (Simplified(hdr.signalparam[i].label).find(w) != std::string::npos) return i;
+  for (int i = 0; i < Signals(hdr); ++i)
+    if (Simplified(hdr.dataSignals[i].label) == w) return i;
+  for (int i = 0; i < Signals(hdr); ++i)
+    if (Simplified(hdr.dataSignals[i].label).find(w) != std::string::npos) return i;
   return -1;
 }
 
 // Microvolts per unit of a voltage dimension; 0 for any other dimension.
-double MicrovoltsPerUnit(const char* dimension) {
+double MicrovoltsPerUnit(const std::string& dimension) {
   std::string d;
-  for (const char* c = dimension; *c; ++c)
-    if (*c != ' ') d += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  for (char c : dimension)
+    if (c != ' ') d += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (d.empty() || d == "uv" || d == "\xB5v" || d == "\xC2\xB5v" || d == "\xCE\xBCv") return 1.0;  // unnamed: uV
   if (d == "mv") return 1000.0;
   if (d == "v") return 1e6;
@@ -57,10 +58,7 @@ double MicrovoltsPerUnit(const char* dimension) {
   return 0.0;
 }
 
-double SignalRate(const edf_hdr_struct& hdr, int signal) {
-  return hdr.signalparam[signal].smp_in_datarecord * double(EDFLIB_TIME_DIMENSION) /
-         double(hdr.datarecord_duration);
-}
+double SignalRate(const EdfFile& hdr, int signal) { return hdr.RateOf(hdr.dataSignals[signal]); }
 
 std::string RateText(double rate) {
   char text[32];
@@ -69,11 +67,11 @@ std::string RateText(double rate) {
 }
 
 // Why the signal cannot be taken as EEG; empty when it can.
-std::string NotEeg(const edf_hdr_struct& hdr, int signal) {
-  const edf_param_struct& p = hdr.signalparam[signal];
+std::string NotEeg(const EdfFile& hdr, int signal) {
+  const EdfSignal& p = hdr.dataSignals[signal];
   const std::string label = Trimmed(p.label);
   if (Simplified(label).find("annotation") != std::string::npos) return "holds annotations, not EEG";
-  if (MicrovoltsPerUnit(p.physdimension) == 0.0) return "is not EEG (its unit is " + Trimmed(p.physdimension) + ")";
+  if (MicrovoltsPerUnit(p.unit) == 0.0) return "is not EEG (its unit is " + Trimmed(p.unit) + ")";
   const double rate = SignalRate(hdr, signal);
   if (rate < kLowestEegRate)
     return "is sampled at " + RateText(rate) + ", below the " + RateText(kLowestEegRate) + " an EEG channel needs";
@@ -81,23 +79,13 @@ std::string NotEeg(const edf_hdr_struct& hdr, int signal) {
 }
 
 // The file's signals for a message: at most eight, with their rates.
-std::string SignalList(const edf_hdr_struct& hdr) {
+std::string SignalList(const EdfFile& hdr) {
   std::string list;
-  const int shown = std::min(hdr.edfsignals, 8);
+  const int shown = std::min(Signals(hdr), 8);
   for (int i = 0; i < shown; ++i)
-    list += (i ? ", " : "") + Trimmed(hdr.signalparam[i].label) + " (" + RateText(SignalRate(hdr, i)) + ")";
-  if (hdr.edfsignals > shown) list += " and " + std::to_string(hdr.edfsignals - shown) + " more";
+    list += (i ? ", " : "") + Trimmed(hdr.dataSignals[i].label) + " (" + RateText(SignalRate(hdr, i)) + ")";
+  if (Signals(hdr) > shown) list += " and " + std::to_string(Signals(hdr) - shown) + " more";
   return list.empty() ? "none" : list;
-}
-
-std::string OpenError(int code) {
-  switch (code) {
-    case EDFLIB_NO_SUCH_FILE_OR_DIRECTORY: return "no such file";
-    case EDFLIB_FILE_CONTAINS_FORMAT_ERRORS: return "not an EDF file, or its header and length disagree";
-    case EDFLIB_FILE_READ_ERROR: return "read error";
-    case EDFLIB_FILE_IS_DISCONTINUOUS: return "EDF+D (discontinuous) is not read";
-    default: return "EDFlib error " + std::to_string(code);
-  }
 }
 
 constexpr double kRate = instrument::kSampleRateHz;
@@ -136,42 +124,22 @@ std::vector<double> AtInstrumentRate(const std::vector<double>& raw, double rate
   return out;
 }
 
-// Opens the file with EDFlib, through a copy of its whole records when its record count
-// and length disagree (EDFlib refuses such a file). -1 with a message on failure.
-int OpenEdf(const std::string& path, edf_hdr_struct& hdr, EdfRecordCount& records, std::string& copyPath,
-            std::string& error) {
+// Reads the file: false with a message naming it.
+bool OpenEdf(const std::string& path, EdfFile& hdr, EdfRecordCount& records, std::string& error) {
   if (const FileResult r = CheckReadableFile(path); !r) {
     error = r.error;
-    return -1;
+    return false;
   }
-  const std::string cannot = "cannot read EDF file " + path + " (";
   std::string why;
-  if (!ReadEdfRecordCount(path, records, why)) {
-    error = cannot + why + ")";
-    return -1;
+  if (!ReadEdf(path, hdr, records, why)) {
+    error = "cannot read EDF file " + path + " (" + why + ")";
+    return false;
   }
-  std::string opened = path;
-  if (!records.Agrees()) {
-    if (records.Readable() < 1) {
-      error = cannot + "no whole record: the file ends inside record 1)";
-      return -1;
-    }
-    if (const FileResult r = WriteEdfCopyWithRecords(path, records, records.Readable(), copyPath); !r) {
-      error = r.error;
-      return -1;
-    }
-    opened = copyPath;
-  }
-  // EDFlib answers 0 or -1; the file's handle is in the header it fills.
-  if (edfopen_file_readonly(opened.c_str(), &hdr, EDFLIB_READ_ALL_ANNOTATIONS) != 0) {
-    error = cannot + OpenError(hdr.filetype) + ")";
-    return -1;
-  }
-  return hdr.handle;
+  return true;
 }
 
 // The two signals to read, or false with a message naming what the file holds.
-bool ChooseSignals(const edf_hdr_struct& hdr, const std::string& path, const std::string& channels, int sig[2],
+bool ChooseSignals(const EdfFile& hdr, const std::string& path, const std::string& channels, int sig[2],
                    std::string& error) {
   if (!channels.empty()) {
     std::stringstream ss(channels);
@@ -185,7 +153,7 @@ bool ChooseSignals(const edf_hdr_struct& hdr, const std::string& path, const std
     }
     for (int c = 0; c < 2; ++c) {
       if (const std::string why = NotEeg(hdr, sig[c]); !why.empty()) {
-        error = path + ": signal " + Trimmed(hdr.signalparam[sig[c]].label) + " " + why;
+        error = path + ": signal " + Trimmed(hdr.dataSignals[sig[c]].label) + " " + why;
         return false;
       }
     }
@@ -195,7 +163,7 @@ bool ChooseSignals(const edf_hdr_struct& hdr, const std::string& path, const std
   sig[1] = FindSignal(hdr, "Fp2");
   if (sig[0] >= 0 && sig[1] >= 0 && NotEeg(hdr, sig[0]).empty() && NotEeg(hdr, sig[1]).empty()) return true;
   std::vector<int> eeg;
-  for (int i = 0; i < hdr.edfsignals; ++i)
+  for (int i = 0; i < Signals(hdr); ++i)
     if (NotEeg(hdr, i).empty()) eeg.push_back(i);
   if (eeg.size() >= 2) {
     sig[0] = eeg[0];
@@ -204,7 +172,7 @@ bool ChooseSignals(const edf_hdr_struct& hdr, const std::string& path, const std
   }
   // One signal taken for both channels would read as two identical hemispheres.
   if (eeg.size() == 1) {
-    const std::string label = Trimmed(hdr.signalparam[eeg[0]].label);
+    const std::string label = Trimmed(hdr.dataSignals[eeg[0]].label);
     error = path + ": one EEG signal, " + label + ", among its signals " + SignalList(hdr) +
             "; two channels are needed, or --channels " + label + "," + label + " to take it for both";
   } else {
@@ -218,41 +186,23 @@ bool ChooseSignals(const edf_hdr_struct& hdr, const std::string& path, const std
 bool ReadEdfChannels(const std::string& path, const std::string& channels, double gain, EdfChannels& out,
                      std::string* error) {
   out = EdfChannels();
-  edf_hdr_struct hdr{};
-  std::string copy;
-  const int handle = OpenEdf(path, hdr, out.records, copy, *error);
-  struct Closer {
-    int handle;
-    std::string copy;
-    ~Closer() {
-      if (handle >= 0) edfclose_file(handle);
-      std::error_code ec;
-      if (!copy.empty()) std::filesystem::remove(copy, ec);
-    }
-  } closer{handle, copy};
-  if (handle < 0) return false;
-  out.recordSeconds = static_cast<double>(hdr.datarecord_duration) / double(EDFLIB_TIME_DIMENSION);
+  EdfFile hdr;
+  if (!OpenEdf(path, hdr, out.records, *error)) return false;
+  out.recordSeconds = static_cast<double>(hdr.recordTicks) / kEdfTicksPerSecond;
 
   int sig[2] = {-1, -1};
   if (!ChooseSignals(hdr, path, channels, sig, *error)) return false;
   for (int c = 0; c < 2; ++c) {
-    const edf_param_struct& p = hdr.signalparam[sig[c]];
+    const EdfSignal& p = hdr.dataSignals[sig[c]];
     out.labels[c] = Trimmed(p.label);
     const double rate = SignalRate(hdr, sig[c]);
-    const long long n = p.smp_in_file;
-    if (n < 2 || rate <= 0) {
+    if (p.digital.size() < 2 || rate <= 0) {
       *error = "empty signal in " + path;
       return false;
     }
-    std::vector<double> raw(static_cast<std::size_t>(n));
-    edfseek(handle, sig[c], 0, EDFSEEK_SET);
-    const int got = edfread_physical_samples(handle, sig[c], static_cast<int>(n), raw.data());
-    if (got < 2) {
-      *error = "cannot read the samples of " + out.labels[c] + " in " + path;
-      return false;
-    }
-    raw.resize(static_cast<std::size_t>(got));
-    out.ch[c] = AtInstrumentRate(raw, rate, MicrovoltsPerUnit(p.physdimension) * gain);
+    std::vector<double> raw(p.digital.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = p.Physical(p.digital[i]);
+    out.ch[c] = AtInstrumentRate(raw, rate, MicrovoltsPerUnit(p.unit) * gain);
   }
   out.sourceRate = SignalRate(hdr, sig[0]);
   const std::size_t len = std::min(out.ch[0].size(), out.ch[1].size());
@@ -263,24 +213,12 @@ bool ReadEdfChannels(const std::string& path, const std::string& channels, doubl
     return false;
   }
 
-  out.subject = Trimmed(hdr.filetype == EDFLIB_FILETYPE_EDFPLUS || hdr.filetype == EDFLIB_FILETYPE_BDFPLUS
-                            ? hdr.patient_name
-                            : hdr.patient);
-  out.day = hdr.startdate_day;
-  out.month = hdr.startdate_month;
-  out.year = hdr.startdate_year;
-  for (long long i = 0; i < hdr.annotations_in_file; ++i) {
-    edf_annotation_struct a{};
-    if (edf_get_annotation(handle, static_cast<int>(i), &a) != 0) break;
-    const double onset = static_cast<double>(a.onset) / double(EDFLIB_TIME_DIMENSION);
-    // A long text written as pieces at one onset is one note again.
-    if (!out.annotations.empty() && out.annotations.back().onsetSeconds == onset &&
-        ContinuesPiece(out.annotations.back().text, a.annotation)) {
-      out.annotations.back().text = JoinPieces(out.annotations.back().text, a.annotation);
-      continue;
-    }
-    out.annotations.push_back({onset, a.annotation});
-  }
+  out.subject = Trimmed(hdr.plus ? hdr.patientName : hdr.patient);
+  out.day = hdr.day;
+  out.month = hdr.month;
+  out.year = hdr.year;
+  // Notes an earlier version wrote as pieces are whole again.
+  for (const EdfNote& n : JoinedNotes(hdr.notes)) out.annotations.push_back({static_cast<double>(n.onset) / kEdfTicksPerSecond, n.text});
   return true;
 }
 

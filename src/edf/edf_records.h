@@ -1,8 +1,7 @@
 #pragma once
-// The record count of an EDF or BDF file against its length, read from the fixed header
-// before EDFlib sees the file. EDFlib refuses a file whose length and count disagree,
-// and a recorder that stopped unexpectedly leaves the count at -1 or its last record
-// cut short, though every record before it is whole and readable.
+// The record count of an EDF or BDF file against its length, read from the header. A
+// recorder that stopped unexpectedly leaves the count at -1 or its last record cut
+// short, though every record before it is whole and readable.
 #include <string>
 
 #include "common/file_io.h"
@@ -29,11 +28,7 @@ struct EdfRecordCount {
 // False with the reason when the file does not begin as an EDF or BDF header whose sizes
 // can be read: "not an EDF file: ..." or "its header is damaged: ...".
 bool ReadEdfRecordCount(const std::string& path, EdfRecordCount& count, std::string& why);
-
-// A temporary copy of the file with its first `records` records and the header's count
-// set to them: what EDFlib reads of a file whose count and length disagree. copyPath
-// receives its name once it exists, even when the copy then fails: the caller removes it.
-FileResult WriteEdfCopyWithRecords(const std::string& path, const EdfRecordCount& count, long long records,
-                                   std::string& copyPath);
+// The same from the file's first bytes (at least its header) and its length.
+bool EdfRecordCountOf(const std::string& start, long long fileBytes, EdfRecordCount& count, std::string& why);
 
 }  // namespace velqor

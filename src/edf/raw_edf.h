@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/file_io.h"
+#include "edf/edf_file.h"
 #include "edf/raw_journal.h"
 
 namespace velqor {
@@ -17,6 +18,9 @@ constexpr const char* kRawJournalEnding = ".edf.part";
 
 // The EDF+ file a journal turns into: its name without ".part".
 std::filesystem::path RawEdfPathOf(const std::filesystem::path& journal);
+
+// What the journal's EDF+ holds.
+EdfFile RawEdfContent(const RawJournal& journal);
 
 // Writes the journal's whole blocks and all its events to `edf` (replaced if it exists).
 FileResult WriteRawEdf(const RawJournal& journal, const std::filesystem::path& edf);

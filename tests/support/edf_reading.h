@@ -1,12 +1,11 @@
 #pragma once
-// An EDF+ file read back whole through EDFlib, for the tests of the files the suite
-// writes: each signal's header and samples, the annotations and the header's texts.
+// An EDF+ file read back whole through EDFlib, another program's reader, for the tests
+// of the files the suite writes: each signal's header and samples, the annotations (each
+// note one) and the header's texts.
 #include <edflib.h>
 
 #include <string>
 #include <vector>
-
-#include "edf/edf_annotations.h"
 
 namespace velqor::testing {
 
@@ -71,14 +70,7 @@ inline EdfRead ReadEdf(const std::string& path) {
   for (long long a = 0; a < hdr.annotations_in_file; ++a) {
     edf_annotation_struct annot{};
     if (edf_get_annotation(hdr.handle, static_cast<int>(a), &annot) != 0) continue;
-    const double onset = static_cast<double>(annot.onset) / EDFLIB_TIME_DIMENSION;
-    // A long text written as pieces at one onset reads as one, as the suite reads it.
-    if (!r.annotations.empty() && r.annotations.back().onsetSeconds == onset &&
-        ContinuesPiece(r.annotations.back().text, annot.annotation)) {
-      r.annotations.back().text = JoinPieces(r.annotations.back().text, annot.annotation);
-      continue;
-    }
-    r.annotations.push_back({onset, annot.annotation});
+    r.annotations.push_back({static_cast<double>(annot.onset) / EDFLIB_TIME_DIMENSION, annot.annotation});
   }
   edfclose_file(hdr.handle);
   return r;

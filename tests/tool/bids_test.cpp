@@ -10,7 +10,7 @@
 
 #include "common/item_file.h"
 #include "shell_command.h"
-#include "edf/edf_annotations.h"
+#include "edf/edf_write.h"
 #include "tool_run.h"
 
 namespace velqor::testing {
@@ -57,36 +57,25 @@ struct RawAnnotation {
 void WriteRawFile(const std::string& path, int recordTenMicroseconds, const std::vector<RawSignal>& signals,
                   int records, const std::string& patient, const std::string& recordingField,
                   const std::vector<RawAnnotation>& annotations, const std::vector<int>& lastSignalValues) {
-  const int handle = edfopen_file_writeonly(path.c_str(), EDFLIB_FILETYPE_EDFPLUS, static_cast<int>(signals.size()));
-  ASSERT_GE(handle, 0);
-  ASSERT_EQ(edf_set_datarecord_duration(handle, recordTenMicroseconds), 0);
-  ASSERT_EQ(edf_set_number_of_annotation_signals(handle, 2), 0);
-  ASSERT_EQ(edf_set_startdatetime(handle, 2026, 12, 16, 2, 31, 0), 0);
-  ASSERT_EQ(edf_set_patientname(handle, patient.c_str()), 0);
-  ASSERT_EQ(edf_set_recording_additional(handle, recordingField.c_str()), 0);
+  EdfFile f;
+  f.recordTicks = recordTenMicroseconds * 100LL;
+  f.records = records;
+  f.year = 2026, f.month = 12, f.day = 16, f.hour = 2, f.minute = 31;
+  f.patientName = patient;
+  f.recordingAdditional = recordingField;
   for (size_t s = 0; s < signals.size(); ++s) {
     const RawSignal& k = signals[s];
-    const int i = static_cast<int>(s);
-    ASSERT_EQ(edf_set_samplefrequency(handle, i, k.samplesPerRecord), 0);
-    ASSERT_EQ(edf_set_physical_minimum(handle, i, k.physMin), 0);
-    ASSERT_EQ(edf_set_physical_maximum(handle, i, k.physMax), 0);
-    ASSERT_EQ(edf_set_digital_minimum(handle, i, k.digMin), 0);
-    ASSERT_EQ(edf_set_digital_maximum(handle, i, k.digMax), 0);
-    ASSERT_EQ(edf_set_label(handle, i, k.label), 0);
-    ASSERT_EQ(edf_set_physical_dimension(handle, i, k.unit), 0);
+    EdfSignal sig;
+    sig.label = k.label, sig.unit = k.unit, sig.samplesPerRecord = k.samplesPerRecord;
+    sig.physicalMin = k.physMin, sig.physicalMax = k.physMax, sig.digitalMin = k.digMin, sig.digitalMax = k.digMax;
+    for (int r = 0; r < records; ++r)
+      for (int i = 0; i < k.samplesPerRecord; ++i)
+        sig.digital.push_back(s + 1 == signals.size() ? lastSignalValues[r]
+                                                      : k.digMin + static_cast<int>((r * 97 + s * 13 + i * 41) % 2550));
+    f.dataSignals.push_back(std::move(sig));
   }
-  for (int r = 0; r < records; ++r)
-    for (size_t s = 0; s < signals.size(); ++s) {
-      std::vector<int> samples(static_cast<size_t>(signals[s].samplesPerRecord));
-      for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = s + 1 == signals.size() ? lastSignalValues[r]
-                                             : signals[s].digMin + static_cast<int>((r * 97 + s * 13 + i * 41) % 2550);
-      ASSERT_EQ(edfwrite_digital_samples(handle, samples.data()), 0);
-    }
-  // As the windows write them: a long text in pieces.
-  for (const RawAnnotation& a : annotations)
-    ASSERT_TRUE(WriteAnnotation(handle, static_cast<long long>(a.onset * 10000), -1, a.text));
-  ASSERT_EQ(edfclose_file(handle), 0);
+  for (const RawAnnotation& a : annotations) f.notes.push_back({EdfTicksOfSeconds(a.onset), -1, a.text});
+  ASSERT_TRUE(WriteEdf(path, f));
 }
 
 constexpr RawSignal kC1{"C1", "uV", 128, -128, 127, -1280, 1270};
@@ -221,8 +210,8 @@ TEST_F(BidsTest, DatasetHoldsEverySessionUnderNumberedSubjectsAndNoName) {
   EXPECT_EQ(std::string(b.patient_name), "sub-01");
   EXPECT_EQ(b.edfsignals, a.edfsignals);
   EXPECT_EQ(b.datarecords_in_file, a.datarecords_in_file);
-  EXPECT_EQ(a.annotations_in_file, 7) << "the long note in two pieces";
-  EXPECT_EQ(b.annotations_in_file, 6) << "with the name replaced, it fits in one";
+  EXPECT_EQ(a.annotations_in_file, 6) << "the long note whole";
+  EXPECT_EQ(b.annotations_in_file, 6);
   EXPECT_EQ(b.starttime_hour * 60 + b.starttime_minute, 2 * 60 + 31);
   for (int s = 0; s < a.edfsignals; ++s) {
     std::vector<int> va(static_cast<size_t>(a.signalparam[s].smp_in_file)), vb(va.size());
