@@ -209,6 +209,9 @@ void RunSession::DrawWaitingText() {
   if (!box) return;
   switch (Variant().waitingTextPlace) {
     case LinkVariant::WaitingText::AtTopLeftOfTraces:
+      // The box is also the window's message area: what a run or a file left there
+      // ("Fine della registrazione!", a file's name) goes, not printed over.
+      box->Clear();
       box->Point(2, 2, PaletteQColor(15));
       box->Print(Variant().waitingText);
       break;

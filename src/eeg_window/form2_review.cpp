@@ -23,6 +23,7 @@
 #include "platform/time_scale.h"
 #include "ui/services.h"
 #include "ui/file_text.h"
+#include "ui/fitted_print.h"
 
 namespace velqor {
 
@@ -146,10 +147,10 @@ void Form2::OpenRecording() {
   DrawingSurface* p2 = pictures_[2];
   p2->Clear();
   p2->SetForeColor(Pal(1));
-  p2->Print(" Per iniziare a leggere da un punto qualsiasi usare lo slider in basso.");
-  p2->Print(" E' possibile inoltre selezionare col mouse un intervallo di dati qualsiasi");
-  p2->Print(" basta premere col mouse sul punto iniziale del grafico sotto, e rilasciare");
-  p2->Print(" sul punto finale, sono mostrati i dati quantitativi dell'intervallo.");
+  PrintLinesFitted(*p2, {" Per iniziare a leggere da un punto qualsiasi usare lo slider in basso.",
+                         " E' possibile inoltre selezionare col mouse un intervallo di dati qualsiasi",
+                         " basta premere col mouse sul punto iniziale del grafico sotto, e rilasciare",
+                         " sul punto finale, sono mostrati i dati quantitativi dell'intervallo."});
 
   if (pass.readError) {
     // The blocks before the damage are shown; the user must know the file is cut short.

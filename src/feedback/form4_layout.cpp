@@ -64,7 +64,7 @@ void Form4::CreateControls() {
   Text2 = new QLineEdit(this);
   place(Text2, "Text2", 943, 1, 248, 28);
   Label4 = new QLabel("Nome del File", this);
-  place(Label4, "Label4", 943, 37, 248, 28);
+  place(Label4, "Label4", 943, 37, 124, 28);  // its short caption shares the row with the trainee display
   Text3 = new QLineEdit(this);
   place(Text3, "Text3", 943, 70, 248, 28);
   Label5 = new QLabel("Nome del soggetto", this);
@@ -105,7 +105,7 @@ void Form4::CreateControls() {
   Option6->setObjectName("Option6");
   Option6->setGeometry(QRect(0, UnitsRect(0, 0, 1, 30).height(), side->width(), 22));
   Label3 = new QLabel(this);
-  place(Label3, "Label3", 943, 727, 124, 28);  // the page label shares its row with the trainee display
+  place(Label3, "Label3", 943, 727, 248, 28);
   Text1 = new QLineEdit(this);
   place(Text1, "Text1", 943, 763, 248, 28);
   Text1->setEnabled(false);
@@ -134,7 +134,7 @@ void Form4::CreateControls() {
   }
   SetButtonColor(Registx, PaletteQColor(7));
   SetTabOrderFirst({Text2, Text3}, Frame1);
-  AddTraineeDisplayControl(*this, UnitsRect(1070, 725, 121, 32));
+  AddTraineeDisplayControl(*this, UnitsRect(1070, 35, 121, 32));
   connect(Option5, &QRadioButton::clicked, this, &Form4::Option5Click);
   connect(Option6, &QRadioButton::clicked, this, &Form4::Option6Click);
   connect(HScroll1, &QScrollBar::valueChanged, this, &Form4::HScroll1Change);

@@ -154,7 +154,11 @@ void DrawingSurface::Print(const QString& text) {
     const QPointF at = ToPixels(curX_, curY_);
     p.drawText(at + QPointF(0, QFontMetricsF(font_).ascent()), text);
   }
-  items_.push_back({DrawItem::Op::Print, {curX_, curY_}, {curX_, curY_}, foreColor_, text});
+  // Where the text ends, its trailing blanks aside: what tests see as the text's place.
+  int shown = text.size();
+  while (shown > 0 && text[shown - 1].isSpace()) --shown;
+  const QPointF end(curX_ + TextWidth(text.left(shown)), curY_ + TextHeight());
+  items_.push_back({DrawItem::Op::Print, {curX_, curY_}, end, foreColor_, text});
   curX_ = 0;
   curY_ += TextHeight();
   setAccessibleDescription(Texts().join('\n'));

@@ -19,7 +19,7 @@ struct DrawItem {
   enum class Op { Line, Box, FilledBox, Point, Print };
   Op op;
   QPointF a;  // start, corner or print position (user units)
-  QPointF b;  // end or opposite corner
+  QPointF b;  // end or opposite corner; for a print, the far corner of its printed characters
   QColor color;
   QString text;
 };

@@ -22,6 +22,7 @@
 #include "eeg_window/form2.h"
 #include "eeg_window/text_windows.h"
 #include "common/number_text.h"
+#include "drawn_texts.h"
 #include "recording_fixture.h"
 #include "test_services.h"
 
@@ -133,6 +134,18 @@ TEST_F(Form2ReviewTest, OpeningReadsTheWholeFileAndIntervalsFollowTheMouse) {
   EXPECT_EQ(form->BlockCount(), 100);
   EXPECT_TRUE(form->Picture(6)->PrintedAt(
       "Syncro = " + QString::fromStdString(BoxText(st.SynchronyValues[100])), 470, 170));
+}
+
+TEST_F(Form2ReviewTest, TheOpenedFilesTextsAndTheReplayHelpFitTheirBoxes) {
+  Open(WriteRecording("aiuto.EGS", testing::RecordingText(testing::SyntheticBlocks(4, 256))));
+  ASSERT_TRUE(form->flags().ResultsReady);
+  ASSERT_EQ(form->Picture(2)->Texts().size(), 4);
+  EXPECT_TRUE(form->Picture(2)->Texts()[1].endsWith("un intervallo di dati qualsiasi"));
+  for (const DrawingSurface* box : form->findChildren<DrawingSurface*>()) {
+    const QString name = box->objectName() + ": ";
+    EXPECT_TRUE(testing::TextsPastTheEdge(*box).isEmpty()) << (name + testing::TextsPastTheEdge(*box).join("|")).toStdString();
+    EXPECT_TRUE(testing::OverprintedTexts(*box).isEmpty()) << (name + testing::OverprintedTexts(*box).join("|")).toStdString();
+  }
 }
 
 TEST_F(Form2ReviewTest, CommentaryAndBackgroundCurveMatchTheTool) {

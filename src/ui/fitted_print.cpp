@@ -1,0 +1,37 @@
+#include "ui/fitted_print.h"
+
+#include "ui/drawing_surface.h"
+
+namespace velqor {
+namespace {
+
+constexpr double kSmallestPoints = 6;
+constexpr double kStepPoints = 0.25;
+
+bool Fits(const DrawingSurface& s, const QStringList& lines, double startX, double startY) {
+  if (startY + lines.size() * s.TextHeight() > s.ScaleHeight()) return false;
+  double x = startX;
+  for (const QString& line : lines) {
+    int shown = line.size();
+    while (shown > 0 && line[shown - 1].isSpace()) --shown;
+    if (x + s.TextWidth(line.left(shown)) > s.ScaleWidth()) return false;
+    x = 0;  // each print after the first starts at the left edge
+  }
+  return true;
+}
+
+}  // namespace
+
+void PrintLinesFitted(DrawingSurface& surface, const QStringList& lines) {
+  const double own = surface.FontSize();
+  const double x = surface.CurrentX(), y = surface.CurrentY();
+  double points = own;
+  while (points - kStepPoints >= kSmallestPoints && !Fits(surface, lines, x, y)) {
+    points -= kStepPoints;
+    surface.SetFontSize(points);
+  }
+  for (const QString& line : lines) surface.Print(line);
+  surface.SetFontSize(own);
+}
+
+}  // namespace velqor
