@@ -4,6 +4,8 @@
 #include "device/frames.h"
 
 #include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -33,10 +35,18 @@ SimInstrument::SimInstrument(SimOptions options, std::unique_ptr<SignalSource> s
 }
 
 SimInstrument::~SimInstrument() {
+  CloseDevice();
+  RemoveLink();
+}
+
+void SimInstrument::CloseDevice() {
   delete notifier_;
+  delete pcNotifier_;
+  notifier_ = pcNotifier_ = nullptr;
+  if (pcWatch_ >= 0) ::close(pcWatch_);
   if (master_ >= 0) ::close(master_);
   if (slave_ >= 0) ::close(slave_);
-  RemoveLink();
+  pcWatch_ = master_ = slave_ = -1;
 }
 
 bool SimInstrument::Start(QString* error) {
@@ -66,6 +76,7 @@ bool SimInstrument::Start(QString* error) {
     ::tcsetattr(slave_, TCSANOW, &tio);
   }
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  WatchPcSide();
 
   if (!QDir().mkpath(options_.portsFolder)) {
     *error = QString("cannot create %1").arg(options_.portsFolder);
@@ -81,6 +92,38 @@ bool SimInstrument::Start(QString* error) {
   notifier_ = new QSocketNotifier(master_, QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &SimInstrument::OnReadable);
   return true;
+}
+
+void SimInstrument::WatchPcSide() {
+  pcWatch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (pcWatch_ < 0) return;
+  if (::inotify_add_watch(pcWatch_, slavePath_.toLocal8Bit().constData(), IN_OPEN | IN_CLOSE) < 0) {
+    ::close(pcWatch_);
+    pcWatch_ = -1;
+    return;
+  }
+  pcNotifier_ = new QSocketNotifier(pcWatch_, QSocketNotifier::Read, this);
+  connect(pcNotifier_, &QSocketNotifier::activated, this, &SimInstrument::OnPcOpenedOrClosed);
+}
+
+void SimInstrument::OnPcOpenedOrClosed() {
+  alignas(inotify_event) char buf[4096];
+  bool closed = false;
+  for (;;) {
+    const ssize_t n = ::read(pcWatch_, buf, sizeof buf);
+    if (n <= 0) break;
+    for (const char* p = buf; p < buf + n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(p);
+      if (e->mask & IN_OPEN) ++pcOpens_;
+      if (e->mask & IN_CLOSE) {
+        pcOpens_ = std::max(pcOpens_ - 1, 0);
+        closed = true;
+      }
+      if (e->mask & IN_Q_OVERFLOW) pcOpens_ = 0;  // the count is lost: take the port as let go
+      p += sizeof(inotify_event) + e->len;
+    }
+  }
+  if (closed && pcOpens_ == 0 && slave_ >= 0) ::ioctl(slave_, TIOCNXCL);
 }
 
 double SimInstrument::SuiteSeconds() const {
@@ -208,11 +251,7 @@ void SimInstrument::CutCable() {
   pacer_.stop();
   line_.Drop();
   cut_ = true;
-  delete notifier_;
-  notifier_ = nullptr;
-  if (master_ >= 0) ::close(master_);
-  if (slave_ >= 0) ::close(slave_);
-  master_ = slave_ = -1;
+  CloseDevice();
   // The device goes with the cable, as an unplugged USB adapter's does: its pty number
   // may soon be another's, and a port opened again must not reach that one.
   RemoveLink();

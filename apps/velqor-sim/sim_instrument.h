@@ -58,6 +58,9 @@ class SimInstrument : public QObject {
 
  private:
   void OnReadable();
+  void WatchPcSide();
+  void OnPcOpenedOrClosed();
+  void CloseDevice();
   void OnFrame(const Frame& frame);
   void Pace();
   void SendAnswer(const QByteArray& bytes);
@@ -72,6 +75,13 @@ class SimInstrument : public QObject {
   QString slavePath_;
   QString linkPath_;
   QSocketNotifier* notifier_ = nullptr;
+  // The opens and closes of the device by others (the PC): when the last of them closes,
+  // the device's exclusive mode is released as a serial port's is at its last close,
+  // however the program that held it ended. The slave this instrument keeps open would
+  // keep it exclusive, and nobody else could open the port again.
+  int pcWatch_ = -1;
+  QSocketNotifier* pcNotifier_ = nullptr;
+  int pcOpens_ = 0;
   FrameReader reader_;
   AdapterLine line_;
   QTimer pacer_;

@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/end_signals.h"
 #include "platform/launcher.h"
+#include "platform/program_exit.h"
 #include "platform/root_folder.h"
 #include "platform/serial_port.h"
 #include "platform/time_scale.h"
@@ -69,14 +70,13 @@ int main(int argc, char** argv) {
   }
   // Ending the program is immediate, once every open window has put on disk what it
   // holds (the feedback page in progress, the long recording's records): files are
-  // closed between operations, so nothing else is pending. END may ask about what the
-  // disk refuses; a signal asks nothing, and one that comes while such a box is open
-  // has the windows write what they can once more before the exit.
+  // closed between operations, so only the serial ports are left to close. END may ask
+  // about what the disk refuses; a signal asks nothing, and one that comes while such a
+  // box is open has the windows write what they can once more before the exit.
   auto finishWindows = [&registry] { registry.FinishAll(); };
   services.endProgram = [finishWindows] {
     finishWindows();
-    std::fflush(nullptr);
-    std::_Exit(0);
+    ExitProgramNow(0);
   };
   EndProgramOnSignals([&services] { services.EndProgramUnattended(); });
   // The event loop ending otherwise (the last window closed) keeps the same promise.
@@ -98,5 +98,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--open") == 0) registry.Show(argv[i + 1]);
   if (quitAfter > 0) QTimer::singleShot(static_cast<int>(quitAfter * 1000), &app, &QApplication::quit);
-  return app.exec();
+  const int status = app.exec();
+  // The windows the menu opened are still there: their ports close as at END.
+  CloseOpenSerialPorts();
+  return status;
 }

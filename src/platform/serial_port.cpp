@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <termios.h>
@@ -31,9 +32,18 @@ QString DeviceForPortNumber(const RootFolder& root, int number, bool systemDevic
 
 namespace {
 
+class QtSerialPort;
+
+// Every port of the program, for CloseOpenSerialPorts (ports live on the interface thread).
+std::vector<QtSerialPort*>& LivePorts() {
+  static std::vector<QtSerialPort*> ports;
+  return ports;
+}
+
 class QtSerialPort : public SerialPort {
  public:
   QtSerialPort(RootFolder root, bool systemDevices) : root_(std::move(root)), systemDevices_(systemDevices) {
+    LivePorts().push_back(this);
     connect(&port_, &QSerialPort::readyRead, this, [this] {
       ApplyWakeThreshold();
       emit bytesArrived();
@@ -55,7 +65,11 @@ class QtSerialPort : public SerialPort {
       }
     });
   }
-  ~QtSerialPort() override { Close(); }
+  ~QtSerialPort() override {
+    Close();
+    auto& live = LivePorts();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  }
 
   void SetPortNumber(int number) override { number_ = number; }
   int PortNumber() const override { return number_; }
@@ -216,6 +230,10 @@ class QtSerialPort : public SerialPort {
 };
 
 }  // namespace
+
+void CloseOpenSerialPorts() {
+  for (QtSerialPort* port : LivePorts()) port->Close();
+}
 
 std::unique_ptr<SerialPort> QtSerialPortFactory::Create() {
   return std::make_unique<QtSerialPort>(root_, systemDevices_);

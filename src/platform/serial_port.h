@@ -71,6 +71,11 @@ class SerialPortFactory {
 // 1..16 or (without system devices) has no link under <root>/ports.
 QString DeviceForPortNumber(const RootFolder& root, int number, bool systemDevices = true);
 
+// Closes every port over QSerialPort the program has open, as the platform expects of a
+// closed port: its exclusive mode released and its lock file removed. For an end of the
+// program that runs no destructors; the port objects stay, closed.
+void CloseOpenSerialPorts();
+
 // Ports over QSerialPort. systemDevices = false limits the numbers to the links under
 // <root>/ports (tests use this so the machine's own ports never answer).
 class QtSerialPortFactory : public SerialPortFactory {
