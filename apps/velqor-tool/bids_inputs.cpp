@@ -97,7 +97,7 @@ bool ReadRecordingInput(const std::string& path, BidsInput& out, std::string& er
 }
 
 bool ReadRawInput(const std::string& path, BidsInput& out, std::string& error) {
-  if (!CheckInputFile(path, error)) return false;
+  if (!CheckInputFile(path, error, file_bound::kRawEdf)) return false;
   EdfFile hdr;
   EdfRecordCount count;
   std::string why;

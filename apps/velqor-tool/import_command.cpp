@@ -104,7 +104,7 @@ int RunImport(const std::vector<std::string>& args, std::string& error) {
     error = "\"" + typed + "\" is not a plain file name";
     return kExitError;
   }
-  if (!CheckInputFile(in, error)) return kExitError;
+  if (!CheckInputFile(in, error, file_bound::kEdf)) return kExitError;
   const RootFolder folder = root.empty() ? RootFolder::Default() : RootFolder(root);
   const std::string fileName = RecordingFileName(typed);
   const std::filesystem::path target = folder.DataFile(fileName);

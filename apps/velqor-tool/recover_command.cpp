@@ -22,7 +22,7 @@ bool IsRawJournal(const std::string& name) {
 
 // The EDF+ written beside the journal; the journal goes once the EDF+ reads back whole.
 int RecoverRawJournal(const std::string& journal, std::string& out, std::string& error) {
-  if (!CheckInputFile(journal, error)) return kExitError;
+  if (!CheckInputFile(journal, error, file_bound::kRawJournal)) return kExitError;
   RawConversion done;
   if (const FileResult r = ConvertRawJournal(journal, done); !r) {
     error = r.error;
@@ -59,7 +59,7 @@ int RunRecover(const std::vector<std::string>& args, std::string& out, std::stri
     error = "recover wants TEMPFILE NAME [--root DIR] or FILE.edf.part";
     return kExitError;
   }
-  if (!CheckInputFile(names[0], error)) return kExitError;
+  if (!CheckInputFile(names[0], error, file_bound::kTempRecording)) return kExitError;
   RecoveryPlan plan;
   if (const FileResult r = PlanRecovery(RootFolder(root), names[0], names[1], plan); !r) {
     error = r.error;

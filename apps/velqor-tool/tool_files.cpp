@@ -75,9 +75,16 @@ std::string Unreadable(const std::string& path, const FileResult& failure) {
 
 }  // namespace
 
-bool CheckInputFile(const std::string& path, std::string& error) {
+const FileBound& BoundOfName(const std::string& path) {
+  if (HasExtension(path, ".EGS")) return file_bound::kRecording;
+  if (HasExtension(path, ".FED")) return file_bound::kFeedbackFile;
+  if (HasExtension(path, ".CYB")) return file_bound::kLongRecording;
+  return file_bound::kAnyFile;
+}
+
+bool CheckInputFile(const std::string& path, std::string& error, const FileBound& bound) {
   std::uintmax_t size = 0;
-  if (const FileResult r = CheckReadableFile(path, &size); !r) {
+  if (const FileResult r = CheckReadableFile(path, &size, bound); !r) {
     error = Unreadable(path, r);
     return false;
   }
@@ -89,7 +96,7 @@ bool CheckInputFile(const std::string& path, std::string& error) {
 }
 
 bool OpenInputFile(const std::string& path, std::unique_ptr<ItemReader>& items, std::string& error) {
-  if (!CheckInputFile(path, error)) return false;
+  if (!CheckInputFile(path, error, BoundOfName(path))) return false;
   if (const FileResult r = ItemReader::OpenFile(path, items); !r) {
     error = Unreadable(path, r);
     return false;
@@ -145,8 +152,8 @@ FileResult PieceWriter::Close() {
   return result_;
 }
 
-bool ReadInputFile(const std::string& path, std::string& content, std::string& error) {
-  if (const FileResult r = ReadWholeFile(path, content); !r) {
+bool ReadInputFile(const std::string& path, std::string& content, std::string& error, const FileBound& bound) {
+  if (const FileResult r = ReadWholeFile(path, content, bound); !r) {
     error = Unreadable(path, r);
     return false;
   }
@@ -158,7 +165,7 @@ bool ReadInputFile(const std::string& path, std::string& content, std::string& e
 }
 
 bool ReadFactorsFile(const std::string& path, SpectralFactors& factors, std::string& error) {
-  if (!CheckInputFile(path, error)) return false;
+  if (!CheckInputFile(path, error, file_bound::kSmallRecord)) return false;
   if (const FileResult r = LoadSpectralFactors(path, factors); !r) {
     error = r.error;  // names the file and the line
     return false;
@@ -190,25 +197,26 @@ std::string NotWritten(const std::string& path, const FileResult& failure) {
 int WriteBeside(const std::string& path, std::string& error,
                 const std::function<FileResult(const std::string&)>& write) {
   if (!RefuseExisting(path, error)) return kExitError;
-  const std::string temp = path + ".part";
-  if (!RefuseExisting(temp, error)) return kExitError;
-  std::error_code ec;
+  // Written in a folder of its own that nobody else can place a link in, whatever the
+  // writer (a library among them) opens by name; the folder goes with what is left in it.
+  PrivateFolder folder;
   const auto fail = [&](const FileResult& failure) {
-    fs::remove(temp, ec);
     error = NotWritten(path, failure);
     return kExitNotWritten;
   };
+  if (const FileResult r = folder.Create(path); !r) return fail(r);
+  const std::string temp = folder.File().string();
   if (const FileResult r = write(temp); !r) return fail(r);
   if (const int code = SyncFile(temp)) return fail(SystemFailure(code));
-  // Checked again: the target may have appeared while the file was written.
-  if (!RefuseExisting(path, error)) {
-    fs::remove(temp, ec);
+  // The target may have appeared while the file was written: the move never replaces it.
+  if (const FileResult moved = RenameNoReplace(temp, path); !moved) {
+    if (moved.code != EEXIST) return fail(moved);
+    RefuseExisting(path, error);
     return kExitError;
   }
-  fs::rename(temp, path, ec);
-  if (ec) return fail(SystemFailure(ec.value()));
   // The new name is only safe once the folder is on the disk too.
   if (const int code = SyncFolder(FolderOf(path))) {
+    std::error_code ec;
     fs::remove(path, ec);
     error = NotWritten(path, SystemFailure(code));
     return kExitNotWritten;

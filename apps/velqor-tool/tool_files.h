@@ -26,11 +26,16 @@ std::string Utf8ToLatin1(const std::string& utf8);
 // An input file's bytes, or false with a message naming the file: "PATH: REASON" when it
 // cannot be read (not a regular file (a named pipe), Permission denied, Too many levels
 // of symbolic links...), "PATH: empty file" when it holds nothing.
-bool ReadInputFile(const std::string& path, std::string& content, std::string& error);
+// A file larger than the bound of its kind is refused before it is read.
+bool ReadInputFile(const std::string& path, std::string& content, std::string& error,
+                   const FileBound& bound = file_bound::kAnyFile);
 // The same checks without the read, for readers that open the file themselves.
-bool CheckInputFile(const std::string& path, std::string& error);
-// The same checks, then the file opened to be read a piece at a time.
+bool CheckInputFile(const std::string& path, std::string& error, const FileBound& bound = file_bound::kAnyFile);
+// The same checks, then the file opened to be read a piece at a time; the bound is the
+// kind's that the name's extension says (.EGS, .FED, .CYB).
 bool OpenInputFile(const std::string& path, std::unique_ptr<ItemReader>& items, std::string& error);
+// The bound of the kind of file the extension names; the general one for any other.
+const FileBound& BoundOfName(const std::string& path);
 
 // A file written in pieces through a buffer, so that a long table is never held whole;
 // every write, the flush and the close are checked.
@@ -56,7 +61,8 @@ class PieceWriter {
 bool ReadFactorsFile(const std::string& path, SpectralFactors& factors, std::string& error);
 
 // Writes a new file at the path, whole or not at all: write(temporaryPath) fills a file
-// beside it, which is then synced, given its own name, and the folder synced. A writer
+// in a fresh folder beside it that only this user can write in, which is then synced,
+// moved to its own name (never over a file that appeared meanwhile), and the folder synced. A writer
 // must report every failed write, flush and close of its own. Returns kExitOk;
 // kExitError with a message when something already exists at the path (nothing is
 // written); kExitNotWritten with "PATH: cannot be written (REASON)" when any step fails,

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <system_error>
 
 #include "common/one_line_text.h"
@@ -12,6 +13,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
 #endif
 
 namespace velqor {
@@ -48,6 +53,33 @@ FileResult Failure(const fs::path& path, const char* what, int err) {
   return Failure(path, what, std::strerror(err), err);
 }
 
+std::string Mebibytes(std::uintmax_t bytes) {
+  return bytes >= file_bound::kMiB ? std::to_string(bytes / file_bound::kMiB) + " MiB"
+                                   : std::to_string(bytes / file_bound::kKiB) + " KiB";
+}
+
+// A file larger than its kind can be: refused with its size before it is read.
+FileResult TooLarge(const fs::path& path, std::uintmax_t size, const FileBound& bound) {
+  return Failure(path, "cannot read",
+                 std::to_string(size) + " bytes, far more than " + bound.kind + " holds (at most " +
+                     Mebibytes(bound.bytes) + ")",
+                 EFBIG);
+}
+
+// Eight characters from the system's random source, for names nobody can guess.
+std::string FreshSuffix() {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device source;
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kLetters) - 2);
+  std::string suffix;
+  for (int i = 0; i < 8; ++i) suffix += kLetters[pick(source)];
+  return suffix;
+}
+
+fs::path FreshNameBeside(const fs::path& target) {
+  return target.parent_path() / ("." + target.filename().string() + "." + FreshSuffix());
+}
+
 // Writes everything or reports the errno of the failure.
 int WriteAll(std::FILE* f, const std::string& content) {
   if (!content.empty() && std::fwrite(content.data(), 1, content.size(), f) != content.size()) return errno ? errno : EIO;
@@ -75,15 +107,38 @@ int SyncOpened(const fs::path& path, bool folder) {
 }
 
 // Writes `file` whole; a failure names `shownAs`, the file the user asked for.
-FileResult WriteWholeAs(const fs::path& file, const fs::path& shownAs, const std::string& content) {
-  errno = 0;
-  std::FILE* f = std::fopen(file.string().c_str(), "wb");
-  if (!f) return Failure(shownAs, "cannot create", errno ? errno : EIO);
+// The file at the path emptied or created for writing; a link there is refused.
+std::FILE* OpenForWriting(const fs::path& file) {
+#ifndef _WIN32
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (!f) ::close(fd);
+  return f;
+#else
+  std::error_code ec;
+  if (fs::is_symlink(file, ec)) {
+    errno = ELOOP;
+    return nullptr;
+  }
+  return std::fopen(file.string().c_str(), "wb");
+#endif
+}
+
+// Writes an opened file whole and closes it; a failure names `shownAs`.
+FileResult WriteAndClose(std::FILE* f, const fs::path& shownAs, const std::string& content) {
   errno = 0;
   int err = WriteAll(f, content);
   errno = 0;
   if (std::fclose(f) != 0 && err == 0) err = errno ? errno : EIO;
   return err != 0 ? Failure(shownAs, "cannot write", err) : FileResult{};
+}
+
+FileResult WriteWholeAs(const fs::path& file, const fs::path& shownAs, const std::string& content) {
+  errno = 0;
+  std::FILE* f = OpenForWriting(file);
+  if (!f) return Failure(shownAs, "cannot create", errno ? errno : EIO);
+  return WriteAndClose(f, shownAs, content);
 }
 
 }  // namespace
@@ -139,29 +194,44 @@ int OpenRegular(const fs::path& path, FileResult& failure, struct stat& st) {
 
 }  // namespace
 
-FileResult CheckReadableFile(const fs::path& path, std::uintmax_t* size) {
+FileResult CheckReadableFile(const fs::path& path, std::uintmax_t* size, const FileBound& bound) {
   FileResult failure;
   struct stat st {};
   const int fd = OpenRegular(path, failure, st);
   if (fd < 0) return failure;
   ::close(fd);
-  if (size) *size = static_cast<std::uintmax_t>(st.st_size);
+  const auto length = static_cast<std::uintmax_t>(st.st_size);
+  if (length > bound.bytes) return TooLarge(path, length, bound);
+  if (size) *size = length;
   return {};
 }
 
-FileResult ReadWholeFile(const fs::path& path, std::string& content) {
+FileResult ReadWholeFile(const fs::path& path, std::string& content, const FileBound& bound) {
   FileResult failure;
   struct stat st {};
   const int fd = OpenRegular(path, failure, st);
   if (fd < 0) return failure;
   content.clear();
-  if (st.st_size > 0) content.reserve(static_cast<size_t>(st.st_size));
+  const auto length = static_cast<std::uintmax_t>(st.st_size);
+  if (length > bound.bytes) {
+    ::close(fd);
+    return TooLarge(path, length, bound);
+  }
+  content.reserve(static_cast<size_t>(length));
   char buf[65536];
   int err = 0;
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n > 0) {
       content.append(buf, static_cast<size_t>(n));
+      // A file that grows while it is read is held to the same bound.
+      if (content.size() > bound.bytes) {
+        ::close(fd);
+        const std::uintmax_t grown = content.size();
+        content.clear();
+        content.shrink_to_fit();
+        return TooLarge(path, grown, bound);
+      }
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {
@@ -174,7 +244,7 @@ FileResult ReadWholeFile(const fs::path& path, std::string& content) {
   return {};
 }
 #else
-FileResult CheckReadableFile(const fs::path& path, std::uintmax_t* size) {
+FileResult CheckReadableFile(const fs::path& path, std::uintmax_t* size, const FileBound& bound) {
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   if (ec) return Failure(path, "cannot open", ec.message(), ec.value());
@@ -184,18 +254,28 @@ FileResult CheckReadableFile(const fs::path& path, std::uintmax_t* size) {
   std::FILE* f = std::fopen(path.string().c_str(), "rb");
   if (!f) return Failure(path, "cannot open", errno);
   std::fclose(f);
-  if (size) *size = fs::file_size(path, ec);
+  const std::uintmax_t length = fs::file_size(path, ec);
+  if (!ec && length > bound.bytes) return TooLarge(path, length, bound);
+  if (size) *size = length;
   return {};
 }
 
-FileResult ReadWholeFile(const fs::path& path, std::string& content) {
-  if (FileResult checked = CheckReadableFile(path); !checked) return checked;
+FileResult ReadWholeFile(const fs::path& path, std::string& content, const FileBound& bound) {
+  if (FileResult checked = CheckReadableFile(path, nullptr, bound); !checked) return checked;
   std::FILE* f = std::fopen(path.string().c_str(), "rb");
   if (!f) return Failure(path, "cannot open", errno);
   content.clear();
   char buf[65536];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) content.append(buf, n);
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    content.append(buf, n);
+    if (content.size() > bound.bytes) {
+      std::fclose(f);
+      const std::uintmax_t grown = content.size();
+      content.clear();
+      return TooLarge(path, grown, bound);
+    }
+  }
   const bool bad = std::ferror(f) != 0;
   const int err = errno;
   std::fclose(f);
@@ -205,9 +285,11 @@ FileResult ReadWholeFile(const fs::path& path, std::string& content) {
 #endif
 
 FileResult WriteFileReplacing(const fs::path& path, const std::string& content) {
-  fs::path temp = path;
-  temp += ".new";
-  if (FileResult written = WriteWholeAs(temp, path, content); !written) {
+  fs::path temp;
+  std::FILE* f = nullptr;
+  if (FileResult created = CreateFreshFileBeside(path, temp, f); !created)
+    return Failure(path, "cannot create", created.code != 0 ? created.code : EIO);
+  if (FileResult written = WriteAndClose(f, path, content); !written) {
     std::error_code ignored;
     fs::remove(temp, ignored);
     return written;
@@ -223,6 +305,120 @@ FileResult WriteFileReplacing(const fs::path& path, const std::string& content) 
   return {};
 }
 
+namespace {
+// The file at the path opened (created when missing) to be appended to; a link there is
+// refused, never followed.
+std::FILE* OpenForAppending(const fs::path& path) {
+#ifndef _WIN32
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "ab");
+  if (!f) ::close(fd);
+  return f;
+#else
+  std::error_code ec;
+  if (fs::is_symlink(path, ec)) {
+    errno = ELOOP;
+    return nullptr;
+  }
+  return std::fopen(path.string().c_str(), "ab");
+#endif
+}
+}  // namespace
+
+FileResult CreateNewFile(const fs::path& path, std::FILE*& file) {
+  file = nullptr;
+#ifndef _WIN32
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return Failure(path, "cannot create", errno);
+  file = ::fdopen(fd, "wb");
+  if (!file) {
+    const int err = errno;
+    ::close(fd);
+    return Failure(path, "cannot create", err);
+  }
+#else
+  // CREATE_NEW fails on any name that exists, a link or a junction among them.
+  const HANDLE h = ::CreateFileW(path.wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                 nullptr);
+  if (h == INVALID_HANDLE_VALUE)
+    return Failure(path, "cannot create", ::GetLastError() == ERROR_FILE_EXISTS ? EEXIST : EACCES);
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_BINARY | _O_WRONLY);
+  if (fd < 0) {
+    ::CloseHandle(h);
+    return Failure(path, "cannot create", EIO);
+  }
+  file = ::_fdopen(fd, "wb");
+  if (!file) {
+    ::_close(fd);
+    return Failure(path, "cannot create", EIO);
+  }
+#endif
+  return {};
+}
+
+FileResult CreateFreshFileBeside(const fs::path& target, fs::path& fresh, std::FILE*& file) {
+  FileResult r;
+  // A name taken already (by chance, or by someone placing names) is simply passed over.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fresh = FreshNameBeside(target);
+    r = CreateNewFile(fresh, file);
+    if (r || r.code != EEXIST) return r;
+  }
+  return r;
+}
+
+PrivateFolder::~PrivateFolder() {
+  std::error_code ec;
+  if (!folder_.empty()) fs::remove_all(folder_, ec);
+}
+
+FileResult PrivateFolder::Create(const fs::path& target) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path folder = FreshNameBeside(target);
+#ifndef _WIN32
+    const int made = ::mkdir(folder.c_str(), 0700);
+    const int err = made == 0 ? 0 : errno;
+#else
+    const int err = ::CreateDirectoryW(folder.wstring().c_str(), nullptr)
+                        ? 0
+                        : (::GetLastError() == ERROR_ALREADY_EXISTS ? EEXIST : EACCES);
+#endif
+    if (err == 0) {
+      folder_ = folder;
+      file_ = folder / target.filename();
+      return {};
+    }
+    if (err != EEXIST) return Failure(folder, "cannot create", err);
+  }
+  return Failure(target, "cannot create a folder beside", EEXIST);
+}
+
+FileResult RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifndef _WIN32
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS) return Failure(to, "cannot create", errno);
+  // A file system without the one-step move: a second name, which cannot replace
+  // anything either, then the first name goes.
+  if (::link(from.c_str(), to.c_str()) != 0) return Failure(to, "cannot create", errno);
+  ::unlink(from.c_str());
+  return {};
+#else
+  if (::MoveFileExW(from.wstring().c_str(), to.wstring().c_str(), MOVEFILE_WRITE_THROUGH)) return {};
+  return Failure(to, "cannot create", ::GetLastError() == ERROR_ALREADY_EXISTS ? EEXIST : EACCES);
+#endif
+}
+
+bool OwnedByCurrentUser(const fs::path& path) {
+#ifndef _WIN32
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && st.st_uid == ::geteuid();
+#else
+  (void)path;
+  return true;
+#endif
+}
+
 FileResult AppendToFile(const fs::path& path, const std::string& content) {
   std::error_code ec;
   uintmax_t oldSize = 0;
@@ -231,7 +427,7 @@ FileResult AppendToFile(const fs::path& path, const std::string& content) {
     oldSize = fs::file_size(path, ec);
     if (ec) oldSize = 0;
   }
-  std::FILE* f = std::fopen(path.string().c_str(), "ab");
+  std::FILE* f = OpenForAppending(path);
   if (!f) return Failure(path, "cannot open", errno);
   errno = 0;
   int err = WriteAll(f, content);

@@ -1,8 +1,11 @@
 #pragma once
 // Whole-file reads and writes with a clear message on failure. Paths are native.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "common/file_limits.h"
 
 namespace velqor {
 
@@ -19,23 +22,61 @@ FileResult FailureWithCode(const std::string& what, int code);
 
 // Only a regular file is read: anything else (a folder, a named pipe, a device) fails at
 // once with what it is, and a named pipe is never opened, so no read waits for a writer.
-FileResult ReadWholeFile(const std::filesystem::path& path, std::string& content);
+// A file larger than the bound of its kind is refused before it is read ("cannot read
+// PATH: 68719476736 bytes, far more than a temporary recording holds (at most 8 MiB)").
+FileResult ReadWholeFile(const std::filesystem::path& path, std::string& content,
+                         const FileBound& bound = file_bound::kAnyFile);
 // The checks of ReadWholeFile without the read, for readers that open the file
-// themselves: a regular file that can be opened for reading, or why not ("cannot open
-// PATH: Permission denied", "... not a regular file (a named pipe)"); size its length.
-FileResult CheckReadableFile(const std::filesystem::path& path, std::uintmax_t* size = nullptr);
-// Writes a new file beside the target, flushes and syncs it, renames it over the target
-// and syncs the folder, so a crash, a power cut or a full disk never leaves a
-// half-written file in its place.
+// themselves: a regular file within the bound that can be opened for reading, or why not
+// ("cannot open PATH: Permission denied", "... not a regular file (a named pipe)"); size
+// its length.
+FileResult CheckReadableFile(const std::filesystem::path& path, std::uintmax_t* size = nullptr,
+                             const FileBound& bound = file_bound::kAnyFile);
+// Writes a new file beside the target (created under a fresh name, see
+// CreateFreshFileBeside), flushes and syncs it, renames it over the target and syncs the
+// folder, so a crash, a power cut or a full disk never leaves a half-written file in its
+// place, and nothing is written through a link someone placed beside it.
 FileResult WriteFileReplacing(const std::filesystem::path& path, const std::string& content);
 // Creates (or empties) the file and writes it whole, every write, the flush, the sync
-// and the close checked. A failure leaves what was written: the caller removes it.
+// and the close checked; a link at the path is refused, never followed. A failure leaves
+// what was written: the caller removes it.
 FileResult WriteWholeFile(const std::filesystem::path& path, const std::string& content);
+
+// A file made here and now for writing: anything already at the path, a link above all,
+// makes it fail (EEXIST), so nothing is ever written through a name another user placed.
+FileResult CreateNewFile(const std::filesystem::path& path, std::FILE*& file);
+// A new file beside the target under a fresh name drawn from the system's random source
+// (".NAME.XXXXXXXX" in the target's folder), created as CreateNewFile does.
+FileResult CreateFreshFileBeside(const std::filesystem::path& target, std::filesystem::path& fresh, std::FILE*& file);
+// A fresh folder beside a target, that only this user may write in: a writer that opens
+// its file by name (a library) writes there, where nobody else can have placed a link,
+// and the file is then moved to the target. The folder goes, with what is left in it,
+// when the object does.
+class PrivateFolder {
+ public:
+  PrivateFolder() = default;
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+  ~PrivateFolder();
+  FileResult Create(const std::filesystem::path& target);
+  // The target's name inside the folder.
+  const std::filesystem::path& File() const { return file_; }
+
+ private:
+  std::filesystem::path folder_, file_;
+};
+// Gives `from` the name `to` unless something is there already (EEXIST): the check and
+// the move are one step, so no file that appeared meanwhile is replaced.
+FileResult RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 // Puts a file's data, or a folder's names, on the disk: 0 or the system's error number.
 int SyncFile(const std::filesystem::path& path);
 int SyncFolder(const std::filesystem::path& folder);
 // Appends, flushes and syncs; on a short write the file is cut back to its old length.
 FileResult AppendToFile(const std::filesystem::path& path, const std::string& content);
+
+// True when the file (not what a link at the path names) belongs to the user running the
+// program; always true where files have no owner to compare.
+bool OwnedByCurrentUser(const std::filesystem::path& path);
 
 // True when the folder holds a file of that name, letter case aside (names are compared
 // as the Windows file system compares them).

@@ -17,7 +17,7 @@ SpectralFactors UnitSpectralFactors() {
 FileResult LoadSpectralFactors(const std::filesystem::path& path, SpectralFactors& factors) {
   factors = UnitSpectralFactors();
   std::string content;
-  FileResult r = ReadWholeFile(path, content);
+  FileResult r = ReadWholeFile(path, content, file_bound::kSmallRecord);
   if (!r) return r;
   ItemReader reader(std::move(content));
   SpectralFactors read = factors;

@@ -11,7 +11,7 @@ bool InstallationRecord::NeedsPortTest() const {
 RecordReading ReadInstallationRecord(const std::filesystem::path& path, int items) {
   RecordReading reading;
   std::string content;
-  reading.result = ReadWholeFile(path, content);
+  reading.result = ReadWholeFile(path, content, file_bound::kSmallRecord);
   if (!reading.result) return reading;
   ItemReader reader(std::move(content));
   InstallationRecord& r = reading.record;

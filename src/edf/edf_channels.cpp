@@ -126,7 +126,7 @@ std::vector<double> AtInstrumentRate(const std::vector<double>& raw, double rate
 
 // Reads the file: false with a message naming it.
 bool OpenEdf(const std::string& path, EdfFile& hdr, EdfRecordCount& records, std::string& error) {
-  if (const FileResult r = CheckReadableFile(path); !r) {
+  if (const FileResult r = CheckReadableFile(path, nullptr, file_bound::kEdf); !r) {
     error = r.error;
     return false;
   }

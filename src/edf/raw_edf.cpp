@@ -85,8 +85,11 @@ fs::path RawEdfPathOf(const fs::path& journal) {
 
 FileResult WriteRawEdf(const RawJournal& journal, const fs::path& edf) {
   if (journal.blocks.empty()) return FailureWithCode("no whole block to write to " + edf.string(), 0);
-  fs::path temp = edf;
-  temp += ".tmp";
+  // Written in a folder of our own: no link planted beside the journal can take the
+  // writes elsewhere.
+  PrivateFolder folder;
+  if (FileResult made = folder.Create(edf); !made) return made;
+  const fs::path temp = folder.File();
   std::error_code ec;
   FileResult r = WriteEdf(temp.string(), RawEdfContent(journal));
   if (r) {
@@ -126,7 +129,9 @@ std::vector<FileResult> RecoverRawJournals(const fs::path& folder, const std::st
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (EndsWith(name, kRawJournalEnding) && Capitals(name).find(kind) != std::string::npos && it->is_regular_file(ec))
+    // Another user's journal in a shared data folder waits for that user's window.
+    if (EndsWith(name, kRawJournalEnding) && Capitals(name).find(kind) != std::string::npos && it->is_regular_file(ec) &&
+        OwnedByCurrentUser(it->path()))
       journals.push_back(it->path());
   }
   for (const fs::path& j : journals) {

@@ -155,7 +155,7 @@ bool NextRecord(const std::string& content, std::size_t& pos, uint8_t& type, con
 
 FileResult ReadRawJournal(const fs::path& path, RawJournal& journal) {
   std::string content;
-  if (FileResult r = ReadWholeFile(path, content); !r) return r;
+  if (FileResult r = ReadWholeFile(path, content, file_bound::kRawJournal); !r) return r;
   if (!ParseRawJournal(content, journal))
     return FailureWithCode("not a raw EEG journal with a whole header: " + path.string(), 0);
   return {};

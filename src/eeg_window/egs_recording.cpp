@@ -1,5 +1,6 @@
 #include "eeg_window/egs_recording.h"
 
+#include <cerrno>
 #include <system_error>
 
 #include "common/instrument.h"
@@ -80,12 +81,16 @@ FileResult WriteRecordingFile(const fs::path& target, const fs::path& tempPath, 
   for (const RecordingNote& n : notes) w.Whole(n.block).Text(n.text).EndLine();
 
   std::string temp;
-  FileResult r = ReadWholeFile(tempPath, temp);
+  FileResult r = ReadWholeFile(tempPath, temp, file_bound::kTempRecording);
   if (r) {
     copied = ReadTempBlocks(std::move(temp), [&](const SampleBlock& block) {
       WriteChannelLine(w, block, 1);
       WriteChannelLine(w, block, 2);
     });
+  } else if (r.code != ENOENT) {
+    // A temporary file that is there but cannot be read (far too large, unreadable)
+    // gives no recording, rather than one without its blocks.
+    return r;
   }
   if (copy) *copy = copied;
   // A missing temporary file (no block appended since the restart) still gives a

@@ -5,7 +5,7 @@ namespace fs = std::filesystem;
 
 FileResult ReadTempRecordingSummary(const fs::path& tempPath, TempRecordingSummary& summary) {
   std::string content;
-  if (const FileResult r = ReadWholeFile(tempPath, content); !r) return {false, tempPath.string() + ": " + r.error};
+  if (FileResult r = ReadWholeFile(tempPath, content, file_bound::kTempRecording); !r) return r;
   if (!ReadTempRecordingHeader(content, summary.subject, summary.date))
     return {false, tempPath.string() +
                        ": not a temporary recording file (no header line with the subject, date and \"4canali\")"};
@@ -13,11 +13,15 @@ FileResult ReadTempRecordingSummary(const fs::path& tempPath, TempRecordingSumma
   return {};
 }
 
-bool FindCutRun(const fs::path& tempPath, CutRun& run) {
+bool FindCutRun(const fs::path& tempPath, CutRun& run, FileResult* unreadable) {
   std::error_code ec;
   if (!fs::is_regular_file(tempPath, ec)) return false;
-  if (ReadTempRunRecord(tempPath, run.record) && run.record.state == TempRunState::Declined) return false;
-  return ReadTempRecordingSummary(tempPath, run.summary) && run.summary.blocks.blocks > 0;
+  if (ReadTempRunRecord(tempPath, run.record) &&
+      (run.record.state == TempRunState::Declined || run.record.state == TempRunState::Kept))
+    return false;
+  const FileResult read = ReadTempRecordingSummary(tempPath, run.summary);
+  if (!read && unreadable) *unreadable = read;
+  return read && run.summary.blocks.blocks > 0;
 }
 
 FileResult PlanRecovery(const RootFolder& folders, const fs::path& tempPath, const std::string& name,

@@ -24,12 +24,14 @@ struct TempRecordingSummary {
 FileResult ReadTempRecordingSummary(const std::filesystem::path& tempPath, TempRecordingSummary& summary);
 
 // A temporary file holding data the user has not got: a header, at least one whole
-// block, and no record saying the user declined to keep it.
+// block, and no record saying the user declined to keep it or kept it already. A file
+// that is there but cannot be read (far too large for a run) is no cut run: `unreadable`
+// gets why.
 struct CutRun {
   TempRecordingSummary summary;
   TempRunRecord record;  // a file without a record has an empty name
 };
-bool FindCutRun(const std::filesystem::path& tempPath, CutRun& run);
+bool FindCutRun(const std::filesystem::path& tempPath, CutRun& run, FileResult* unreadable = nullptr);
 
 // A recording to be written from a temporary file: where, and its header's items.
 struct RecoveryPlan {

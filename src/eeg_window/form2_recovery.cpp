@@ -2,6 +2,8 @@
 // temporary file behind; the window offers to keep it as a recording, under the run's
 // own name and subject.
 #include <QFile>
+#include <optional>
+#include <system_error>
 
 #include "eeg_window/egs_recovery.h"
 #include "eeg_window/form2.h"
@@ -29,20 +31,39 @@ std::string CutRunName(const CutRun& run) {
 
 void Form2::OfferCutRuns() {
   const std::filesystem::path dataFolder = services_.root.DataFolder();
-  int offers = 0, kept = 0;
+  int offers = 0, printed = 0;
+  const auto say = [&](const QString& line) {
+    if (printed++ == 0) pictures_[1]->SetPrintPosition(1, 1);
+    pictures_[1]->Print(line);
+  };
   for (const std::filesystem::path& temp : TempRecordingFiles(dataFolder)) {
     if (offers == kMaxOffers) break;
-    // Held while the box is open, so no other suite's Registra replaces it meanwhile.
+    // Another user's run in a shared data folder waits for that user.
+    if (!OwnedByCurrentUser(temp)) continue;
+    // Held while the box is open, so no other suite's Registra replaces it meanwhile. A
+    // lock written on another computer cannot be judged from here: the run is offered
+    // with the lock named, and its files are left where they are.
     const std::unique_ptr<TempRecordingSlot> slot = TempRecordingSlot::Hold(temp);
+    const std::optional<TempRecordingSlot::ForeignHolder> foreign =
+        slot ? std::nullopt : TempRecordingSlot::HeldFromAnotherHost(temp);
+    if (!slot && !foreign) continue;
     CutRun run;
-    if (!slot || !FindCutRun(temp, run)) continue;
+    FileResult unreadable;
+    if (!FindCutRun(temp, run, &unreadable)) {
+      if (!unreadable) say("Non letto: " + QString::fromLocal8Bit(unreadable.error.c_str()));
+      continue;
+    }
     ++offers;
     const std::string name = FreeRecordingName(dataFolder, CutRunName(run));
     const int blocks = run.summary.blocks.blocks;
-    const QString text = "Trovata una registrazione interrotta:\r" + ShownText(run.summary.subject) + ", " +
-                         ShownText(run.summary.date) + ", " + QString::number(blocks) +
-                         (blocks == 1 ? " blocco" : " blocchi") + ".\rConservarla come " +
-                         QFile::decodeName(RecordingFileName(name).c_str()) + "?";
+    QString text = "Trovata una registrazione interrotta:\r" + ShownText(run.summary.subject) + ", " +
+                   ShownText(run.summary.date) + ", " + QString::number(blocks) +
+                   (blocks == 1 ? " blocco" : " blocchi") + ".\r";
+    if (foreign)
+      text += "Il file e' bloccato da " + foreign->app + " (processo " + QString::number(foreign->pid) +
+              ") sul computer " + foreign->host + " dal " + foreign->since.toString("dd/MM/yyyy hh:mm") +
+              ": da qui non si puo' sapere se registra ancora.\r";
+    text += "Conservarla come " + QFile::decodeName(RecordingFileName(name).c_str()) + "?";
     if (services_.dialogs->Message(this, text, MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes) {
       // It stays until the next Registra replaces it, and is not offered again.
       SetTempRunState(temp, TempRunState::Declined);
@@ -59,9 +80,12 @@ void Form2::OfferCutRuns() {
                                  MsgButtons::Ok, MsgIcon::Critical);
       continue;
     }
-    RemoveTempRun(temp);
-    if (kept++ == 0) pictures_[1]->SetPrintPosition(1, 1);
-    pictures_[1]->Print("Conservata in " + ShownPath(plan.recording));
+    // Files this window may not remove (or a lock it cannot judge) stay, marked kept, so
+    // the run is neither offered nor copied again.
+    if (!foreign) RemoveTempRun(temp);
+    std::error_code ec;
+    if (std::filesystem::exists(temp, ec)) SetTempRunState(temp, TempRunState::Kept);
+    say("Conservata in " + ShownPath(plan.recording));
   }
 }
 

@@ -48,7 +48,7 @@ void Form2::CloseAfterLoop() {
 }
 
 bool Form2::ReadOpenedFile(std::string& content) {
-  const FileResult r = ReadWholeFile(openedFile_.toStdString(), content);
+  const FileResult r = ReadWholeFile(openedFile_.toStdString(), content, file_bound::kRecording);
   if (!r)
     services_.dialogs->Message(this, "Impossibile leggere il file!\r" + QString::fromLocal8Bit(r.error.c_str()),
                                MsgButtons::Ok, MsgIcon::Exclamation);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <algorithm>
 #include <cctype>
 #include <system_error>
@@ -58,6 +59,16 @@ std::unique_ptr<TempRecordingSlot> TempRecordingSlot::Hold(const fs::path& tempP
   std::unique_ptr<TempRecordingSlot> slot(new TempRecordingSlot(tempPath));
   if (!TryLock(slot->lock_)) return nullptr;
   return slot;
+}
+
+std::optional<TempRecordingSlot::ForeignHolder> TempRecordingSlot::HeldFromAnotherHost(const fs::path& tempPath) {
+  QLockFile lock(LockFileName(tempPath));
+  ForeignHolder holder;
+  if (!lock.getLockInfo(&holder.pid, &holder.host, &holder.app) || holder.host.isEmpty() ||
+      holder.host == QSysInfo::machineHostName())
+    return std::nullopt;
+  holder.since = QFileInfo(lock.fileName()).lastModified();
+  return holder;
 }
 
 std::unique_ptr<TempRecordingSlot> TempRecordingSlot::Take(const fs::path& dataFolder, std::string& error) {

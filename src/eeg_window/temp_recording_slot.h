@@ -4,9 +4,12 @@
 // same file. A program holds its file through a lock file beside it ("Tempor1.XXX.lock")
 // from Registra until the run's recording is written; the lock of a program that died
 // (a crash, a kill, a power cut) is free again.
+#include <QDateTime>
 #include <QLockFile>
+#include <QString>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,15 @@ class TempRecordingSlot {
   static std::unique_ptr<TempRecordingSlot> Take(const std::filesystem::path& dataFolder, std::string& error);
   // Holds an existing temporary file, to offer what it keeps; null while a living program holds it.
   static std::unique_ptr<TempRecordingSlot> Hold(const std::filesystem::path& tempPath);
+
+  // Who holds a temporary file's lock from another computer (a data folder shared over
+  // the network): whether that program still runs cannot be judged from here.
+  struct ForeignHolder {
+    qint64 pid = 0;
+    QString host, app;
+    QDateTime since;  // when the lock was written
+  };
+  static std::optional<ForeignHolder> HeldFromAnotherHost(const std::filesystem::path& tempPath);
 
   // The lock is released with the slot.
   const std::filesystem::path& Path() const { return path_; }

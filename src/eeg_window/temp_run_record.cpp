@@ -14,7 +14,8 @@ struct StateWord {
   const char* word;
 };
 constexpr StateWord kStateWords[] = {
-    {TempRunState::Recording, "recording"}, {TempRunState::Unsaved, "unsaved"}, {TempRunState::Declined, "declined"}};
+    {TempRunState::Recording, "recording"}, {TempRunState::Unsaved, "unsaved"}, {TempRunState::Declined, "declined"},
+    {TempRunState::Kept, "kept"}};
 
 }  // namespace
 
@@ -35,7 +36,7 @@ FileResult WriteTempRunRecord(const fs::path& tempPath, const TempRunRecord& rec
 
 bool ReadTempRunRecord(const fs::path& tempPath, TempRunRecord& record) {
   std::string content;
-  if (!ReadWholeFile(TempRunRecordPath(tempPath), content)) return false;
+  if (!ReadWholeFile(TempRunRecordPath(tempPath), content, file_bound::kSmallRecord)) return false;
   ItemReader items(std::move(content));
   std::string name, word;
   if (!items.ReadText(name) || !items.ReadText(word)) return false;

@@ -13,6 +13,7 @@ enum class TempRunState {
   Recording,  // the run is recording, or was cut off while it was
   Unsaved,    // the run ended but its recording could not be written
   Declined,   // the user chose not to keep it: it waits for the next Registra
+  Kept,       // kept as a recording, its files still there: not offered, not copied again
 };
 
 struct TempRunRecord {

@@ -100,7 +100,7 @@ bool Form4::WriteUnwrittenPages(PageWrite how) {
 // The page read: the window's page stores and the shared settings.
 bool Form4::ReadPages(int upTo) {
   std::string content, error;
-  if (!ReadWholeFile(shownPath_.toStdString(), content) || !LoadFedPage(content, upTo, *page_, &error)) return false;
+  if (!ReadWholeFile(shownPath_.toStdString(), content, file_bound::kFeedbackFile) || !LoadFedPage(content, upTo, *page_, &error)) return false;
   services_.subjectName = page_->subject;
   sessionDate_ = ShownText(page_->date);
   protocol_->ProtocolName = page_->protocolName;
@@ -115,7 +115,7 @@ bool Form4::ReadPages(int upTo) {
 void Form4::CountFeedbackPages() {
   pages_.Open(0);
   std::string content;
-  if (const FileResult r = ReadWholeFile(shownPath_.toStdString(), content); !r) {
+  if (const FileResult r = ReadWholeFile(shownPath_.toStdString(), content, file_bound::kFeedbackFile); !r) {
     services_.dialogs->Message(this, "Impossibile leggere il file!\r" + QString::fromLocal8Bit(r.error.c_str()),
                                MsgButtons::Ok, MsgIcon::Exclamation);
     return;

@@ -46,7 +46,7 @@ void Form4::RawRecordedBlock(int t) {
     // The page's number as the file's page list will show it: the pages on disk and
     // those a full disk keeps in memory come before it.
     std::string content;
-    const int before = ReadWholeFile(fed, content) ? CountFedPages(content).pages : 0;
+    const int before = ReadWholeFile(fed, content, file_bound::kFeedbackFile) ? CountFedPages(content).pages : 0;
     raw_.Sync();
     raw_.Event("Page " + std::to_string(before + static_cast<int>(unwritten_.size()) + 1));
   }

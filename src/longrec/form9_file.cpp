@@ -106,7 +106,7 @@ bool Form9::WriteUnwrittenRecords(RecordWrite how) {
 }
 
 bool Form9::ReadOpenedFile(std::string& content) {
-  const FileResult r = ReadWholeFile(openedPath_.toStdString(), content);
+  const FileResult r = ReadWholeFile(openedPath_.toStdString(), content, file_bound::kLongRecording);
   if (!r) {
     flags_.ReadError = true;
     services_.dialogs->Message(this, "Impossibile leggere il file!\r" + QString::fromLocal8Bit(r.error.c_str()),

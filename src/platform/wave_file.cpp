@@ -1,9 +1,10 @@
 #include "platform/wave_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "common/file_io.h"
 
 namespace velqor {
 namespace {
@@ -60,12 +61,11 @@ bool ParseWave(const std::string& b, WaveSound* sound, std::string* error) {
 }
 
 bool ReadWaveFile(const std::string& path, WaveSound* sound, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "file non leggibile";
+  std::string bytes;
+  if (const FileResult r = ReadWholeFile(path, bytes, file_bound::kSound); !r) {
+    *error = r.code == EFBIG ? r.reason : "file non leggibile";
     return false;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return ParseWave(bytes, sound, error);
 }
 

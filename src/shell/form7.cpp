@@ -100,7 +100,7 @@ void Form7::ShowManual(const QString& fileName) {
   richTextBox1_->clear();
   const std::filesystem::path path = services_.root.File(fileName.toStdString());
   std::string content;
-  if (const FileResult read = ReadWholeFile(path, content); !read) {
+  if (const FileResult read = ReadWholeFile(path, content, file_bound::kManual); !read) {
     Warn("Manuale non disponibile:\r" + QString::fromStdString(read.error));
     return;
   }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <vector>
 #include <fstream>
 
 #include <signal.h>
@@ -93,6 +96,37 @@ TEST_F(FileIo, ReplaceAndAppend) {
   EXPECT_FALSE(WriteFileReplacing(dir_ / "no" / "such" / "b.txt", "x"));
 }
 
+// A link planted at a name the writers use, pointing at a file outside: no writer writes
+// through it, a replacement leaves a file of its own and no temporary beside it.
+TEST_F(FileIo, NoWriterWritesThroughAPlantedLink) {
+  const fs::path outside = dir_ / "outside.txt";
+  const auto plant = [&](const fs::path& at) {
+    WriteFileReplacing(outside, "outside\r\n");
+    fs::remove(at);
+    fs::create_symlink(outside, at);
+  };
+  plant(dir_ / "rec.EGS.new");
+  ASSERT_TRUE(WriteFileReplacing(dir_ / "rec.EGS", "recording\r\n"));
+  EXPECT_FALSE(fs::is_symlink(dir_ / "rec.EGS"));
+  std::string back;
+  ASSERT_TRUE(ReadWholeFile(dir_ / "rec.EGS", back));
+  EXPECT_EQ(back, "recording\r\n");
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"outside.txt", "rec.EGS", "rec.EGS.new"}));
+
+  plant(dir_ / "Tempor1.XXX");
+  EXPECT_EQ(AppendToFile(dir_ / "Tempor1.XXX", "block\r\n").code, ELOOP);
+  plant(dir_ / "out.part");
+  EXPECT_FALSE(WriteWholeFile(dir_ / "out.part", "x"));
+  std::FILE* f = nullptr;
+  EXPECT_EQ(CreateNewFile(dir_ / "out.part", f).code, EEXIST);
+  EXPECT_EQ(f, nullptr);
+  ASSERT_TRUE(ReadWholeFile(outside, back));
+  EXPECT_EQ(back, "outside\r\n");
+}
+
 TEST_F(FileIo, FullDiskLeavesTheFileAsItWas) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   FileResult r = AppendToFile("/dev/full", std::string(100000, 'x'));
@@ -128,7 +162,8 @@ TEST_F(FileIo, AFullDiskLeavesNoEmptyOrPartFile) {
   EXPECT_FALSE(fs::exists(fresh)) << "an append that created the file removes it again";
   ASSERT_TRUE(ReadWholeFile(replaced, back));
   EXPECT_EQ(back, "old recording\r\n");
-  EXPECT_FALSE(fs::exists(dir_ / "rec.EGS.new"));
+  for (const fs::directory_entry& e : fs::directory_iterator(dir_))
+    EXPECT_NE(e.path().filename().string().rfind(".rec.EGS.", 0), 0u) << "a temporary left: " << e.path();
   // With space again, the same append goes through.
   EXPECT_TRUE(AppendToFile(fresh, big));
   EXPECT_EQ(fs::file_size(fresh), big.size());

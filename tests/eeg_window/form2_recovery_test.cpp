@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
 
 #include "common/file_io.h"
@@ -228,6 +233,73 @@ TEST_F(Form2RecoveryTest, SeveralCutRunsGetOneBoxEachAndAtMostThreeAStart) {
   EXPECT_EQ(boxes(), QStringList{"Trovata una registrazione interrotta:\rNiccolò, 14/12/2026, 4 blocchi.\r"
                                  "Conservarla come run4.EGS?"});
   EXPECT_TRUE(boxes().isEmpty());
+}
+
+// A sparse Tempor1.XXX of 64 GiB that begins as a run's file: the window opens, with an
+// address space far smaller than the file, offers nothing and says why.
+TEST_F(Form2RecoveryTest, AFarTooLargeTemporaryFileIsNamedAndNotRead) {
+  LeaveCutRun(1, "grande", 2);
+  fs::resize_file(Temp(1), 64ull << 30);
+  LeaveCutRun(2, "piccola", 2);
+  t.dialogs().QueueMessageAnswer(MsgResult::No);
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_AS, &saved), 0);
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  struct rlimit limited = saved;
+  limited.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (2ull << 30);
+  ASSERT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
+  auto form = Load();
+  ::setrlimit(RLIMIT_AS, &saved);
+  EXPECT_EQ(t.dialogs().MessageTexts(), QStringList{"Trovata una registrazione interrotta:\rNiccolò, 14/12/2026, 2 "
+                                                    "blocchi.\rConservarla come piccola.EGS?"});
+  const QString said = form->Picture(1)->Texts().join(" | ");
+  EXPECT_TRUE(said.contains("68719476736 bytes, far more than a temporary recording holds (at most 8 MiB)"))
+      << said.toStdString();
+}
+
+// Another user's cut run in a shared data folder is not offered, nor copied: it waits
+// for that user.
+TEST_F(Form2RecoveryTest, AnotherUsersCutRunIsNotOffered) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  LeaveCutRun(1, "altrui", 3);
+  for (const fs::path& p : {Temp(1), TempRunRecordPath(Temp(1))}) ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+  for (int start = 0; start < 2; ++start) {
+    t.dialogs().ClearLog();
+    t.dialogs().QueueMessageAnswer(MsgResult::Yes);
+    Load();
+    EXPECT_TRUE(t.dialogs().MessageTexts().isEmpty()) << t.dialogs().MessageTexts().join(" | ").toStdString();
+  }
+  EXPECT_TRUE(Recordings(t.root() / "DATAFILE").empty());
+  EXPECT_TRUE(fs::exists(Temp(1)));
+}
+
+// A lock written three days ago on another computer: whether its program still runs
+// cannot be told from here, so the run is offered with the lock named, kept once, and
+// its files stay for that program.
+TEST_F(Form2RecoveryTest, ALockFromAnotherComputerIsNamedInTheOfferAndTheRunKeptOnce) {
+  LeaveCutRun(1, "remota", 7);
+  const fs::path lock = Data("Tempor1.XXX.lock");
+  std::ofstream(lock) << "4242\nvelqor\naltro-pc\n";
+  const auto threeDaysAgo = fs::file_time_type::clock::now() - std::chrono::hours(72);
+  fs::last_write_time(lock, threeDaysAgo);
+  const QString since = QFileInfo(QString::fromStdString(lock.string())).lastModified().toString("dd/MM/yyyy hh:mm");
+  t.dialogs().QueueMessageAnswer(MsgResult::Yes);
+  auto form = Load();
+  EXPECT_EQ(t.dialogs().MessageTexts(),
+            QStringList{"Trovata una registrazione interrotta:\rNiccolò, 14/12/2026, 7 blocchi.\r"
+                        "Il file e' bloccato da velqor (processo 4242) sul computer altro-pc dal " +
+                        since + ": da qui non si puo' sapere se registra ancora.\rConservarla come remota.EGS?"});
+  EXPECT_EQ(ReadRecording(Data("remota.EGS")).blocks.size(), 7u);
+  EXPECT_TRUE(fs::exists(Temp(1)));
+  EXPECT_TRUE(fs::exists(lock));
+  form.reset();
+
+  t.dialogs().ClearLog();
+  t.dialogs().QueueMessageAnswer(MsgResult::Yes);
+  form = Load();
+  EXPECT_TRUE(t.dialogs().MessageTexts().isEmpty()) << "kept once is enough";
+  EXPECT_EQ(Recordings(t.root() / "DATAFILE"), std::vector<std::string>{"remota.EGS"});
 }
 
 // Another suite on the same root records into Tempor1.XXX (a second lock holder stands

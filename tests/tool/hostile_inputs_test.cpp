@@ -97,6 +97,44 @@ TEST_F(HostileInputsTest, EveryCommandRefusesAFileItCannotReadAtOnceWithItsReaso
   EXPECT_FALSE(fs::exists(Path("dataset.subjects.tsv")));
 }
 
+// Sparse files of 8 GiB that begin as their kind does: each is refused with its size
+// before a byte of it is read, within an address space a fraction of the file's size.
+TEST_F(HostileInputsTest, AFileFarLargerThanItsKindCanBeIsRefusedBeforeItIsRead) {
+  constexpr unsigned long long kHuge = 8ull << 30;
+  const std::string root = Path("root");
+  struct Case {
+    std::string name, start, command, kind, bound;
+  };
+  const Case cases[] = {
+      {"Tempor1.XXX", "\"Rossi\",\"14/12/2026\",\"4canali\"\r\n", "recover % tagliata --root " + root,
+       "a temporary recording", "8 MiB"},
+      {"MARIO.FED.20261216-023105.edf.part", "VQRAW", "recover %", "a raw EEG journal", "1024 MiB"},
+      {"BIG.EGS", "\"Rossi\",\"14/12/2026 V4\",\"2canali-128Hz\",1\r\n1,\"Nota: \"\r\n", "pages %",
+       "an analysis recording", "16 MiB"},
+      {"BIG.EGS", "\"Rossi\",\"14/12/2026 V4\",\"2canali-128Hz\",1\r\n1,\"Nota: \"\r\n", "analyze %",
+       "an analysis recording", "16 MiB"},
+      {"BIG.FED", "\"Rossi\",\"EEG-V7\",\"14/12/2026\"\r\n", "pages %", "a feedback recording", "1024 MiB"},
+      {"BIG.CYB", "\"Version=3\",\"ROSSI\",\"14/12/2026\",2\r\n", "export % " + Path("out.csv"),
+       "a long recording", "1024 MiB"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = Write(c.name, c.start);
+    fs::resize_file(file, kHuge);
+    const std::string args = Replaced(c.command, file);
+    ToolLimits limits;
+    limits.seconds = kRunLimitSeconds;
+    limits.memoryBytes = 2ull << 30;
+    const ToolRun r = Tool(args, limits);
+    EXPECT_EQ(r.status, 2) << args << ": " << r.err;
+    EXPECT_EQ(r.err, "velqor-tool: " + file + ": " + std::to_string(kHuge) + " bytes, far more than " + c.kind +
+                         " holds (at most " + c.bound + ")\n")
+        << args;
+    fs::remove(file);
+  }
+  EXPECT_FALSE(fs::exists(root + "/DATAFILE/tagliata.EGS"));
+  EXPECT_FALSE(fs::exists(Path("out.csv")));
+}
+
 TEST_F(HostileInputsTest, NamesAndTextsAreShownEscapedOnOneLine) {
   struct Case {
     std::string args, err;

@@ -2,6 +2,7 @@
 // it, turned into its EDF+ with every whole block and every event; a journal a running
 // session still writes is left alone.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -145,6 +146,38 @@ TEST_F(RawRecoverTest, SomethingElseThanAJournalIsRefusedAndKept) {
   EXPECT_NE(run.err.find("not a raw EEG journal"), std::string::npos) << run.err;
   EXPECT_TRUE(fs::exists(notJournal));
   EXPECT_FALSE(fs::exists(Path("VECCHIO.FED.20261216-010000.edf")));
+}
+
+// Links planted beside a journal in a shared data folder, at the names a conversion
+// once wrote through: the file they name is left as it was, the EDF+ is a file of its own.
+TEST_F(RawRecoverTest, ALinkPlantedBesideTheJournalIsNeverWrittenThrough) {
+  const fs::path outside = dir_ / "outside" / "precious.txt";
+  fs::create_directories(outside.parent_path());
+  std::ofstream(outside) << "not to be overwritten";
+  const fs::path journal = WriteJournal(std::string::npos);
+  const fs::path edf = dir_ / "MARIO.FED.20261216-023105.edf";
+  fs::create_symlink(outside, fs::path(edf.string() + ".tmp"));
+  ASSERT_EQ(Tool("recover " + journal.string()).status, 0);
+  EXPECT_EQ(Read(outside.string()), "not to be overwritten");
+  EXPECT_FALSE(fs::is_symlink(edf));
+  EXPECT_EQ(testing::ReadEdf(edf.string()).records, 4);
+}
+
+// A journal of another user in a shared data folder waits for that user's window.
+TEST_F(RawRecoverTest, TheWindowsRecoverOnlyTheirOwnUsersJournals) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a journal to another user needs root";
+  const fs::path theirs = WriteJournal(std::string::npos);
+  ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+  RawJournalWriter w;
+  const fs::path mine = dir_ / "MIO.FED.20261216-050000.edf.part";
+  ASSERT_TRUE(w.Create(mine, Header()));
+  ASSERT_TRUE(w.AddBlock(Samples(0).data(), {1, 0}));
+  w.Close();
+  EXPECT_TRUE(RecoverRawJournals(dir_, ".FED").empty());
+  EXPECT_TRUE(fs::exists(theirs));
+  EXPECT_FALSE(fs::exists(dir_ / "MARIO.FED.20261216-023105.edf"));
+  EXPECT_FALSE(fs::exists(mine));
+  EXPECT_TRUE(fs::exists(dir_ / "MIO.FED.20261216-050000.edf"));
 }
 
 }  // namespace

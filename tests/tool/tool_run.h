@@ -17,6 +17,7 @@ struct ToolRun {
 struct ToolLimits {
   unsigned seconds = 0;       // a run still going after this long is killed; 0: no limit
   bool unprivileged = false;  // as nobody when the test runs as root, so that file permissions hold
+  unsigned long long memoryBytes = 0;  // the run's address space, so that a run reaching for more fails at once; 0: none
 };
 // The status of a run that could not become nobody.
 constexpr int kCannotDropPrivileges = 125;
