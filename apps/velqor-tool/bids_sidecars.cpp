@@ -86,7 +86,7 @@ std::string DatasetReadme() {
 std::string EventsJson() {
   static const char* const kLevels[][2] = {
       {"note", "a note typed during the session; value: its text"},
-      {"page_start", "the start of a page of the session; value: the page's number"},
+      {"page_start", "the start of a page of the session; value: the page's number, then its local wall-clock time (YYYY-MM-DD hh:mm:ss.mmm) where the file gives it"},
       {"recording_on", "the recording switched on"},
       {"recording_off", "the recording switched off"},
       {"protocol", "the feedback protocol in force from here; value: its name"},

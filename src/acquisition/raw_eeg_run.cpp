@@ -15,6 +15,12 @@ void RawEegRun::Arm(RawRunSetup setup) {
 
 void RawEegRun::Event(const std::string& utf8) { Tell(recorder_.AddEvent(utf8)); }
 
+void RawEegRun::EventAt(const std::string& utf8, std::size_t runBlock) { Tell(recorder_.AddEventAt(utf8, runBlock)); }
+
+void RawEegRun::PageStart(int page) { Tell(recorder_.AddPageStart(page)); }
+
+void RawEegRun::EndFile() { Tell(recorder_.EndFile()); }
+
 void RawEegRun::Block(const QByteArray& answer, const std::vector<double>& values) {
   Tell(recorder_.AddBlock(answer.constData(), static_cast<std::size_t>(answer.size()), values));
 }

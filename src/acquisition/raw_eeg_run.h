@@ -30,6 +30,13 @@ class RawEegRun {
   // The file has its first block (and so a name).
   bool Started() const { return !recorder_.JournalPath().empty(); }
   void Event(const std::string& utf8);
+  // An event of the run's block `runBlock` (RunBlocks() when it happened), told later.
+  void EventAt(const std::string& utf8, std::size_t runBlock);
+  std::size_t RunBlocks() const { return recorder_.RunBlocks(); }
+  // A page's start, with its wall-clock time.
+  void PageStart(int page);
+  // The recording paused: the file so far made, the next block begins a new one.
+  void EndFile();
   void Block(const QByteArray& answer, const std::vector<double>& values);
   void Sync();
   // The run's end: the EDF+ written from the journal. A failure at any of the calls is

@@ -11,6 +11,7 @@ std::string TodayDate();
 // The local date and time of now.
 struct LocalTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  int millisecond = 0;
 };
 LocalTime LocalTimeNow();
 

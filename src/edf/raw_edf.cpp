@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/instrument.h"
+#include "edf/edf_read.h"
 #include "edf/edf_write.h"
 #include "edf/edf_writer.h"
 
@@ -34,6 +35,7 @@ EdfFile RawEdfContent(const RawJournal& j) {
   f.recordingAdditional = h.sessionFile;
   if (h.year >= 1985 && h.year <= 2084)
     f.year = h.year, f.month = h.month, f.day = h.day, f.hour = h.hour, f.minute = h.minute, f.second = h.second;
+  f.subsecond = static_cast<long long>(h.millisecond) * (kEdfTicksPerSecond / 1000);
   // A block per data record: 1 s in the feedback window, 2 s in the long recording window.
   f.recordTicks = static_cast<long long>(n) * kEdfTicksPerSecond / kRate;
   f.records = static_cast<long long>(j.blocks.size());
@@ -59,7 +61,11 @@ EdfFile RawEdfContent(const RawJournal& j) {
     for (const RawBlock& b : j.blocks) s.digital.push_back(ValueDigital(rv, b.values[v]));
     f.dataSignals.push_back(std::move(s));
   }
-  for (const RawEvent& e : j.events)
+  // In the order of their blocks: an event placed on an earlier block goes with it.
+  std::vector<RawEvent> events = j.events;
+  std::stable_sort(events.begin(), events.end(),
+                   [](const RawEvent& a, const RawEvent& b) { return a.beforeBlock < b.beforeBlock; });
+  for (const RawEvent& e : events)
     f.notes.push_back({static_cast<long long>(e.beforeBlock) * f.recordTicks, -1, e.text});
   return f;
 }
@@ -91,9 +97,19 @@ FileResult WriteRawEdf(const RawJournal& journal, const fs::path& edf) {
   if (FileResult made = folder.Create(edf); !made) return made;
   const fs::path temp = folder.File();
   std::error_code ec;
-  FileResult r = WriteEdf(temp.string(), RawEdfContent(journal));
+  const EdfFile content = RawEdfContent(journal);
+  FileResult r = WriteEdf(temp.string(), content);
   if (r) {
     if (const int code = SyncFile(temp); code != 0) r = FailureWithCode("cannot write " + edf.string(), code);
+  }
+  if (r) {
+    // The proof that the journal may go: the file on the disk reads back whole.
+    EdfFile back;
+    EdfRecordCount count;
+    std::string why;
+    if (!ReadEdf(temp.string(), back, count, why) || !count.Agrees() || back.records != content.records ||
+        back.notes.size() != content.notes.size())
+      r = FailureWithCode("cannot write " + edf.string() + ": it does not read back whole" + (why.empty() ? "" : " (" + why + ")"), 0);
   }
   if (r) {
     fs::rename(temp, edf, ec);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -34,7 +35,7 @@ int CloseFd(int fd) { return ::close(fd); }
 #endif
 
 constexpr char kMagic[8] = {'V', 'Q', 'R', 'A', 'W', 'J', '1', '\n'};
-constexpr uint8_t kHeaderRecord = 'H', kBlockRecord = 'B', kEventRecord = 'E';
+constexpr uint8_t kHeaderRecord = 'H', kBlockRecord = 'B', kEventRecord = 'E', kPlacedEventRecord = 'P';
 // Length, type and checksum around each record's payload.
 constexpr std::size_t kRecordOverhead = 4 + 1 + 4;
 
@@ -111,6 +112,8 @@ std::string HeaderPayload(const RawJournalHeader& h) {
     PutUnsigned(p, static_cast<uint32_t>(s.digitalMin), 4);
     PutUnsigned(p, static_cast<uint32_t>(s.digitalMax), 4);
   }
+  // Last, so that journals written before it read as they did.
+  PutUnsigned(p, static_cast<uint64_t>(h.millisecond), 2);
   return p;
 }
 
@@ -133,7 +136,9 @@ bool ParseHeader(const char* data, std::size_t size, RawJournalHeader& h) {
     s.digitalMax = static_cast<int32_t>(static_cast<uint32_t>(f.Unsigned(4)));
     h.values.push_back(s);
   }
-  return f.Ok() && f.AtEnd() && h.samplesPerBlock > 0 && h.samplesPerBlock <= 4096;
+  h.millisecond = 0;
+  if (f.Ok() && !f.AtEnd()) h.millisecond = static_cast<int>(f.Unsigned(2));
+  return f.Ok() && f.AtEnd() && h.samplesPerBlock > 0 && h.samplesPerBlock <= 4096 && h.millisecond < 1000;
 }
 
 // The record at `pos`: false when it is torn or damaged.
@@ -186,6 +191,11 @@ bool ParseRawJournal(const std::string& content, RawJournal& journal) {
       journal.blocks.push_back(std::move(b));
     } else if (type == kEventRecord) {
       journal.events.push_back({journal.blocks.size(), std::string(payload, size)});
+    } else if (type == kPlacedEventRecord && size >= 8) {
+      Fields f(payload, 8);
+      const uint64_t before = f.Unsigned(8);
+      journal.events.push_back({static_cast<std::size_t>(std::min<uint64_t>(before, journal.blocks.size())),
+                                std::string(payload + 8, size - 8)});
     } else {
       journal.cut = true;  // a record of another shape: what follows is not trusted
       break;
@@ -232,6 +242,12 @@ FileResult RawJournalWriter::AddBlock(const uint8_t* samples, const std::vector<
 }
 
 FileResult RawJournalWriter::AddEvent(const std::string& text) { return Append(kEventRecord, text); }
+
+FileResult RawJournalWriter::AddEventAt(const std::string& text, std::size_t beforeBlock) {
+  std::string payload;
+  PutUnsigned(payload, beforeBlock, 8);
+  return Append(kPlacedEventRecord, payload + text);
+}
 
 FileResult RawJournalWriter::Append(uint8_t type, const std::string& payload) {
   if (fd_ < 0) return FailureWithCode("the journal is not open", 0);

@@ -27,6 +27,7 @@ struct RawValueSignal {
 struct RawJournalHeader {
   int samplesPerBlock = 128;  // a channel's samples in one block, at 128 Hz
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;  // the first block's local time
+  int millisecond = 0;
   std::string subject;      // as the session file stores it
   std::string equipment;    // the instrument's description
   std::string sessionFile;  // the session file's name, as on disk
@@ -71,6 +72,8 @@ class RawJournalWriter {
   // kSyncEveryBlocks blocks.
   FileResult AddBlock(const uint8_t* samples, const std::vector<double>& values);
   FileResult AddEvent(const std::string& text);
+  // An event that belongs before an earlier block: `beforeBlock` of the blocks written.
+  FileResult AddEventAt(const std::string& text, std::size_t beforeBlock);
   // Puts what was written on the disk (at every page start).
   FileResult Sync();
   // Closes the file and lets its lock go.

@@ -1,5 +1,6 @@
 #include "edf/raw_recorder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -29,6 +30,7 @@ void RawRecorder::Arm(RawRunSetup setup) {
   failed_ = false;
   waitingEvents_.clear();
   journal_.clear();
+  runBlocks_ = fileFirstBlock_ = 0;
 }
 
 FileResult RawRecorder::Failed(FileResult r) {
@@ -48,6 +50,7 @@ FileResult RawRecorder::Open() {
   header.hour = local.hour;
   header.minute = local.minute;
   header.second = local.second;
+  header.millisecond = local.millisecond;
   header.subject = setup_.subject;
   header.equipment = instrument::kRecordingFormat;
   header.sessionFile = setup_.sessionFile;
@@ -62,6 +65,7 @@ FileResult RawRecorder::Open() {
     if (r || r.code != EEXIST) break;
   }
   if (!r) return r;
+  fileFirstBlock_ = runBlocks_;
   for (const std::string& text : waitingEvents_)
     if (r = writer_.AddEvent(text); !r) return r;
   waitingEvents_.clear();
@@ -78,6 +82,22 @@ FileResult RawRecorder::AddEvent(const std::string& text) {
   return {};
 }
 
+FileResult RawRecorder::AddEventAt(const std::string& text, std::size_t runBlock) {
+  if (!Writing()) return {};
+  if (!writer_.IsOpen()) return AddEvent(text);
+  const std::size_t inFile = runBlock > fileFirstBlock_ ? runBlock - fileFirstBlock_ : 0;
+  if (FileResult r = writer_.AddEventAt(text, std::min(inFile, runBlocks_ - fileFirstBlock_)); !r) return Failed(r);
+  return {};
+}
+
+FileResult RawRecorder::AddPageStart(int page) {
+  const LocalTime t = LocalTimeNow();
+  char text[96];
+  std::snprintf(text, sizeof text, "Page %d, %04d-%02d-%02d %02d:%02d:%02d.%03d", page, t.year, t.month, t.day, t.hour,
+                t.minute, t.second, t.millisecond);
+  return AddEvent(text);
+}
+
 FileResult RawRecorder::AddBlock(const char* answer, std::size_t size, const std::vector<double>& values) {
   if (!Writing()) return {};
   if (!writer_.IsOpen())
@@ -90,6 +110,7 @@ FileResult RawRecorder::AddBlock(const char* answer, std::size_t size, const std
     samples_[n + i] = static_cast<uint8_t>(answer[2 * i + 1]);
   }
   if (FileResult r = writer_.AddBlock(samples_.data(), values); !r) return Failed(r);
+  ++runBlocks_;
   return {};
 }
 
@@ -102,6 +123,18 @@ FileResult RawRecorder::Sync() {
 FileResult RawRecorder::EndRun(RawConversion* done) {
   if (!armed_) return {};
   armed_ = false;
+  return Convert(done);
+}
+
+FileResult RawRecorder::EndFile(RawConversion* done) {
+  if (!armed_) return {};
+  const FileResult r = Convert(done);
+  journal_.clear();
+  if (!r) failed_ = true;  // the journal stays for recover; nothing more this run
+  return r;
+}
+
+FileResult RawRecorder::Convert(RawConversion* done) {
   const bool opened = writer_.IsOpen() || failed_;
   const bool toldBefore = failed_;
   if (!opened || journal_.empty()) return {};

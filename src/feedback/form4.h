@@ -222,6 +222,7 @@ class Form4 : public FormWindow {
   RunSession session_;
   RawEegRun raw_;
   float judgedThreshold_ = 0;         // the threshold the block's sound was decided against
+  std::size_t rawNoteBlock_ = 0;       // the raw block a note being typed belongs to
   std::string rawProtocol_;            // the protocol and threshold the raw file last told
   float rawThreshold_ = 0;
   DrawingSurface* pictures_[12] = {};

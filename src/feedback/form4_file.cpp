@@ -197,6 +197,7 @@ void Form4::Annota1Click() {
   Text1->setEnabled(true);
   Text1->setFocus();
   notes_.push_back({blockCounter_, std::string()});
+  rawNoteBlock_ = raw_.RunBlocks();
   pictures_[5]->Line(blockCounter_, 0, blockCounter_, 13, PaletteQColor(12));
   Label3->setText("Scrivere poi premere Invio");
 }

@@ -48,7 +48,7 @@ void Form4::RawRecordedBlock(int t) {
     std::string content;
     const int before = ReadWholeFile(fed, content, file_bound::kFeedbackFile) ? CountFedPages(content).pages : 0;
     raw_.Sync();
-    raw_.Event("Page " + std::to_string(before + static_cast<int>(unwritten_.size()) + 1));
+    raw_.PageStart(before + static_cast<int>(unwritten_.size()) + 1);
   }
   if (rawProtocol_ != row.commandName) {
     rawProtocol_ = row.commandName;
@@ -63,7 +63,8 @@ void Form4::RawRecordedBlock(int t) {
 }
 
 void Form4::RawNote(const QString& text) {
-  if (raw_.Started() && flags_.RecordingOn) raw_.Event("Note: " + text.toStdString());
+  // On the block the note was begun at, not the one its typing ended in.
+  if (raw_.Started() && flags_.RecordingOn) raw_.EventAt("Note: " + text.toStdString(), rawNoteBlock_);
 }
 
 void Form4::RawRunEnded(bool quiet) { raw_.End(quiet); }

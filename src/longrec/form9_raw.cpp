@@ -29,12 +29,16 @@ void Form9::RawRecordingOn() {
   raw_.Event("Recording on");
 }
 
-void Form9::RawRecordingOff() { raw_.Event("Recording off"); }
+void Form9::RawRecordingOff() {
+  // The pause ends the file: its blocks stay back to back, and Reg ON begins the next.
+  raw_.Event("Recording off");
+  raw_.EndFile();
+}
 
 void Form9::RawRecordedTick(const std::string& note) {
   if (runRecords_ % kCybPageRecords == 0) {
     raw_.Sync();
-    raw_.Event("Page " + std::to_string(runRecords_ / kCybPageRecords + 1));
+    raw_.PageStart(runRecords_ / kCybPageRecords + 1);
   }
   ++runRecords_;
   if (note != kNoNote) raw_.Event("Note: " + Utf8FromCp1252(note));

@@ -102,9 +102,12 @@ TEST_F(Form4RawTest, ARecordedPageKeepsTheServedBytesTheValuesAndTheEvents) {
   ASSERT_TRUE(RunUntil([&] { return served.size() >= 3; }, 30));
   EXPECT_EQ(Files(".edf.part").size(), 1u) << "the journal while the run goes";
   form->Annota1Click();
+  const size_t noteBlock = served.size();
+  // Typed while two more blocks come: the note stays on the block it was begun at.
+  ASSERT_TRUE(RunUntil([&] { return served.size() >= noteBlock + 2; }, 30));
   form->Text1->setText("occhi chiusi");
   QTest::keyClick(form->Text1, Qt::Key_Return);
-  ASSERT_TRUE(RunUntil([&] { return served.size() >= 6; }, 30));
+  ASSERT_TRUE(RunUntil([&] { return served.size() >= noteBlock + 4; }, 30));
   Stop(*form);
 
   const FedPage page = OnlyPage();
@@ -137,10 +140,15 @@ TEST_F(Form4RawTest, ARecordedPageKeepsTheServedBytesTheValuesAndTheEvents) {
   }
   std::vector<std::string> texts;
   for (const auto& a : r.annotations) texts.push_back(a.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"Recording on", "Page 1", "Protocol: alpha", "Threshold: 1",
-                                             "Note: occhi chiusi"}));
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts[0], "Recording on");
+  EXPECT_EQ(texts[1].rfind("Page 1, 20", 0), 0u) << texts[1];
+  EXPECT_EQ(std::vector<std::string>(texts.begin() + 2, texts.end()),
+            (std::vector<std::string>{"Protocol: alpha", "Threshold: 1", "Note: occhi chiusi"}));
   EXPECT_EQ(r.annotations.front().onsetSeconds, 0.0);
-  EXPECT_GE(r.annotations.back().onsetSeconds, 3.0) << "the note precedes a block after the third";
+  EXPECT_EQ(r.annotations.back().onsetSeconds, static_cast<double>(noteBlock)) << "the note on the block it was begun at";
+  // The page's wall-clock time is the file's start, to the millisecond.
+  EXPECT_NEAR(testing::PageClockSeconds(texts[1]), testing::StartClockSeconds(r), 0.1);
   EXPECT_TRUE(t.dialogs().MessageTexts().isEmpty()) << t.dialogs().MessageTexts().join(" | ").toStdString();
 }
 

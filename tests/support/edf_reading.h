@@ -4,6 +4,7 @@
 // note one) and the header's texts.
 #include <edflib.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct EdfRead {
   double recordSeconds = 0;
   std::string patient, equipment, recordingAdditional;
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  double subsecond = 0;
   std::vector<EdfSignalRead> series;
   std::vector<EdfAnnotationRead> annotations;
 };
@@ -37,6 +39,15 @@ inline std::string Trimmed(const char* s) {
   while (!t.empty() && t.back() == ' ') t.pop_back();
   return t;
 }
+
+// A page start's wall-clock time ("Page N, YYYY-MM-DD hh:mm:ss.mmm") as seconds of its
+// day, and the file's start the same way; -1 when the text holds none.
+inline double PageClockSeconds(const std::string& text) {
+  int page = 0, y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+  if (std::sscanf(text.c_str(), "Page %d, %d-%d-%d %d:%d:%d.%d", &page, &y, &mo, &d, &h, &mi, &s, &ms) != 8) return -1;
+  return h * 3600.0 + mi * 60.0 + s + ms / 1000.0;
+}
+inline double StartClockSeconds(const EdfRead& r) { return r.hour * 3600.0 + r.minute * 60.0 + r.second + r.subsecond; }
 
 inline EdfRead ReadEdf(const std::string& path) {
   EdfRead r;
@@ -55,6 +66,7 @@ inline EdfRead ReadEdf(const std::string& path) {
   r.hour = hdr.starttime_hour;
   r.minute = hdr.starttime_minute;
   r.second = hdr.starttime_second;
+  r.subsecond = static_cast<double>(hdr.starttime_subsecond) / EDFLIB_TIME_DIMENSION;
   for (int s = 0; s < hdr.edfsignals; ++s) {
     EdfSignalRead sig;
     sig.label = Trimmed(hdr.signalparam[s].label);

@@ -125,7 +125,7 @@ TEST_F(StudyDatasetTest, SessionsOfTheWindowsBecomeAValidDatasetWithoutNames) {
       ASSERT_TRUE(ReadWholeFile(file, events));
     }
   }
-  for (const char* row : {"\trecording_on\t", "\tpage_start\t1\n", "\tnote\tsub-0", " chiude gli occhi\n"})
+  for (const char* row : {"\trecording_on\t", "\tpage_start\t1, 20", "\tnote\tsub-0", " chiude gli occhi\n"})
     EXPECT_NE(events.find(row), std::string::npos) << row << " in\n" << events;
 
   // The outside checks, where scripts/deps.sh installed them.
