@@ -79,7 +79,7 @@ int FeedbackTable(const std::string& in, const std::string& out, std::string& er
   std::string damage;
   const auto next = [&] {
     const FedReadResult res = reader.Next(*page);
-    if (res != FedReadResult::Ok && res != FedReadResult::End) damage = reader.Error();
+    if (reader.Damaged()) damage = reader.Error();
     return res == FedReadResult::Ok;
   };
   bool more = next();
@@ -96,7 +96,7 @@ int FeedbackTable(const std::string& in, const std::string& out, std::string& er
     return csv.Close();
   });
   if (status != kExitOk) return status;
-  if (!damage.empty()) error = in + ": the reading stopped at a damaged page: " + damage;
+  if (!damage.empty()) error = in + ": a damaged page was left out, every whole page written: " + damage;
   return kExitOk;
 }
 

@@ -217,17 +217,15 @@ bool ReadFeedback(const std::string& in, FeedbackFile& f, std::string& error) {
   auto page = std::make_unique<FedPage>();
   for (;;) {
     const FedReadResult res = reader.Next(*page);
-    if (res != FedReadResult::Ok) {
-      if (res != FedReadResult::End) damage = reader.Error();
-      break;
-    }
+    if (reader.Damaged()) damage = reader.Error();
+    if (res != FedReadResult::Ok) break;
     AddFeedbackPage(f, *page);
   }
   if (f.pages == 0) {
     error = in + ": no readable page" + (damage.empty() ? "" : ": " + damage);
     return false;
   }
-  if (!damage.empty()) f.warning = "lettura interrotta: " + damage;
+  if (!damage.empty()) f.warning = "pagina danneggiata tralasciata: " + damage;
   return true;
 }
 

@@ -70,7 +70,54 @@ size_t ItemReader::Find(char c, size_t from) const {
 
 void ItemReader::DropPiece() {
   data_.erase(0, pos_);
+  dropped_ += pos_;
   pos_ = 0;
+}
+
+bool ItemReader::ResumeAtTextBefore(size_t from, std::string_view following) {
+  const std::string mark = "\"," + std::string(following);
+  // The line count follows the position, back or on.
+  auto lineEnds = [this](size_t a, size_t b) {
+    size_t n = 0;
+    for (size_t i = a; i < b; ++i)
+      n += data_[i] == '\n' || (data_[i] == '\r' && (i + 1 >= data_.size() || data_[i + 1] != '\n'));
+    return n;
+  };
+  size_t at = from > dropped_ ? from - dropped_ : 0;
+  for (;;) {
+    const size_t found = data_.find(mark, at);
+    if (found == std::string::npos) {
+      // Not in what is held: more of the file, keeping a mark's length for a mark cut
+      // between two pieces. What lies well behind is dropped, as the reading does, so
+      // that a long damaged stretch is held a piece at a time.
+      if (!file_) return false;
+      const size_t had = data_.size();
+      if (had > 2 * kFilePiece && pos_ < had - kFilePiece) {
+        const size_t drop = had - kFilePiece;
+        line_ += lineEnds(pos_, drop);
+        data_.erase(0, drop);
+        dropped_ += drop;
+        pos_ = 0;
+        at = at > drop ? at - drop : 0;
+      }
+      const size_t held = data_.size();
+      if (!ReadMore(held)) return false;
+      at = std::max(at, held >= mark.size() ? held - mark.size() + 1 : size_t{0});
+      continue;
+    }
+    const size_t open = found == 0 ? std::string::npos : data_.rfind('"', found - 1);
+    if (open == std::string::npos || open < at) {
+      at = found + 1;
+      continue;
+    }
+    if (open >= pos_) line_ += lineEnds(pos_, open);
+    else line_ -= lineEnds(open, pos_);
+    pos_ = open;
+    failed_ = false;
+    errorLine_ = 0;
+    error_.clear();
+    return true;
+  }
 }
 
 bool ItemReader::FailAtEnd() { return Fail(readFailure_.empty() ? "past the end of the file" : readFailure_); }

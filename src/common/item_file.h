@@ -54,6 +54,13 @@ class ItemReader {
   const std::string& Error() const { return error_; }
   // 1-based line of the read position.
   size_t Line() const { return line_; }
+  // Byte offset of the read position from the start of the content.
+  size_t Offset() const { return dropped_ + pos_; }
+  // Stepping over damage: the reading goes on, no longer failed, at the first quoted
+  // text that starts at or after byte `from` and is followed by a comma and `following`
+  // (a file's next whole part, found by the item that begins it). False when there is
+  // none; the reader then stays failed.
+  bool ResumeAtTextBefore(size_t from, std::string_view following);
 
  private:
   bool ReadToken(std::string& out, bool& quoted);
@@ -92,6 +99,7 @@ class ItemReader {
   mutable std::string readFailure_;
   mutable std::string data_;
   size_t pos_ = 0;
+  size_t dropped_ = 0;  // bytes of the file dropped before data_
   size_t line_ = 1;
   bool failed_ = false;
   size_t errorLine_ = 0;

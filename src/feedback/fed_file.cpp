@@ -101,9 +101,25 @@ static bool ReadNote(ItemReader& items, FedNote& note) {
 }
 
 FedReadResult FedPageReader::Next(FedPage& page) {
+  for (;;) {
+    size_t resumeFrom = items_.Offset() + 1;
+    const FedReadResult res = ReadPage(page, resumeFrom);
+    if (res == FedReadResult::Ok || res == FedReadResult::End) return res;
+    if (firstError_.empty()) {
+      firstError_ = items_.Error();
+      firstErrorLine_ = items_.ErrorLine();
+    }
+    // Every page begins with its subject and version, ",\"EEG-V7\"": the next one after
+    // the damage is read as it would be without it.
+    if (!items_.ResumeAtTextBefore(resumeFrom, "\"EEG-V")) return res;
+  }
+}
+
+FedReadResult FedPageReader::ReadPage(FedPage& page, size_t& resumeFrom) {
   if (AtEnd()) return FedReadResult::End;
   page.meanSpectrum = {};
   if (!items_.ReadText(page.subject) || !items_.ReadText(page.version)) return FedReadResult::Damaged;
+  resumeFrom = items_.Offset();  // this page's own subject and version lie behind
   const bool v7 = EndsWith(page.version, "V7");
   const bool v5 = EndsWith(page.version, "V5");
   if (!v7 && !v5) {
@@ -164,14 +180,14 @@ FedPageCount CountFedPages(FedPageReader r) {
   for (;;) {
     const FedReadResult res = r.Next(page);
     if (res == FedReadResult::End) break;
-    if (res != FedReadResult::Ok) {
-      count.damaged = true;
-      count.errorLine = r.ErrorLine();
-      count.error = r.Error();
-      break;
-    }
+    if (res != FedReadResult::Ok) break;
     ++count.pages;
     count.blocks.push_back(page.Blocks());
+  }
+  if (r.Damaged()) {
+    count.damaged = true;
+    count.errorLine = r.ErrorLine();
+    count.error = r.Error();
   }
   return count;
 }

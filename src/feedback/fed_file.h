@@ -67,23 +67,31 @@ class FedPageReader {
   explicit FedPageReader(std::string content) : items_(std::move(content)) {}
   // From a file read a piece at a time (ItemReader::OpenFile).
   explicit FedPageReader(ItemReader items) : items_(std::move(items)) {}
-  // The next page into `page`. UnknownVersion: only the subject and the version were read.
+  // The next whole page into `page`. A damaged page (torn by a power cut, or of an
+  // unknown version) is stepped over to the next page that starts after it, so that
+  // every whole page is read; Damaged or UnknownVersion only when none follows.
   FedReadResult Next(FedPage& page);
   bool AtEnd() const { return items_.AtEnd(); }
-  const std::string& Error() const { return items_.Error(); }
-  // The line where the damage was found (0 when none was).
-  size_t ErrorLine() const { return items_.ErrorLine(); }
+  // Damage was met, stepped over or not.
+  bool Damaged() const { return !firstError_.empty() || items_.Failed(); }
+  // What the first damage was, and its line (0 when none was found).
+  const std::string& Error() const { return firstError_.empty() ? items_.Error() : firstError_; }
+  size_t ErrorLine() const { return firstError_.empty() ? items_.ErrorLine() : firstErrorLine_; }
 
  private:
+  // One page from the read position; `resumeFrom` is where a page after it may start.
+  FedReadResult ReadPage(FedPage& page, size_t& resumeFrom);
   bool Whole(int& out);
 
   ItemReader items_;
+  std::string firstError_;
+  size_t firstErrorLine_ = 0;
 };
 
 struct FedPageCount {
   int pages = 0;
   std::vector<int> blocks;  // the blocks of each whole page
-  bool damaged = false;     // the reading stopped early at a damaged or unknown page
+  bool damaged = false;     // a damaged or unknown page was met (and stepped over when one followed)
   size_t errorLine = 0;     // where, when damaged
   std::string error;
 };

@@ -4,11 +4,13 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/file_io.h"
 #include "common/instrument.h"
 #include "common/dates.h"
 #include "common/number_text.h"
@@ -120,12 +122,7 @@ void Form4::Startp1Click() {
   session_.requests() = {};
   blockCounter_ = 0;
   if (!core_.Filled(Text2, "Scrivere il nome del file!") || !core_.PlainName(Text2)) return;
-  if (CheckRecordingFileExists() &&
-      services_.dialogs->Message(this,
-                                 QString("Questo nome di file esiste gia'. Se non viene cambiato ") + QChar('\r') +
-                                     "i nuovi dati saranno aggiunti in questo file.",
-                                 MsgButtons::OkCancel) == MsgResult::Cancel)
-    return;
+  if (CheckRecordingFileExists() && !AppendingAgreed()) return;
   if (!core_.Filled(Text3, "Scrivere nome del soggetto!")) return;
   // The run records under the names of its Start, whatever the boxes show later.
   session_.TakeRunNames(Text2, Text3);
@@ -149,6 +146,38 @@ void Form4::NotStarted() {
   flags_.Running = 0;
   for (QRadioButton* o : {Option1, Option2, Option3, Option4}) o->setEnabled(true);
   session_.ReleaseNames();
+}
+
+bool Form4::AppendingAgreed() {
+  const std::filesystem::path data = services_.root.DataFolder();
+  const std::filesystem::path file = FeedbackRecordingPath(data, NameOnDisk(Text2->text()));
+  std::string content;
+  const FedPageCount count = ReadWholeFile(file, content) ? CountFedPages(content) : FedPageCount{};
+  if (!count.damaged)
+    return services_.dialogs->Message(this,
+                                      QString("Questo nome di file esiste gia'. Se non viene cambiato ") +
+                                          QChar('\r') + "i nuovi dati saranno aggiunti in questo file.",
+                                      MsgButtons::OkCancel) != MsgResult::Cancel;
+  // A page torn by a power cut (or otherwise damaged): the new pages may go to a new
+  // file, or after the damage, where the readers step over it.
+  std::string typed = NameOnDisk(Text2->text());
+  if (typed.size() > 4 && typed.compare(typed.size() - 4, 4, ".FED") == 0) typed.resize(typed.size() - 4);
+  std::string fresh;
+  for (int k = 1; fresh.empty() || FeedbackRecordingNameExists(data, fresh); ++k) fresh = typed + "-" + std::to_string(k);
+  const QString freshFile = QString::fromStdString(FeedbackRecordingFileName(fresh));
+  const MsgResult r = services_.dialogs->Message(
+      this,
+      "Il file " + QString::fromStdString(file.filename().string()) + " e' danneggiato alla riga " +
+          QString::number(count.errorLine) + " (pagine intere: " + QString::number(count.pages) +
+          ").\rSi: i nuovi dati vanno nel nuovo file " + freshFile +
+          ".\rNo: i nuovi dati sono aggiunti in questo file, dopo il danno.\rAnnulla: non si comincia.",
+      MsgButtons::YesNoCancel, MsgIcon::Exclamation);
+  if (r == MsgResult::Cancel) return false;
+  if (r == MsgResult::Yes) {
+    Text2->setText(QFile::decodeName(QByteArray::fromStdString(fresh)));
+    return core_.PlainName(Text2);
+  }
+  return true;
 }
 
 bool Form4::CheckRecordingFileExists() {

@@ -103,6 +103,9 @@ class Form4 : public FormWindow {
   // pageWritten: the page end has just written the page the Stop would write.
   void StopFeedbackAcquisition(bool pageWritten = false);
   bool CheckRecordingFileExists();
+  // Start on an existing file: the user agrees to add to it, or (a damaged file) to a
+  // new one whose name then stands in the name box.
+  bool AppendingAgreed();
   // What a failed write of a page says. Quiet: nothing, the page stays in memory.
   // Tell: a box the run does not wait for (the run goes on). AskToRetry: the user may
   // free space and retry, or keep the page in memory. AskAtEnd: the program ends, the

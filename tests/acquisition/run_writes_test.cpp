@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <fstream>
 
 #include "common/file_io.h"
 #include "edf_reading.h"
@@ -56,7 +57,7 @@ class RunWrites : public ::testing::Test {
 };
 
 // The real boxes, each left open `openMs` and then answered with its first button; the
-// run's progress is taken when each box closes.
+// progress the run made while each box was open is kept.
 class BoxesLeftOpen {
  public:
   explicit BoxesLeftOpen(int openMs) : openMs_(openMs) {
@@ -65,7 +66,7 @@ class BoxesLeftOpen {
     timer_.start();
   }
   std::function<int()> progress;
-  std::vector<int> during;  // the progress made while each box was open
+  std::vector<int> during;
   int shown = 0;
 
  private:
@@ -88,12 +89,20 @@ class BoxesLeftOpen {
   std::map<QMessageBox*, std::pair<int, QTime>> open_;
 };
 
-// The raw EEG's failure box left open 20 s of the run's time: the feedback window goes
-// on taking its blocks, the long recording its ticks.
+// The progress a run makes in `ms` of real time, as it goes with no box open.
+int ProgressIn(int ms, const std::function<int()>& progress) {
+  const int before = progress();
+  QTest::qWait(ms);
+  return progress() - before;
+}
+
+// The raw EEG's failure box left open 30 s of the run's time: the feedback window goes
+// on taking its blocks, the long recording its ticks, at the pace they have without it.
 TEST_F(RunWrites, ARawFileFailureBoxLeftOpenHoldsNeitherRun) {
   QtDialogs real;
   t.services().dialogs = &real;
-  BoxesLeftOpen boxes(200);  // 20 s at the test's time scale
+  constexpr int kOpenMs = 300;
+  BoxesLeftOpen boxes(kOpenMs);
   {
     Form4 form(t.services(), settings, &sound);
     form.FormLoad();
@@ -104,11 +113,13 @@ TEST_F(RunWrites, ARawFileFailureBoxLeftOpenHoldsNeitherRun) {
     form.RegistxClick();
     ASSERT_TRUE(RunUntil([&] { return !form.RawJournalPath().empty() && form.BlockCounter() >= 2; }, 30));
     boxes.progress = [&] { return static_cast<int>(form.BlockCounter()); };
+    const int pace = ProgressIn(kOpenMs, boxes.progress);
     {
       FileSizeLimit limit(fs::file_size(form.RawJournalPath()) + 300);
       ASSERT_TRUE(RunUntil([&] { return !boxes.during.empty(); }, 120));
     }
-    EXPECT_GE(boxes.during[0], 10) << "blocks taken while the box was open";
+    EXPECT_GE(boxes.during[0], pace / 2) << "blocks taken while the box was open, of " << pace << " without it";
+    EXPECT_GE(pace, 4);
     form.Stopxx1Click();
     ASSERT_TRUE(RunUntil([&] { return !form.Acquiring(); }, 30));
     EXPECT_EQ(boxes.shown, 1);
@@ -124,11 +135,13 @@ TEST_F(RunWrites, ARawFileFailureBoxLeftOpenHoldsNeitherRun) {
     ASSERT_TRUE(RunUntil([&] { return !form.RawJournalPath().empty() && form.TickCount() >= 3; }, 30));
     boxes.during.clear();
     boxes.progress = [&] { return static_cast<int>(form.TickCount()); };
+    const int pace = ProgressIn(kOpenMs, boxes.progress);
     {
       FileSizeLimit limit(fs::file_size(form.RawJournalPath()) + 300);
       ASSERT_TRUE(RunUntil([&] { return !boxes.during.empty(); }, 120));
     }
-    EXPECT_GE(boxes.during[0], 5) << "ticks taken while the box was open";
+    EXPECT_GE(boxes.during[0], pace / 2) << "ticks taken while the box was open, of " << pace << " without it";
+    EXPECT_GE(pace, 4);
     form.Stopx1Click();
     ASSERT_TRUE(RunUntil([&] { return !form.Acquiring(); }, 30));
   }
@@ -248,6 +261,54 @@ TEST_P(SignalDuringTheRetryBox, ThePageIsWrittenOnce) {
 INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringTheRetryBox,
                          ::testing::Values(std::vector<int>{SIGTERM}, std::vector<int>{SIGHUP, SIGTERM}),
                          [](const auto& info) { return info.param.size() == 1 ? "Sigterm" : "SighupThenSigterm"; });
+
+// Start on a file with a page torn by a power cut says so in a box and offers a new
+// file; adding to it instead puts the new page where the readers find it.
+TEST_F(RunWrites, StartOnATornFileOffersANewOneOrAddsAfterTheDamage) {
+  FedPage whole;
+  whole.subject = "Mario";
+  whole.date = "01/01/2027";
+  whole.protocolName = "Alpha Rhythm";
+  whole.feedbackValues.assign(11, 2.5f);
+  whole.synchronyValues.assign(11, FixedDecimal::FromRaw(1500));
+  whole.notes = {{2, "Note: "}};
+  const std::string text = FedPageText(whole);
+  const std::string damaged = text + text.substr(0, text.size() / 2);  // the second page torn
+  for (const MsgResult answer : {MsgResult::Yes, MsgResult::No}) {
+    fs::create_directories(Data());
+    for (const auto& e : fs::directory_iterator(Data())) fs::remove_all(e.path());
+    {
+      std::ofstream(Data() / "seduta.FED", std::ios::binary) << damaged;
+    }
+    t.dialogs().ClearLog();
+    Form4 form(t.services(), settings, &sound);
+    form.FormLoad();
+    form.Text2->setText("seduta");
+    form.Text3->setText("Mario");
+    t.dialogs().QueueMessageAnswer(answer);
+    form.Startp1Click();
+    ASSERT_EQ(t.dialogs().Shown().size(), 1u);
+    const ShownBox& box = t.dialogs().Shown()[0];
+    EXPECT_EQ(box.buttons, MsgButtons::YesNoCancel);
+    EXPECT_TRUE(box.text.startsWith("Il file seduta.FED e' danneggiato alla riga 11 (pagine intere: 1)."))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains("nuovo file seduta-1.FED")) << box.text.toStdString();
+    ASSERT_TRUE(RunUntil([&] { return form.BlockCounter() >= 1; }, 30));
+    form.RegistxClick();
+    ASSERT_TRUE(RunUntil(
+        [&] { return !form.Session().requests().restart && form.flags().RecordingOn && form.BlockCounter() >= 3; }, 30));
+    form.Stopxx1Click();
+    ASSERT_TRUE(RunUntil([&] { return !form.Acquiring(); }, 30));
+    const int blocks = form.BlockCounter();
+    if (answer == MsgResult::Yes) {
+      EXPECT_EQ(form.Text2->text(), "seduta-1");
+      EXPECT_EQ(FedPages("seduta-1.FED"), std::vector<int>{blocks});
+      EXPECT_EQ(testing::ReadAll(Data() / "seduta.FED"), damaged) << "the damaged file is left as it was";
+    } else {
+      EXPECT_EQ(FedPages("seduta.FED"), (std::vector<int>{10, blocks})) << "the new page read past the damage";
+    }
+  }
+}
 
 }  // namespace
 }  // namespace velqor

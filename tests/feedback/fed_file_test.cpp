@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace velqor {
 namespace {
+namespace fs = std::filesystem;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -189,7 +191,7 @@ TEST(FedFile, OlderPagesHalveTheirSpectrumLines) {
   EXPECT_EQ(page.Blocks(), 3);
 }
 
-TEST(FedFile, UnknownVersionsAndDamagedPagesStopTheCount) {
+TEST(FedFile, UnknownVersionsAndDamagedPagesAreToldWithTheirLine) {
   const std::string good = FedPageText(Page(5, "Alpha Rhythm", {{2, "Note: "}}));  // 7 lines: one note
   std::string badNote = good;
   badNote.replace(badNote.rfind(" 2 \""), 3, " x \"");
@@ -197,22 +199,74 @@ TEST(FedFile, UnknownVersionsAndDamagedPagesStopTheCount) {
   size_t line6 = 0;
   for (int line = 1; line < 6; ++line) line6 = bigSynchrony.find("\r\n", line6) + 2;
   bigSynchrony.replace(line6, bigSynchrony.find(',', line6) - line6, "1e300");
-  struct Case { const char* what; std::string text; size_t line; };
+  struct Case { const char* what; std::string text; size_t line; int pages; };
   const Case cases[] = {
-      {"unknown version", good + "\"X\",\"EEG-V6\",\"1/1/2000\"\r\n" + good, 8},
-      {"cut in the middle", good + good.substr(0, good.size() / 2), 11},  // inside the second spectrum
-      {"a text for a number", good + "\"X\",\"EEG-V7\",\"d\"\r\n\"Alpha Rhythm\",abc,1\r\n", 9},
-      {"a note without its block number", good + badNote, 14},
-      {"a synchrony beyond FixedDecimal", good + bigSynchrony, 13},
+      // A page of a version no reader knows is stepped over: the page after it is read.
+      {"unknown version", good + "\"X\",\"EEG-V6\",\"1/1/2000\"\r\n" + good, 8, 2},
+      {"cut in the middle", good + good.substr(0, good.size() / 2), 11, 1},  // inside the second spectrum
+      {"a text for a number", good + "\"X\",\"EEG-V7\",\"d\"\r\n\"Alpha Rhythm\",abc,1\r\n", 9, 1},
+      {"a note without its block number", good + badNote, 14, 1},
+      {"a synchrony beyond FixedDecimal", good + bigSynchrony, 13, 1},
   };
   for (const Case& c : cases) {
     const FedPageCount count = CountFedPages(c.text);
-    EXPECT_EQ(count.pages, 1) << c.what;
-    EXPECT_EQ(count.blocks, std::vector<int>{5}) << c.what;
+    EXPECT_EQ(count.pages, c.pages) << c.what;
+    EXPECT_EQ(count.blocks, std::vector<int>(c.pages, 5)) << c.what;
     EXPECT_TRUE(count.damaged) << c.what;
     EXPECT_EQ(count.errorLine, c.line) << c.what << ": " << count.error;
-    EXPECT_EQ(FedDamageText(count), "Letta 1 pagina: il file e' danneggiato alla riga " + std::to_string(c.line) + ".");
   }
+  EXPECT_EQ(FedDamageText(CountFedPages(good + badNote)), "Letta 1 pagina: il file e' danneggiato alla riga 14.");
+}
+
+// A page torn by a power cut, with pages appended after it: as the window appended them
+// before (straight after the torn bytes) and as it does now (on a line of their own),
+// every whole page after the damage is read, from a string and a piece at a time.
+TEST(FedFile, EveryWholePageAfterATornOneIsRead) {
+  const std::string whole = FedPageText(Page(600, "Alpha Rhythm", {{2, "Note: "}, {300, "occhi chiusi"}}));
+  const std::string later = FedPageText(Page(40));
+  const fs::path file = fs::temp_directory_path() / ("fed_torn_" + std::to_string(::getpid()) + ".FED");
+  for (const double cut : {0.004, 0.03, 0.2, 0.5, 0.8, 0.97, 0.9995}) {
+    for (const bool ownLine : {false, true}) {
+      const std::string torn = whole.substr(0, static_cast<size_t>(cut * static_cast<double>(whole.size())));
+      std::string content = whole + whole + torn;
+      {
+        std::ofstream(file, std::ios::binary) << content;
+      }
+      for (int k = 0; k < 10; ++k) {
+        const std::string page = k < 8 ? whole : later;  // past the reader's first piece
+        const std::string text = ownLine ? FedAppendText(file, page) : page;
+        std::ofstream(file, std::ios::binary | std::ios::app) << text;
+        content += text;
+      }
+      const std::string what = "cut at " + std::to_string(cut) + (ownLine ? ", on its own line" : ", straight after");
+      std::vector<int> expected(10, 600);
+      expected.resize(12, 40);
+      const FedPageCount count = CountFedPages(content);
+      EXPECT_EQ(count.blocks, expected) << what;
+      EXPECT_TRUE(count.damaged) << what;
+      EXPECT_GT(count.errorLine, 14u) << what;
+      ASSERT_GT(fs::file_size(file), size_t{1} << 16) << "more than the file reader's first piece";
+      std::unique_ptr<ItemReader> items;
+      ASSERT_TRUE(ItemReader::OpenFile(file, items));
+      const FedPageCount pieces = CountFedPages(FedPageReader(std::move(*items)));
+      EXPECT_EQ(pieces.blocks, expected) << what << ", a piece at a time";
+      EXPECT_EQ(pieces.errorLine, count.errorLine) << what;
+      FedPage last;
+      ASSERT_TRUE(LoadFedPage(content, 12, last)) << what;
+      EXPECT_EQ(last.subject, "ROSSI") << what;
+      EXPECT_EQ(last.feedbackValues, Page(40).feedbackValues) << what;
+    }
+  }
+  // A long damaged stretch, read a piece at a time, and then a whole page.
+  {
+    std::ofstream(file, std::ios::binary) << whole << whole.substr(0, 1000) << std::string(300000, '7') << "\r\n"
+                                          << later;
+  }
+  std::unique_ptr<ItemReader> items;
+  ASSERT_TRUE(ItemReader::OpenFile(file, items));
+  const FedPageCount count = CountFedPages(FedPageReader(std::move(*items)));
+  EXPECT_EQ(count.blocks, (std::vector<int>{600, 40}));
+  fs::remove(file);
 }
 
 TEST(FedFile, TheDamageMessageCountsThePagesRead) {

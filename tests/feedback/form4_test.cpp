@@ -141,7 +141,12 @@ class Form4Test : public ::testing::Test {
 };
 
 TEST_F(Form4Test, StartChecksTheNamesInOrder) {
-  std::ofstream(DataFile("ABC.FED")) << "x";
+  FedPage page;
+  page.subject = "Mario";
+  page.protocolName = "Alpha Rhythm";
+  page.feedbackValues.assign(3, 1.0f);
+  page.synchronyValues.assign(3, FixedDecimal());
+  std::ofstream(DataFile("ABC.FED"), std::ios::binary) << FedPageText(page);  // whole: a damaged one asks otherwise
   struct Case { QString name, subject; MsgResult answer; QStringList messages; };
   const QString exists = "Questo nome di file esiste gia'. Se non viene cambiato \ri nuovi dati saranno aggiunti in questo file.";
   const Case cases[] = {
