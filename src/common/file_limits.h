@@ -44,6 +44,8 @@ constexpr FileBound kSound{256 * kMiB, "a sound file"};
 // A few lines of a few items: the installation record, the spectral factors (320 bytes),
 // the record beside a temporary recording.
 constexpr FileBound kSmallRecord{64 * kKiB, "a settings file"};
+// A package's manifest: a name a line, for the few dozen files of a package.
+constexpr FileBound kManifest{kMiB, "a package manifest"};
 // Any other file the suite reads whole.
 constexpr FileBound kAnyFile{kGiB, "a file the suite reads"};
 

@@ -1,12 +1,12 @@
 #include "installer/package_contents.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <system_error>
 #include <vector>
 
+#include "common/file_io.h"
 #include "installer/safe_files.h"
 
 namespace velqor::installer {
@@ -33,10 +33,10 @@ QString Find(const QStringList& names, const QString& wanted) {
 }
 
 QStringList ReadManifest(const fs::path& file) {
-  QFile in(QString::fromStdU16String(file.u16string()));
   QStringList names;
-  if (!in.open(QIODevice::ReadOnly)) return names;
-  for (const QString& raw : QString::fromUtf8(in.readAll()).split('\n')) {
+  std::string content;
+  if (!ReadWholeFile(file, content, file_bound::kManifest)) return names;
+  for (const QString& raw : QString::fromUtf8(content.data(), static_cast<qsizetype>(content.size())).split('\n')) {
     const QString line = raw.trimmed();
     if (!line.isEmpty() && !line.startsWith('#') && !names.contains(line)) names << line;
   }
