@@ -8,6 +8,7 @@
 #include "common/number_text.h"
 #include "eeg_window/form2.h"
 #include "ui/file_text.h"
+#include "ui/fitted_print.h"
 #include "ui/services.h"
 
 namespace velqor {
@@ -96,12 +97,12 @@ void Form2::DrawAmplitudeAxes() {
   int k = 0;
   for (FixedDecimal x = 199; x >= FixedDecimal(0); x -= step, ++k) {
     left->Line(x.ToDouble(), 0, x.ToDouble(), 5, Pal(1));
-    left->PrintAt(x.ToDouble() - 6, 5, Box(increment * k));
+    left->PrintAt(LabelX(*left, x.ToDouble() - 6, Box(increment * k)), 5, Box(increment * k));
   }
   k = 0;
   for (FixedDecimal x = 0; x <= FixedDecimal(196); x += step, ++k) {
     right->Line(x.ToDouble(), 0, x.ToDouble(), 5, Pal(1));
-    right->PrintAt(x.ToDouble() - 6, 5, Box(increment * k));
+    right->PrintAt(LabelX(*right, x.ToDouble() - 6, Box(increment * k)), 5, Box(increment * k));
   }
   right->PrintAt(0, 5, "0");
 }

@@ -9,6 +9,7 @@
 #include "common/rounding.h"
 #include "feedback/form4.h"
 #include "platform/system_helpers.h"
+#include "ui/fitted_print.h"
 #include "ui/palette_color.h"
 
 namespace velqor {
@@ -257,12 +258,12 @@ void Form4::DrawAmplitudeScales() {
   int label = 0;
   for (double x = 199; x >= 0; x -= step, label += increment) {
     left.Line(x, 0, x, 5, Pal(1));
-    PrintAfterPoint(left, x - 6, 5, Printed(label), Pal(15));
+    PrintAfterPoint(left, LabelX(left, x - 6, Printed(label)), 5, Printed(label), Pal(15));
   }
   label = 0;
   for (double x = 0; x <= 196; x += step, label += increment) {
     right.Line(x, 0, x, 5, Pal(1));
-    PrintAfterPoint(right, x - 6, 5, Printed(label), Pal(15));
+    PrintAfterPoint(right, LabelX(right, x - 6, Printed(label)), 5, Printed(label), Pal(15));
   }
   right.PrintAt(0, 5, "0");
 }

@@ -34,4 +34,12 @@ void PrintLinesFitted(DrawingSurface& surface, const QStringList& lines) {
   surface.SetFontSize(own);
 }
 
+double LabelX(const DrawingSurface& surface, double x, const QString& text) {
+  const QString shown = text.trimmed();
+  const double left = x + surface.TextWidth(text.left(text.indexOf(shown)));
+  const double right = left + surface.TextWidth(shown);
+  if (right <= 0 || left >= surface.ScaleWidth()) return x;
+  return surface.InsideX(x, text);
+}
+
 }  // namespace velqor

@@ -1,6 +1,8 @@
 #pragma once
-// Lines of text printed whole inside a drawing surface: in a smaller size of the
-// surface's font when the lines, at its own size, would run past its edges.
+// Texts printed whole inside a drawing surface: lines in a smaller size of the
+// surface's font when, at its own size, they would run past its edges; a scale's label
+// moved just inside the edge it would be cut at.
+#include <QString>
 #include <QStringList>
 
 namespace velqor {
@@ -12,5 +14,10 @@ class DrawingSurface;
 // readable one) at which every line's characters fit the width and all lines the
 // height; the surface's font size is the same afterwards.
 void PrintLinesFitted(DrawingSurface& surface, const QStringList& lines);
+
+// Where to print a scale's label meant for `x`: there, unless its characters would be
+// cut at the left or right edge; then just inside it. A label wholly past an edge (the
+// first of a scale that another text replaces) stays where it is, unseen.
+double LabelX(const DrawingSurface& surface, double x, const QString& text);
 
 }  // namespace velqor

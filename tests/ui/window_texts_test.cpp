@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include "drawn_texts.h"
 #include "eeg_window/form2.h"
@@ -97,6 +98,18 @@ TEST_P(WindowTextsTest, LabelsAreWholeAndUncovered) {
     testing::Button(*form, "Annota1")->click();  // the note prompt
     ASSERT_EQ(form->findChild<QLabel*>("Label3")->text(), "Scrivere poi premere Invio");
     EXPECT_TRUE(CutOrCoveredLabels(*form).isEmpty()) << CutOrCoveredLabels(*form).join("\n").toStdString();
+  }
+}
+
+TEST_P(WindowTextsTest, TheScalesLabelsAreWholeAtEveryScale) {
+  auto form = testing::LoadWindow(W(), t);
+  auto* scale = form->findChild<QScrollBar*>("HScroll1");
+  ASSERT_TRUE(scale);
+  for (int value = scale->minimum(); value <= scale->maximum(); value += scale->singleStep()) {
+    scale->setValue(value);
+    for (const DrawingSurface* s : form->findChildren<DrawingSurface*>())
+      EXPECT_TRUE(testing::TextsPastTheEdge(*s).isEmpty())
+          << value << " " << (s->objectName() + ": " + testing::TextsPastTheEdge(*s).join("|")).toStdString();
   }
 }
 
