@@ -146,8 +146,8 @@ std::vector<FileResult> RecoverRawJournals(const fs::path& folder, const std::st
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     // Another user's journal in a shared data folder waits for that user's window.
-    if (EndsWith(name, kRawJournalEnding) && Capitals(name).find(kind) != std::string::npos && it->is_regular_file(ec) &&
-        OwnedByCurrentUser(it->path()))
+    if (EndsWith(name, kRawJournalEnding) && Capitals(name).find(kind) != std::string::npos &&
+        it->is_regular_file(ec) && OwnedByCurrentUser(it->path()))
       journals.push_back(it->path());
   }
   for (const fs::path& j : journals) {

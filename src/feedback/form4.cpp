@@ -152,7 +152,8 @@ bool Form4::AppendingAgreed() {
   const std::filesystem::path data = services_.root.DataFolder();
   const std::filesystem::path file = FeedbackRecordingPath(data, NameOnDisk(Text2->text()));
   std::string content;
-  const FedPageCount count = ReadWholeFile(file, content) ? CountFedPages(content) : FedPageCount{};
+  const FedPageCount count =
+      ReadWholeFile(file, content, file_bound::kFeedbackFile) ? CountFedPages(content) : FedPageCount{};
   if (!count.damaged)
     return services_.dialogs->Message(this,
                                       QString("Questo nome di file esiste gia'. Se non viene cambiato ") +
