@@ -181,7 +181,7 @@ TEST_F(EdfFormatTest, FilesOfOtherProgramsReadAsEdflibReadsThem) {
     for (int r = 0; r < 4; ++r)
       for (int s = 0; s < 3; ++s) {
         std::vector<int> v(static_cast<std::size_t>(rates[s]));
-        for (int i = 0; i < rates[s]; ++i) v[i] = ((r * 131 + i * 977 + s) * 7919) % dmax - dmax / 2;
+        for (int i = 0; i < rates[s]; ++i) v[i] = static_cast<int>((static_cast<long long>(r * 131 + i * 977 + s) * 7919) % dmax) - dmax / 2;
         ASSERT_EQ(edfwrite_digital_samples(h, v.data()), 0);
       }
     for (int a = 0; a < 9; ++a)

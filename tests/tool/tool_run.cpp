@@ -12,6 +12,12 @@
 #include <fstream>
 #include <sstream>
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
 namespace velqor::testing {
 
 namespace fs = std::filesystem;
@@ -77,7 +83,9 @@ ToolRun ToolFolderTest::Run(const std::string& args, const ToolLimits& limits,
       const rlimit limit{static_cast<rlim_t>(*fileSizeLimit), static_cast<rlim_t>(*fileSizeLimit)};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
     }
-    if (limits.memoryBytes > 0) {
+    // The sanitizers reserve terabytes of address space at start: under them the
+    // memory bound is left to the tool's own checks.
+    if (limits.memoryBytes > 0 && !kSanitizedBuild) {
       const rlimit limit{static_cast<rlim_t>(limits.memoryBytes), static_cast<rlim_t>(limits.memoryBytes)};
       if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
     }
