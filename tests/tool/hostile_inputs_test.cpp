@@ -123,9 +123,7 @@ TEST_F(HostileInputsTest, AFileFarLargerThanItsKindCanBeIsRefusedBeforeItIsRead)
     const std::string args = Replaced(c.command, file);
     ToolLimits limits;
     limits.seconds = kRunLimitSeconds;
-#if !defined(__SANITIZE_ADDRESS__)
-    limits.memoryBytes = 2ull << 30;  // the address sanitizer reserves far more than this at its start
-#endif
+    limits.memoryBytes = 2ull << 30;
     const ToolRun r = Tool(args, limits);
     EXPECT_EQ(r.status, 2) << args << ": " << r.err;
     EXPECT_EQ(r.err, "velqor-tool: " + file + ": " + std::to_string(kHuge) + " bytes, far more than " + c.kind +
