@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <cmath>
 
 #include "ui/button_keys.h"
@@ -59,8 +60,10 @@ void FormWindow::SetWindowTwips(int widthTwips, int heightTwips) {
   design_ = client;
   setMinimumSize(ScaledSize(client, 0.25));
   resize(client);
-  if (QScreen* screen = ScreenFor(this))
-    move(CentredFrame(client, FrameMargins(this), screen->availableGeometry()).topLeft());
+  if (QScreen* screen = ScreenFor(this)) {
+    const QMargins frame = FrameMargins(this);
+    PlaceFrameAt(CentredFrame(client, frame, screen->availableGeometry()).topLeft(), client);
+  }
 }
 
 void FormWindow::SetTabOrderFirst(std::vector<QWidget*> first, QWidget* buttonRow) {
@@ -72,27 +75,50 @@ void FormWindow::SetTabOrderFirst(std::vector<QWidget*> first, QWidget* buttonRo
 void FormWindow::PlaceOnScreen() {
   QScreen* screen = ScreenFor(this);
   if (!screen) return;
-  const QMargins frame = FrameMargins(this);
   if (const auto place = RememberedPlaceOf(objectName())) {
-    // Where the user left it, no larger than the screen it is on now.
-    QScreen* on = QGuiApplication::screenAt(place->frame.center());
-    const QRect avail = (on ? on : screen)->availableGeometry();
-    QSize client = place->frame.marginsRemoved(frame).size();
-    client = client.boundedTo(avail.marginsRemoved(frame).size());
-    QRect outer(place->frame.topLeft(), client.grownBy(frame));
-    outer.moveRight(std::min(outer.right(), avail.right()));
-    outer.moveBottom(std::min(outer.bottom(), avail.bottom()));
-    outer.moveLeft(std::max(outer.left(), avail.left()));
-    outer.moveTop(std::max(outer.top(), avail.top()));
-    resize(client);
-    move(outer.topLeft());
+    // Where the user left it and as large, no larger than the screen it is on now.
+    const QSize client = place->client.isEmpty() ? place->frame.marginsRemoved(FrameMargins(this)).size()
+                                                 : place->client.size();
+    PlaceFrameAt(place->frame.topLeft(), client);
     if (place->maximised) setWindowState(windowState() | Qt::WindowMaximized);
     return;
   }
   const QRect avail = screen->availableGeometry();
+  const QMargins frame = FrameMargins(this);
   const QSize client = ScaledSize(design_, FitFactor(design_, frame, avail));
-  resize(client);
-  move(CentredFrame(client, frame, avail).topLeft());
+  PlaceFrameAt(CentredFrame(client, frame, avail).topLeft(), client);
+}
+
+QRect FormWindow::AvailableFor(QPoint outerTopLeft) const {
+  QScreen* on = QGuiApplication::screenAt(outerTopLeft + QPoint(width() / 2, height() / 2));
+  if (!on) on = ScreenFor(this);
+  return on ? on->availableGeometry() : QRect(outerTopLeft, size());
+}
+
+void FormWindow::PlaceFrameAt(QPoint outerTopLeft, QSize client) {
+  // The client place is set, not the outer one: before the window manager has framed the
+  // window its frame is only known from the windows framed before, and a position taken
+  // as the frame's is not kept by every platform until then. Once framed, the window is
+  // put right (ExposedWithFrame).
+  setGeometry(ClientPlaceInside(outerTopLeft, client, FrameMargins(this), AvailableFor(outerTopLeft)));
+  wantedFrame_ = QRect(outerTopLeft, client);
+}
+
+void FormWindow::ExposedWithFrame() {
+  if (wantedFrame_.isNull()) return;
+  const auto frame = ShownFrameMargins(this);
+  if (!frame) return;  // no window manager (yet)
+  const QPoint outerTopLeft = wantedFrame_.topLeft();
+  const QSize client = wantedFrame_.size();
+  wantedFrame_ = QRect();
+  if (isMaximized() || isFullScreen()) return;
+  const QRect place = ClientPlaceInside(outerTopLeft, client, *frame, AvailableFor(outerTopLeft));
+  if (place != geometry()) setGeometry(place);
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose) ExposedWithFrame();
+  return QWidget::eventFilter(watched, event);
 }
 
 void FormWindow::LayOut() {
@@ -111,6 +137,7 @@ void FormWindow::showEvent(QShowEvent* event) {
     SetReadingTabOrder(this, tabFirst_, buttonRow_);
     PlaceOnScreen();
   }
+  if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
   LayOut();
   if (!scale_.Captured()) ShrinkCaptionsToFit(this);
   QWidget::showEvent(event);
@@ -124,8 +151,8 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
 void FormWindow::hideEvent(QHideEvent* event) {
   if (scale_.Captured() && !event->spontaneous()) {
     const bool maximised = isMaximized();
-    const QRect frame = maximised ? normalGeometry().marginsAdded(FrameMargins(this)) : frameGeometry();
-    RememberPlace(objectName(), {frame, maximised});
+    const QRect client = maximised ? normalGeometry() : geometry();
+    RememberPlace(objectName(), {client.marginsAdded(FrameMargins(this)), client, maximised});
   }
   QWidget::hideEvent(event);
 }

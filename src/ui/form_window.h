@@ -63,14 +63,23 @@ class FormWindow : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   // The place is kept for the next start.
   void hideEvent(QHideEvent* event) override;
+  // The window's first exposure, framed by the window manager.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   Services& services_;
 
  private:
   void PlaceOnScreen();
+  // Places the window so that its frame starts at `outerTopLeft`, its client area
+  // `client` large, the whole frame on the available area.
+  void PlaceFrameAt(QPoint outerTopLeft, QSize client);
+  void ExposedWithFrame();
+  QRect AvailableFor(QPoint outerTopLeft) const;
   void LayOut();
 
   DrawingSurface* surface_;
   QSize design_;
+  // Where the frame is wanted until the window manager has framed the window.
+  QRect wantedFrame_;
   UniformScale scale_;
   std::vector<QWidget*> tabFirst_;
   QWidget* buttonRow_ = nullptr;

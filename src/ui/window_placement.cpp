@@ -43,12 +43,31 @@ QRect CentredFrame(QSize client, QMargins frame, QRect available) {
   return QRect(topLeft, outer);
 }
 
-QMargins FrameMargins(const QWidget* window) {
+QRect ClientPlaceInside(QPoint outerTopLeft, QSize client, QMargins frame, QRect available) {
+  client = client.boundedTo(available.marginsRemoved(frame).size());
+  QRect outer(outerTopLeft, client.grownBy(frame));
+  outer.moveRight(std::min(outer.right(), available.right()));
+  outer.moveBottom(std::min(outer.bottom(), available.bottom()));
+  outer.moveLeft(std::max(outer.left(), available.left()));
+  outer.moveTop(std::max(outer.top(), available.top()));
+  return outer.marginsRemoved(frame);
+}
+
+std::optional<QMargins> ShownFrameMargins(const QWidget* window) {
+  if (!window->testAttribute(Qt::WA_WState_Created)) return std::nullopt;
   const QRect outer = window->frameGeometry(), inner = window->geometry();
   const QMargins shown(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                        outer.bottom() - inner.bottom());
-  if (window->isVisible() && !shown.isNull()) return shown;
-  // Not shown yet, or shown without a frame (no window manager): room for the usual one.
+  if (shown.isNull()) return std::nullopt;
+  return shown;
+}
+
+QMargins FrameMargins(const QWidget* window) {
+  // Every window of the suite gets the same frame from the same window manager.
+  static std::optional<QMargins> lastShown;
+  if (const auto shown = ShownFrameMargins(window)) lastShown = shown;
+  if (lastShown) return *lastShown;
+  // No window manager has framed a window yet (or there is none): room for the usual frame.
   const int side = kFrameWidthPx / 2;
   return QMargins(side, kFrameHeightPx - side, side, side);
 }
@@ -57,12 +76,14 @@ std::optional<RememberedPlace> RememberedPlaceOf(const QString& window) {
   QSettings settings(kOrganisation, kApplication);
   const QRect frame = settings.value(Key(window, "frame")).toRect();
   if (!frame.isValid() || !ReachableOnSomeScreen(frame)) return std::nullopt;
-  return RememberedPlace{frame, settings.value(Key(window, "maximised"), false).toBool()};
+  return RememberedPlace{frame, settings.value(Key(window, "client")).toRect(),
+                         settings.value(Key(window, "maximised"), false).toBool()};
 }
 
 void RememberPlace(const QString& window, const RememberedPlace& place) {
   QSettings settings(kOrganisation, kApplication);
   settings.setValue(Key(window, "frame"), place.frame);
+  settings.setValue(Key(window, "client"), place.client);
   settings.setValue(Key(window, "maximised"), place.maximised);
 }
 

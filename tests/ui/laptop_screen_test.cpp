@@ -18,6 +18,14 @@
 namespace velqor {
 namespace {
 
+// The window's outer place: its frame as the window manager draws it, or where offscreen
+// Qt draws none, the frame the windows allow for.
+QRect OuterPlace(const QWidget& window) { return window.geometry().marginsAdded(FrameMargins(&window)); }
+std::string Text(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
+}
+
 class LaptopScreenTest : public ::testing::TestWithParam<std::size_t> {
  protected:
   void SetUp() override {
@@ -42,9 +50,7 @@ TEST_P(LaptopScreenTest, TheWindowAndEveryButtonAreOnTheScreenAndStartAtItsDrawn
   const QRect available = screen->availableGeometry();
   auto form = testing::LoadWindow(W(), t);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-  const QRect frame = form->frameGeometry();
-  EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                         << frame.height();
+  EXPECT_TRUE(available.contains(OuterPlace(*form))) << Text(OuterPlace(*form)) << " title bar included";
   for (QPushButton* b : form->findChildren<QPushButton*>()) {
     if (!b->isVisibleTo(form.get())) continue;
     const QRect inWindow(b->mapTo(form.get(), QPoint(0, 0)), b->size());
@@ -90,6 +96,33 @@ TEST(LaptopScreenWindow, AResizedWindowScalesItsContentAndIsFoundAsItWasLeft) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(again.get()));
   EXPECT_EQ(QRect(again->frameGeometry().topLeft(), again->size()), left);
   ForgetPlace(w.title);
+}
+
+// Each click on a protocol opens the settings dialog anew: it is found where and as large
+// as it was left, its title bar on the screen.
+TEST(LaptopScreenWindow, TheSettingsDialogOpenedEightTimesKeepsItsFrameAndSize) {
+  testing::LinkTestServices t{0.01};
+  testing::WriteSetupFiles(t, 3);
+  ForgetPlace("Form5");
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  auto feedback = testing::LoadWindow(testing::InstrumentWindows()[1], t);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(feedback.get()));
+  std::vector<QRect> outer, client;
+  for (int opening = 0; opening < 8; ++opening) {
+    testing::Button(*feedback, "Biofeed")->click();
+    auto* settings = feedback->findChild<FormWindow*>("Form5");
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    outer.push_back(OuterPlace(*settings));
+    client.push_back(settings->geometry());
+    EXPECT_TRUE(available.contains(outer.back())) << "opening " << opening + 1 << ": " << Text(outer.back());
+    EXPECT_EQ(outer.back(), outer.front()) << "opening " << opening + 1 << ": " << Text(outer.back());
+    EXPECT_EQ(client.back(), client.front()) << "opening " << opening + 1 << ": " << Text(client.back());
+    testing::Button(*settings, "Exit1")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(feedback->findChild<FormWindow*>("Form5")) << "the dialog closed";
+  }
+  ForgetPlace("Form5");
 }
 
 INSTANTIATE_TEST_SUITE_P(InstrumentWindows, LaptopScreenTest, ::testing::Range<std::size_t>(0, 3),

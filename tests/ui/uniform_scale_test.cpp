@@ -101,9 +101,9 @@ TEST(WindowPlacement, TheDesignIsScaledDownOnlyWhenItDoesNotFit) {
 
 TEST(WindowPlacement, APlaceOffEveryScreenIsForgotten) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  RememberPlace("FormOn", {QRect(screen.topLeft() + QPoint(10, 10), QSize(300, 200)), true});
-  RememberPlace("FormOff", {QRect(screen.right() + 500, screen.top(), 300, 200), false});
-  RememberPlace("FormAbove", {QRect(screen.left() + 10, screen.top() - 400, 300, 200), false});
+  RememberPlace("FormOn", {QRect(screen.topLeft() + QPoint(10, 10), QSize(300, 200)), {}, true});
+  RememberPlace("FormOff", {QRect(screen.right() + 500, screen.top(), 300, 200), {}, false});
+  RememberPlace("FormAbove", {QRect(screen.left() + 10, screen.top() - 400, 300, 200), {}, false});
   const auto on = RememberedPlaceOf("FormOn");
   ASSERT_TRUE(on.has_value());
   EXPECT_EQ(on->frame, QRect(screen.topLeft() + QPoint(10, 10), QSize(300, 200)));
