@@ -10,6 +10,7 @@
 #include "eeg_window/temp_recording_slot.h"
 #include "platform/dialogs.h"
 #include "ui/file_text.h"
+#include "ui/fitted_print.h"
 #include "ui/services.h"
 
 namespace velqor {
@@ -34,7 +35,7 @@ void Form2::OfferCutRuns() {
   int offers = 0, printed = 0;
   const auto say = [&](const QString& line) {
     if (printed++ == 0) pictures_[1]->SetPrintPosition(1, 1);
-    pictures_[1]->Print(line);
+    PrintWrapped(*pictures_[1], line);
   };
   for (const std::filesystem::path& temp : TempRecordingFiles(dataFolder)) {
     if (offers == kMaxOffers) break;

@@ -34,6 +34,28 @@ void PrintLinesFitted(DrawingSurface& surface, const QStringList& lines) {
   surface.SetFontSize(own);
 }
 
+void PrintWrapped(DrawingSurface& surface, const QString& text) {
+  const auto fits = [&](const QString& line) { return surface.CurrentX() + surface.TextWidth(line) <= surface.ScaleWidth(); };
+  QString line;
+  for (const QString& word : text.split(' ')) {
+    const QString longer = line.isEmpty() ? word : line + ' ' + word;
+    if (fits(longer)) {
+      line = longer;
+      continue;
+    }
+    if (!line.isEmpty()) surface.Print(line);
+    line = word;
+    // A word wider than the whole line: as many characters as fit, line by line.
+    while (!line.isEmpty() && !fits(line)) {
+      int n = 1;
+      while (n < line.size() && fits(line.left(n + 1))) ++n;
+      surface.Print(line.left(n));
+      line = line.mid(n);
+    }
+  }
+  if (!line.isEmpty() || text.isEmpty()) surface.Print(line);
+}
+
 double LabelX(const DrawingSurface& surface, double x, const QString& text) {
   const QString shown = text.trimmed();
   const double left = x + surface.TextWidth(text.left(text.indexOf(shown)));

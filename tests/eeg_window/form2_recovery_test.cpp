@@ -18,6 +18,7 @@
 #include "eeg_window/egs_recovery.h"
 #include "eeg_window/form2.h"
 #include "eeg_window/temp_recording_slot.h"
+#include "drawn_texts.h"
 #include "recording_fixture.h"
 #include "sim_fixture.h"
 
@@ -253,9 +254,10 @@ TEST_F(Form2RecoveryTest, AFarTooLargeTemporaryFileIsNamedAndNotRead) {
   ::setrlimit(RLIMIT_AS, &saved);
   EXPECT_EQ(t.dialogs().MessageTexts(), QStringList{"Trovata una registrazione interrotta:\rNiccolò, 14/12/2026, 2 "
                                                     "blocchi.\rConservarla come piccola.EGS?"});
-  const QString said = form->Picture(1)->Texts().join(" | ");
+  const QString said = form->Picture(1)->Texts().join(" ");  // over as many lines as the box needs
   EXPECT_TRUE(said.contains("68719476736 bytes, far more than a temporary recording holds (at most 8 MiB)"))
       << said.toStdString();
+  EXPECT_TRUE(testing::TextsPastTheEdge(*form->Picture(1)).isEmpty()) << said.toStdString();
 }
 
 // Another user's cut run in a shared data folder is not offered, nor copied: it waits
