@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
 #include "platform/time_scale.h"
+#include "ui/qt_translations.h"
 #include "ui/services.h"
 #include "ui/suite_icon.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   if (scripted) return installer::RunScriptedInstall(variant, platform, &launcher, std::cout, std::cerr);
 
   QApplication::setWindowIcon(SuiteIcon());
+  InstallQtItalian();
   double timeScale = 1.0;
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--time-scale") == 0) timeScale = std::atof(argv[i + 1]);

@@ -16,6 +16,7 @@
 #include "platform/serial_port.h"
 #include "platform/time_scale.h"
 #include "shell/form1.h"
+#include "ui/qt_translations.h"
 #include "ui/services.h"
 #include "ui/suite_icon.h"
 #include "ui/window_registry.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   using namespace velqor;
   QApplication::setWindowIcon(SuiteIcon());
+  InstallQtItalian();
 
   const double timeScale = OptionValue(argc, argv, "--time-scale", 1.0);
   const double quitAfter = OptionValue(argc, argv, "--quit-after", 0.0);

@@ -1,5 +1,6 @@
 #include "eeg_window/text_windows.h"
 
+#include "ui/button_keys.h"
 #include "ui/geometry.h"
 
 namespace velqor {
@@ -9,6 +10,7 @@ Form10::Form10(Services& services, QWidget* owner) : FormWindow(services, "Form1
   // A sizable window: its own window flags, placed by the system.
   setWindowFlags(Qt::Window);
   SetBackgroundColor(QColor(192, 255, 255));
+  CloseOnEscape(this);
 }
 
 const QStringList& Form10::Lines() {
@@ -44,6 +46,7 @@ void Form10::FormLoad() {
 Form3::Form3(Services& services, QWidget* owner) : FormWindow(services, "Form3", owner) {
   setWindowTitle("Commenti sui dati  psicofisiologici");
   SetBackgroundColor(QColor(224, 224, 224));
+  CloseOnEscape(this);
 }
 
 void Form3::FormLoad() {

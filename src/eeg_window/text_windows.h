@@ -1,7 +1,7 @@
 #pragma once
 // The two small text windows of the analysis window: the information on the
 // background curve (Form10) and the EEG commentary (Form3). Plain text printed on
-// the window's own retained surface, no controls, closed with the close box.
+// the window's own retained surface, no controls, closed with the close box or Esc.
 #include <QStringList>
 
 #include "ui/form_window.h"

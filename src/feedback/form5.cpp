@@ -15,7 +15,9 @@
 #include "common/rounding.h"
 #include "platform/dialogs.h"
 #include "platform/system_helpers.h"
+#include "ui/button_keys.h"
 #include "ui/geometry.h"
+#include "ui/list_choice.h"
 #include "ui/services.h"
 
 namespace velqor {
@@ -79,16 +81,17 @@ void Form5::CreateControls() {
   Option5 = option(side, "Option5", 0, 420);
   Exit1 = AddButton("Exit1", "", 7800, 4920, 1560, 495);
 
-  connect(File1, &QListWidget::itemClicked, this, &Form5::File1Click);
-  connect(List1, &QListWidget::itemClicked, this, &Form5::List1Click);
-  connect(List2, &QListWidget::itemClicked, this, &Form5::List2Click);
-  connect(List3, &QListWidget::itemClicked, this, &Form5::List3Click);
+  OnListChoice(File1, this, [this] { File1Click(); });
+  OnListChoice(List1, this, [this] { List1Click(); });
+  OnListChoice(List2, this, [this] { List2Click(); });
+  OnListChoice(List3, this, [this] { List3Click(); });
   connect(Option1, &QRadioButton::clicked, this, &Form5::Option1Click);
   connect(Option2, &QRadioButton::clicked, this, &Form5::Option2Click);
   connect(Option3, &QRadioButton::clicked, this, &Form5::Option3Click);
   connect(Option4, &QRadioButton::clicked, this, &Form5::Option4Click);
   connect(Option5, &QRadioButton::clicked, this, &Form5::Option5Click);
   connect(Exit1, &QPushButton::clicked, this, &Form5::Exit1Click);
+  CloseOnEscape(this, Exit1);
 }
 
 void Form5::Select(QListWidget* list, int row) {

@@ -32,7 +32,8 @@ class Dialogs {
   // from the screen's corner, or null for the platform's placement.
   virtual QString Input(QWidget* parent, const QString& prompt, const QString& title,
                         const QString& defaultAnswer = QString(), QPoint posTwips = QPoint()) = 0;
-  // Returns the chosen path, or an empty text on Cancel. filter: "Label|*.EGS".
+  // Returns the chosen path, or an empty text on Cancel. filter: "Label|*.EGS|", label and
+  // patterns in turn (platform/file_filter.h); the patterns match names in any letter case.
   virtual QString OpenFile(QWidget* parent, const QString& title, const QString& folder,
                            const QString& filter) = 0;
 };

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "platform/dialogs.h"
+#include "platform/file_filter.h"
 
 namespace velqor {
 namespace {
@@ -78,11 +79,9 @@ QString QtDialogs::Input(QWidget* parent, const QString& prompt, const QString& 
 }
 
 QString QtDialogs::OpenFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) {
-  // "Label|*.EGS" -> "Label (*.EGS)"
-  QString qtFilter = filter;
-  const int bar = filter.indexOf('|');
-  if (bar >= 0) qtFilter = filter.left(bar) + " (" + filter.mid(bar + 1) + ")";
-  return QFileDialog::getOpenFileName(parent, TitleOrProgram(title), folder, qtFilter);
+  // The type list shows the suite's labels; the patterns behind them match any letter case.
+  return QFileDialog::getOpenFileName(parent, TitleOrProgram(title), folder, QtNameFilters(filter).join(";;"),
+                                      nullptr, QFileDialog::HideNameFilterDetails);
 }
 
 }  // namespace velqor

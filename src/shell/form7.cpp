@@ -14,6 +14,7 @@
 #include "platform/launcher.h"
 #include "shell/rtf_reader.h"
 #include "shell/rtf_text_document.h"
+#include "ui/button_keys.h"
 #include "ui/geometry.h"
 #include "ui/palette_color.h"
 #include "ui/print_window.h"
@@ -73,6 +74,7 @@ Form7::Form7(Services& services, QWidget* owner) : FormWindow(services, "Form7",
   }
   QPushButton* end = AddButton("Command5", "End", 10440, 480, 1095, 495, QColor(0x80, 0xFF, 0xFF));
   connect(end, &QPushButton::clicked, this, &Form7::Command5Click);
+  CloseOnEscape(this, end);
 }
 
 void Form7::FormLoad() {

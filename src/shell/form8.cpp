@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/number_text.h"
+#include "ui/button_keys.h"
 #include "ui/geometry.h"
 #include "ui/palette_color.h"
 #include "ui/services.h"
@@ -156,6 +157,7 @@ Form8::Form8(Services& services, QWidget* owner) : FormWindow(services, "Form8",
   connect(hscroll1_, &QScrollBar::valueChanged, this, &Form8::HScroll1Change);
   connect(hscroll2_, &QScrollBar::valueChanged, this, &Form8::HScroll2Change);
   connect(command9_, &QPushButton::clicked, this, &Form8::Command9Click);
+  CloseOnEscape(this, command9_);
 }
 
 QStringList Form8::PageLines(int topic, int page) {

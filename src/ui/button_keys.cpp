@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace velqor {
 namespace {
@@ -34,6 +35,16 @@ void InstallButtonKeys() {
   if (installed || !app) return;
   installed = new EnterPressesButton(app);
   app->installEventFilter(installed);
+}
+
+void CloseOnEscape(QWidget* window, QAbstractButton* closeButton) {
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+  if (closeButton)
+    QObject::connect(escape, &QShortcut::activated, closeButton, [closeButton] {
+      if (closeButton->isEnabled()) closeButton->click();
+    });
+  else
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 }
 
 }  // namespace velqor

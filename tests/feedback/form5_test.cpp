@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QtTest/QTest>
+#include <functional>
 
 #include "test_services.h"
 
@@ -111,6 +114,60 @@ TEST_F(Form5Test, BandLimitsAndThresholdAreSetAndReversedLimitsExchangedAtClose)
   form->Exit1->click();  // the close is deferred: the window is still there until deleted here
   EXPECT_EQ(settings.LowerFrequency, 5.0f);
   EXPECT_EQ(settings.UpperFrequency, 20.0f);
+}
+
+// The keys move the choice as a click does: the settings follow at once.
+TEST_F(Form5Test, ArrowKeysInEachListApplyTheChoiceAsAClickDoes) {
+  const struct {
+    const char* list;
+    Qt::Key key;
+    int presses;
+    QString shown;
+    std::function<bool(const FeedbackSettings&)> applied;
+  } cases[] = {
+      {"List3", Qt::Key_Up, 39, " 40 uV", [](const FeedbackSettings& s) { return s.Threshold == 40.0f; }},
+      {"List3", Qt::Key_Home, 1, " 60 uV", [](const FeedbackSettings& s) { return s.Threshold == 60.0f; }},
+      {"List1", Qt::Key_Up, 1, " 9 Hz", [](const FeedbackSettings& s) { return s.LowerFrequency == 9.0f; }},
+      {"List2", Qt::Key_Down, 2, " 10 Hz", [](const FeedbackSettings& s) { return s.UpperFrequency == 10.0f; }},
+      {"List1", Qt::Key_End, 1, " 1 Hz", [](const FeedbackSettings& s) { return s.LowerFrequency == 1.0f; }},
+      {"File1", Qt::Key_Down, 1, "MELODY2.WAV",
+       [](const FeedbackSettings& s) { return s.SoundFile == "MELODY2.WAV" && s.SoundListIndex == 1 && s.SoundLoaded == 0; }},
+  };
+  for (const auto& c : cases) {
+    settings = FeedbackSettings();
+    ApplyProtocolDefaults(FeedbackProtocol::kAlpha, settings, state);
+    settings.SoundLoaded = 1;
+    Open();
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* list = form->findChild<QListWidget*>(c.list);
+    for (int i = 0; i < c.presses; ++i) QTest::keyClick(list, c.key);
+    EXPECT_EQ(Chosen(list), c.shown) << c.list;
+    EXPECT_TRUE(c.applied(settings)) << c.list << " at " << c.shown.toStdString();
+    if (QString(c.list) == "File1") {
+      EXPECT_EQ(form->Label1->text(), c.shown);
+    }
+    delete form;
+    form = nullptr;
+  }
+}
+
+// The keyboard's focus coming into a list without a choice marks an entry, and only
+// Enter chooses it.
+TEST_F(Form5Test, EnterChoosesTheEntryTheFocusCameToAndTheFocusAloneDoesNot) {
+  settings.SoundListIndex = 99;  // no entry chosen in the file list
+  settings.SoundFile.clear();
+  Open();
+  QApplication::setActiveWindow(form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  form->File1->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(form->File1->hasFocus());
+  EXPECT_EQ(form->File1->currentRow(), 0);
+  EXPECT_FALSE(form->File1->currentItem()->isSelected());
+  EXPECT_EQ(settings.SoundFile, "");
+  QTest::keyClick(form->File1, Qt::Key_Return);
+  EXPECT_EQ(settings.SoundFile, "MELODY1.WAV");
+  EXPECT_EQ(Chosen(form->File1), "MELODY1.WAV");
+  EXPECT_TRUE(form->File1->currentItem()->isSelected());
 }
 
 TEST_F(Form5Test, SoundTypesFilesAndSide) {
