@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QWidget>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 
 #include "platform/dialogs.h"
 #include "ui/services.h"
@@ -45,9 +48,54 @@ void RawEegRun::Tell(const FileResult& r) {
                             MsgIcon::Exclamation);
 }
 
-void RawEegRun::RecoverLeftovers(const std::filesystem::path& dataFolder, const std::string& sessionEnding) {
-  // Quietly: a journal that cannot be turned now stays for velqor-tool recover.
+namespace {
+
+std::string Capitals(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The pages a journal began, each with the blocks after its start.
+std::vector<std::pair<int, std::size_t>> PagesOf(const RawJournal& journal) {
+  std::vector<std::pair<int, std::size_t>> pages;
+  std::vector<std::size_t> starts;
+  for (const RawEvent& e : journal.events) {
+    int page = 0;
+    if (std::sscanf(e.text.c_str(), "Page %d,", &page) != 1 || page < 1) continue;
+    pages.push_back({page, 0});
+    starts.push_back(std::min(e.beforeBlock, journal.blocks.size()));
+  }
+  for (std::size_t k = 0; k < pages.size(); ++k)
+    pages[k].second = (k + 1 < starts.size() ? starts[k + 1] : journal.blocks.size()) - starts[k];
+  return pages;
+}
+
+}  // namespace
+
+std::vector<RawEegRun::RecoveredRun> RawEegRun::RecoverLeftovers(const std::filesystem::path& dataFolder,
+                                                                 const std::string& sessionEnding) {
+  // What each leftover journal holds, read before the conversion removes it; a journal
+  // still there afterwards (another instance writes it, another user's) is not told.
+  std::vector<std::pair<std::filesystem::path, RecoveredRun>> read;
+  std::error_code ec;
+  const std::string kind = Capitals(sessionEnding) + ".";
+  const std::string ending = kRawJournalEnding;
+  for (std::filesystem::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= ending.size() || name.compare(name.size() - ending.size(), ending.size(), ending) != 0 ||
+        Capitals(name).find(kind) == std::string::npos)
+      continue;
+    RawJournal journal;
+    if (!ReadRawJournal(it->path(), journal)) continue;
+    const std::string edf = name.substr(0, name.size() - std::string(".part").size());
+    read.push_back({it->path(), {dataFolder / edf, journal.header.sessionFile, PagesOf(journal)}});
+  }
+  // A journal that cannot be turned now stays for velqor-tool recover.
   RecoverRawJournals(dataFolder, sessionEnding);
+  std::vector<RecoveredRun> recovered;
+  for (auto& [journal, run] : read)
+    if (!std::filesystem::exists(journal, ec) && std::filesystem::exists(run.edf, ec)) recovered.push_back(std::move(run));
+  return recovered;
 }
 
 }  // namespace velqor

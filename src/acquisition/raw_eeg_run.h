@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/file_io.h"
@@ -44,9 +45,18 @@ class RawEegRun {
   void End(bool quiet = false);
   const std::filesystem::path& JournalPath() const { return recorder_.JournalPath(); }
 
+  // A run cut short whose journal became an EDF+ file at a window's load: the session
+  // file it recorded beside, and the blocks of each page it began ("Page N" events), in
+  // order, that the window compares with what reached its session file.
+  struct RecoveredRun {
+    std::filesystem::path edf;
+    std::string sessionFile;
+    std::vector<std::pair<int, std::size_t>> pages;  // page number, its blocks in the raw file
+  };
   // At a window's load: journals left by a run cut short, of that kind of session file
   // (".FED", ".CYB") and written by no running instance, turned into EDF+ files.
-  static void RecoverLeftovers(const std::filesystem::path& dataFolder, const std::string& sessionEnding);
+  static std::vector<RecoveredRun> RecoverLeftovers(const std::filesystem::path& dataFolder,
+                                                    const std::string& sessionEnding);
 
  private:
   void Tell(const FileResult& r);

@@ -90,10 +90,32 @@ bool Form4::FormLoad() {
   Option1->setChecked(true);
   ApplyDefaults();
   RaiseProcessPriority();
-  // The raw EEG of feedback runs cut short (a crash, a kill) becomes readable.
-  RawEegRun::RecoverLeftovers(services_.root.DataFolder(), ".FED");
+  // The raw EEG of feedback runs cut short (a crash, a kill) becomes readable, and what
+  // of it never reached the .FED is told.
+  TellPagesKeptOnlyRaw(RawEegRun::RecoverLeftovers(services_.root.DataFolder(), ".FED"));
   Text2->setFocus();
   return true;
+}
+
+void Form4::TellPagesKeptOnlyRaw(const std::vector<RawEegRun::RecoveredRun>& runs) {
+  for (const RawEegRun::RecoveredRun& run : runs) {
+    // A run's pages are numbered after those its .FED held: a page beyond the file's
+    // count never reached it (a signal while the disk refused it, a power cut).
+    std::string content;
+    const std::filesystem::path fed = services_.root.DataFolder() / run.sessionFile;
+    const int onDisk = ReadWholeFile(fed, content, file_bound::kFeedbackFile) ? CountFedPages(content).pages : 0;
+    QString lost;
+    for (const auto& [page, blocks] : run.pages)
+      if (page > onDisk && blocks > 0)
+        lost += "\rpagina " + QString::number(page) + ": " + QString::number(blocks) + (blocks == 1 ? " blocco" : " blocchi");
+    if (lost.isEmpty()) continue;
+    services_.dialogs->Message(
+        this,
+        "Una seduta interrotta non ha registrato nel file " + QString::fromStdString(run.sessionFile) + ":" + lost +
+            "\rL'EEG grezzo " + QString::fromStdString(run.edf.filename().string()) +
+            " li conserva, con i valori di feedback e la soglia di ogni blocco.",
+        MsgButtons::Ok, MsgIcon::Exclamation);
+  }
 }
 
 void Form4::ApplyDefaults() {

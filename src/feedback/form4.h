@@ -158,6 +158,8 @@ class Form4 : public FormWindow {
  private:
   void CreateControls();
   void ApplyDefaults();
+  // At load: the pages of runs cut short that only their raw EEG kept, in a box.
+  void TellPagesKeptOnlyRaw(const std::vector<RawEegRun::RecoveredRun>& runs);
   // The protocol whose option button is chosen (the first when none is).
   FeedbackProtocol ChosenProtocol() const;
   // The drawing and the sound at each stage of the block's analysis.

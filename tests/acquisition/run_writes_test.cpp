@@ -310,5 +310,46 @@ TEST_F(RunWrites, StartOnATornFileOffersANewOneOrAddsAfterTheDamage) {
   }
 }
 
+// SIGTERM while the disk refuses everything: the page cannot be written, the program
+// ends all the same; the next start makes the raw EEG readable and says which blocks
+// only it kept.
+TEST_F(RunEnds, ASignalOnAFullDiskLeavesThePageToTheRawEegAndTheNextStartSaysSo) {
+  {
+    auto form = RecordingFeedback("piena", 4);
+    const fs::path journal = form->RawJournalPath();
+    ASSERT_FALSE(journal.empty());
+    {
+      FileSizeLimit limit(300);  // less than any file here holds: every write fails
+      ::raise(SIGTERM);
+      ASSERT_TRUE(RunUntil([&] { return ends > 0; }, 30));
+    }
+    for (const ShownBox& box : t.dialogs().Shown()) EXPECT_FALSE(box.waited) << "a signal asks nothing";
+    EXPECT_EQ(form->UnwrittenPages(), 1);
+    EXPECT_TRUE(fs::exists(journal)) << "the journal stays for the next start";
+  }
+  EXPECT_TRUE(FedPages("piena.FED").empty());
+  t.dialogs().ClearLog();
+  Form4 next(t.services(), settings, &sound);
+  next.FormLoad();
+  std::vector<fs::path> edf;
+  for (const auto& e : fs::directory_iterator(Data()))
+    if (e.path().extension() == ".edf") edf.push_back(e.path());
+  ASSERT_EQ(edf.size(), 1u);
+  const testing::EdfRead raw = testing::ReadEdf(edf[0].string());
+  ASSERT_TRUE(raw.ok);
+  EXPECT_GE(raw.records, 4);
+  const QStringList texts = t.dialogs().MessageTexts();
+  ASSERT_EQ(texts.size(), 1) << texts.join(" | ").toStdString();
+  EXPECT_EQ(texts[0], "Una seduta interrotta non ha registrato nel file piena.FED:\rpagina 1: " +
+                          QString::number(raw.records) + " blocchi\rL'EEG grezzo " +
+                          QString::fromStdString(edf[0].filename().string()) +
+                          " li conserva, con i valori di feedback e la soglia di ogni blocco.");
+  // Told once: the journal is gone, nothing is said at the next load.
+  t.dialogs().ClearLog();
+  Form4 again(t.services(), settings, &sound);
+  again.FormLoad();
+  EXPECT_TRUE(t.dialogs().MessageTexts().isEmpty());
+}
+
 }  // namespace
 }  // namespace velqor

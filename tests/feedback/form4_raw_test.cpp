@@ -251,7 +251,11 @@ TEST_F(Form4RawTest, LeftoverFeedbackJournalsAreConvertedAtLoadUnlessInUse) {
   EXPECT_TRUE(fs::exists(Data() / "notte.CYB.20261215-230000.edf.part")) << "the long recording window's own";
   EXPECT_TRUE(fs::exists(Data() / "attiva.FED.20261215-110000.edf.part")) << "a journal in use is left alone";
   EXPECT_FALSE(fs::exists(Data() / "attiva.FED.20261215-110000.edf"));
-  EXPECT_TRUE(t.dialogs().MessageTexts().isEmpty());
+  // The cut run's page never reached its .FED: the box names what only the raw EEG kept.
+  EXPECT_EQ(t.dialogs().MessageTexts(),
+            QStringList{"Una seduta interrotta non ha registrato nel file vecchia.FED:\rpagina 1: 1 blocco"
+                        "\rL'EEG grezzo vecchia.FED.20261215-100000.edf li conserva, con i valori di feedback e la "
+                        "soglia di ogni blocco."});
 }
 
 }  // namespace
