@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <array>
 #include <cmath>
+#include <system_error>
+#include <utility>
 
 namespace velqor {
 
@@ -52,6 +55,74 @@ void DriveFeedbackSound(int16_t soundWanted, int16_t& soundPlaying, FeedbackSett
     device.Command("Play");
     soundPlaying = 1;
   }
+}
+
+namespace {
+
+std::string Upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
+  return s;
+}
+
+bool IsMelody(const std::string& upperName) {
+  return upperName.size() > 10 && upperName.rfind("MELODY", 0) == 0 &&
+         upperName.compare(upperName.size() - 4, 4, ".WAV") == 0;
+}
+
+// "FX3.WAV": a one-second variant.
+bool IsVariant(const std::string& upperName) {
+  return upperName.size() == 7 && std::string("FPV").find(upperName[0]) != std::string::npos && upperName[1] == 'X' &&
+         upperName[2] >= '1' && upperName[2] <= '7' && upperName.compare(3, 4, ".WAV") == 0;
+}
+
+}  // namespace
+
+std::vector<std::string> StandInSounds(const FeedbackSettings& settings, const std::filesystem::path& soundsFolder) {
+  std::vector<std::pair<std::string, std::string>> melodies, variants;  // upper-case name, path
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(soundsFolder, error)) {
+    const std::string name = Upper(entry.path().filename().string());
+    if (IsMelody(name)) melodies.emplace_back(name, entry.path().string());
+    if (IsVariant(name)) variants.emplace_back(name, entry.path().string());
+  }
+  std::sort(melodies.begin(), melodies.end());
+  // The chosen timbre's variants before the others'.
+  const std::string timbre = VariantFileName(settings.SoundFile, 1);
+  std::stable_sort(variants.begin(), variants.end());
+  std::stable_partition(variants.begin(), variants.end(),
+                        [&](const auto& v) { return !timbre.empty() && v.first[0] == timbre[0]; });
+  const bool variantsFirst = settings.SoundOneSecond != 0;
+  std::vector<std::string> paths;
+  for (const auto* group : variantsFirst ? std::array{&variants, &melodies} : std::array{&melodies, &variants})
+    for (const auto& named : *group) paths.push_back(named.second);
+  return paths;
+}
+
+std::string KeepFeedbackSoundHeard(int16_t soundWanted, bool resumed, int16_t& soundPlaying, FeedbackSettings& settings,
+                                   SoundDevice& device, const std::filesystem::path& soundsFolder,
+                                   const std::function<double()>& random) {
+  if (soundWanted == 0 || device.Playing() || device.OutputFailed()) return {};
+  if (resumed) {
+    settings.SoundLoaded = 0;
+    DriveFeedbackSound(soundWanted, soundPlaying, settings, device, soundsFolder, random);
+    if (device.Playing()) return {};
+  }
+  const std::string failed = device.FileName();
+  for (const std::string& path : StandInSounds(settings, soundsFolder)) {
+    if (path == failed) continue;
+    device.Command("Close");
+    device.SetFileName(path);
+    device.Command("Open");
+    if (!device.LastError().empty()) continue;  // this one cannot be opened either
+    device.Command("Play");
+    if (!device.Playing()) return {};  // opened, yet not heard: no other would be
+    soundPlaying = 1;
+    // A melody's stand-in is resumed as the melody would be; the one-second sounds try
+    // their own variant again at the next block.
+    settings.SoundLoaded = settings.SoundOneSecond != 0 ? 0 : 1;
+    return path;
+  }
+  return {};
 }
 
 void StopFeedbackSound(SoundDevice& device) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "analysis/feedback_protocol.h"
 #include "platform/sound_device.h"
@@ -24,6 +26,20 @@ std::string VariantFileName(const std::string& timbreFile, int digit);
 void DriveFeedbackSound(int16_t soundWanted, int16_t& soundPlaying, FeedbackSettings& settings,
                         SoundDevice& device, const std::filesystem::path& soundsFolder,
                         const std::function<double()>& random);
+
+// After a block's commands (or a sound's end) with the sound wanted: a sound that is not
+// heard is loaded afresh when the block `resumed` it (a melody or the CD left paused: it
+// failed to open, or another type's sound was left open), and failing that
+// replaced by the first of the sounds folder's other sounds that plays (the chosen
+// timbre's other variants first for the one-second sounds, the melodies first for the
+// others). Returns the file playing in its place, empty when the wanted one plays or
+// none can.
+std::string KeepFeedbackSoundHeard(int16_t soundWanted, bool resumed, int16_t& soundPlaying, FeedbackSettings& settings,
+                                   SoundDevice& device, const std::filesystem::path& soundsFolder,
+                                   const std::function<double()>& random);
+
+// The sounds to try in place of one that fails, in order, from the folder's files.
+std::vector<std::string> StandInSounds(const FeedbackSettings& settings, const std::filesystem::path& soundsFolder);
 
 // The end of an acquisition: "Stop", then "Close".
 void StopFeedbackSound(SoundDevice& device);

@@ -390,13 +390,35 @@ void Form4::closeEvent(QCloseEvent* event) {
 
 // The sound: the per-block commands and the control's completion notification.
 void Form4::DriveSound() {
+  restartsSinceBlock_ = 0;
+  const bool resumed = settings_.SoundLoaded != 0 && settings_.SoundOneSecond == 0;
+  collectingSoundErrors_ = true;
   DriveFeedbackSound(protocol_->SoundWanted, soundPlaying_, settings_, *sound_, services_.root.File("SOUNDS"),
                      random_);
+  KeepSoundHeard(resumed);
 }
 
-void Form4::StopSound() { StopFeedbackSound(*sound_); }
+void Form4::StopSound() {
+  StopFeedbackSound(*sound_);
+  ShowSoundState();
+}
 
-void Form4::MMControl1Done(int code) { FeedbackSoundDone(code, settings_); }
+void Form4::MMControl1Done(int code) {
+  FeedbackSoundDone(code, settings_);
+  // A sound that ends while it is still wanted starts again at once (a new variant, the
+  // melody from its start, the folder from its first track), not at the next block. A
+  // sound of almost no length is started again only a few times a block.
+  constexpr int kRestartsPerBlock = 20;
+  if (code == kSoundNotifySuccessful && soundPlaying_ != 0 && flags_.Running && session_.InRun() &&
+      restartsSinceBlock_ < kRestartsPerBlock) {
+    ++restartsSinceBlock_;
+    collectingSoundErrors_ = true;
+    DriveFeedbackSound(1, soundPlaying_, settings_, *sound_, services_.root.File("SOUNDS"), random_);
+    KeepSoundHeard(false);
+    return;
+  }
+  ShowSoundState();
+}
 
 void Form4::FinishBeforeExit() {
   if (session_.InRun()) {

@@ -91,9 +91,10 @@ class Form4 : public FormWindow {
   QScrollBar* HScroll1 = nullptr;
   // The protocols' option buttons in table order; Option1 to Option4 are the first four.
   std::array<QRadioButton*, kProtocolCount> protocolOptions_{};
-  // The loudness of the suite's own output (0-100 %) and the line that tells a sound failure.
+  // The loudness of the suite's own output (0-100 %), whether a sound is heard, and the
+  // line that tells a sound failure.
   QSlider* VolumeSlider = nullptr;
-  QLabel *VolumeLabel = nullptr, *SoundStatus = nullptr;
+  QLabel *VolumeLabel = nullptr, *SoundState = nullptr, *SoundStatus = nullptr;
   QPushButton *Startp1 = nullptr, *Registx = nullptr, *Biofeed = nullptr, *Stopxx1 = nullptr, *Annota1 = nullptr,
               *Printex = nullptr, *Command1 = nullptr, *Volumex = nullptr, *Notex = nullptr, *Openfil = nullptr,
               *Pavanti = nullptr, *Pdietro = nullptr, *Endxbut = nullptr;
@@ -184,6 +185,10 @@ class Form4 : public FormWindow {
   void ConnectSoundDevice();
   void NewSoundSession();
   void SoundFailed(const std::string& text);
+  // One block's sound (or a sound's end while it is still wanted): the commands, a sound
+  // that is not heard loaded again or stood in for, and what the window tells of it.
+  void KeepSoundHeard(bool resumed);
+  void ShowSoundState();
   // The raw EEG of the recorded pages (form4_raw.cpp): a recorded block with its values
   // and the events before it, a note, the run's end.
   void RawRecordedBlock(int t);
@@ -204,6 +209,11 @@ class Form4 : public FormWindow {
   int pageNumber_ = 1;
   int16_t soundPlaying_ = 0;
   bool soundFailureShown_ = false;  // one line a session
+  // While a block's sound commands run, the device's failures are kept here: they are
+  // told only when no sound could be played in the end.
+  bool collectingSoundErrors_ = false;
+  std::string blockSoundError_;
+  int restartsSinceBlock_ = 0;  // sounds started again at their end since the last block
   int16_t eegScale_ = 80;
   PageCursor pages_;
   int16_t noteIndex_ = 0;

@@ -1,8 +1,11 @@
 // The feedback window's own volume control and the line that tells why no sound is heard.
+#include <QApplication>
 #include <QLabel>
+#include <filesystem>
 #include <QSlider>
 
 #include "feedback/form4.h"
+#include "feedback/feedback_sound.h"
 #include "platform/dialogs.h"
 #include "platform/sound_device.h"
 #include "ui/services.h"
@@ -20,18 +23,24 @@ void Form4::CreateSoundControls() {
   VolumeSlider->setGeometry(UnitsRect(1005, 470, 183, 30));
   VolumeSlider->setRange(0, 100);
   VolumeSlider->setPageStep(10);
-  SoundStatus = new QLabel(this);
-  SoundStatus->setObjectName("SoundStatus");
-  // Between the volume and the EEG scale, in a small size: the whole text is in the box
-  // shown at the first failure and in the tip.
-  SoundStatus->setGeometry(UnitsRect(943, 491, 248, 28));
-  SoundStatus->setWordWrap(true);
-  QFont small = SoundStatus->font();
+  // Between the volume and the EEG scale, in a small size: whether a sound is heard, and
+  // below it why not (the whole text is in the box shown at the first failure and in the tip).
+  QFont small = font();
   small.setPixelSize(10);
   small.setBold(false);
+  SoundState = new QLabel(this);
+  SoundState->setObjectName("SoundState");
+  SoundState->setAccessibleName("Stato del suono");
+  SoundState->setGeometry(UnitsRect(943, 492, 248, 14));
+  SoundState->setFont(small);
+  SoundState->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  SoundStatus = new QLabel(this);
+  SoundStatus->setObjectName("SoundStatus");
+  SoundStatus->setGeometry(UnitsRect(943, 506, 248, 14));
   SoundStatus->setFont(small);
-  SoundStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  SoundStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   SoundStatus->setStyleSheet("color: rgb(128, 0, 0);");
+  ShowSoundState();
   connect(VolumeSlider, &QSlider::valueChanged, this, [this](int percent) {
     settings_.Volume = static_cast<int16_t>(percent);
     sound_->SetVolume(percent);
@@ -41,13 +50,45 @@ void Form4::CreateSoundControls() {
 void Form4::ConnectSoundDevice() {
   VolumeSlider->setValue(settings_.Volume);
   sound_->SetVolume(settings_.Volume);
-  sound_->onError = [this](const std::string& text) { SoundFailed(text); };
+  sound_->onError = [this](const std::string& text) {
+    if (!collectingSoundErrors_) return SoundFailed(text);
+    if (blockSoundError_.empty()) blockSoundError_ = text;
+  };
+  ShowSoundState();
+}
+
+void Form4::KeepSoundHeard(bool resumed) {
+  // After the commands the sound is wanted exactly when SoundPlaying is set.
+  const std::string standIn = KeepFeedbackSoundHeard(soundPlaying_, resumed, soundPlaying_, settings_, *sound_,
+                                                     services_.root.File("SOUNDS"), random_);
+  collectingSoundErrors_ = false;
+  const std::string failure = std::move(blockSoundError_);
+  blockSoundError_.clear();
+  if (!standIn.empty()) {
+    // Heard all the same: the line says what plays instead (first, the line being short),
+    // no box interrupts the session.
+    const QString line = "Suono sostituito da " +
+                         QString::fromStdString(std::filesystem::path(standIn).filename().string()) + ": " +
+                         QString::fromStdString(failure);
+    SoundStatus->setText(line);
+    SoundStatus->setToolTip(line);
+  } else if (!failure.empty() && !sound_->Playing()) {
+    SoundFailed(failure);
+  }
+  ShowSoundState();
+}
+
+void Form4::ShowSoundState() {
+  const bool heard = sound_ && sound_->Playing();
+  SoundState->setText(heard ? "Suono: in riproduzione" : "Suono: fermo");
+  SoundState->setStyleSheet(heard ? "color: rgb(0, 96, 0);" : "color: rgb(0, 0, 0);");
 }
 
 void Form4::NewSoundSession() {
   soundFailureShown_ = false;
   SoundStatus->clear();
   SoundStatus->setToolTip(QString());
+  ShowSoundState();
 }
 
 void Form4::SoundFailed(const std::string& text) {
@@ -60,8 +101,14 @@ void Form4::SoundFailed(const std::string& text) {
   if (services_.soundFailureBoxShown) return;
   services_.soundFailureBoxShown = true;
   // The box comes after the block's commands, never inside the device's own call.
+  // Over a dialog the user is answering (the settings' track chooser), not over this
+  // window: raising this window would hide the dialog behind it.
   QMetaObject::invokeMethod(
-      this, [this, line] { services_.dialogs->Message(this, line, MsgButtons::Ok, MsgIcon::Exclamation); },
+      this,
+      [this, line] {
+        QWidget* over = QApplication::activeModalWidget();
+        services_.dialogs->Message(over ? over : this, line, MsgButtons::Ok, MsgIcon::Exclamation);
+      },
       Qt::QueuedConnection);
 }
 

@@ -226,8 +226,10 @@ void Form5::Option3Click() {
                        "poi se parte in automatico il programma" + QChar('\r') +
                        "CDPlayer di Windows, occorre chiuderlo.";
   if (services_.dialogs->Message(this, text, MsgButtons::OkCancel, MsgIcon::None, "Musical CD") == MsgResult::Ok) {
-    ChooseSoundType(3);
+    // The folder first: while its chooser is open the sound chosen before goes on, and
+    // no failure of a CD not yet there comes over the chooser.
     ChooseCdFolder();
+    ChooseSoundType(3);
     return;
   }
   settings_.SoundCd = 0;

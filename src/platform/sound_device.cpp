@@ -56,6 +56,15 @@ class SampleStream {
     std::lock_guard<std::mutex> lock(mutex_);
     return playing_;
   }
+  // Playing and not yet past the sound's end.
+  bool Sounding() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return playing_ && sound_ && position_ < sound_->Frames();
+  }
+  bool Ended() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sound_ && position_ >= sound_->Frames();
+  }
   void Rewind() {
     std::lock_guard<std::mutex> lock(mutex_);
     position_ = 0;
@@ -178,7 +187,8 @@ MediaSoundDevice::MediaSoundDevice() : output_(std::make_unique<Output>()) {
   output_->stream.onEnd = [this](uint64_t generation) {
     Output& o = *output_;
     if (generation != o.stream.Generation()) return;  // another sound was set meanwhile
-    if (o.track + 1 < o.tracks.size()) {  // the next track of a disc or folder
+    // The next track of a disc or folder; one that cannot be read is passed over.
+    while (o.track + 1 < o.tracks.size()) {
       ++o.track;
       std::string why;
       auto next = std::make_shared<WaveSound>();
@@ -197,6 +207,24 @@ MediaSoundDevice::~MediaSoundDevice() = default;
 
 void MediaSoundDevice::SetVolume(int percent) {
   output_->stream.SetVolume(std::clamp(percent, 0, 100));
+}
+
+bool MediaSoundDevice::Playing() const {
+  const Output& o = *output_;
+  return !openFile_.empty() && o.state == Output::State::Running && !o.out->Lost() && output_->stream.Sounding();
+}
+
+bool MediaSoundDevice::LoadTrack(size_t index) {
+  Output& o = *output_;
+  auto sound = std::make_shared<WaveSound>();
+  std::string why;
+  if (!ReadWaveFile(o.tracks[index], sound.get(), &why)) {
+    ReportError(o.tracks[index] + ": " + why);
+    return false;
+  }
+  o.track = index;
+  o.stream.SetSound(sound);
+  return true;
 }
 
 void MediaSoundDevice::ReportError(const std::string& text) {
@@ -219,11 +247,7 @@ void MediaSoundDevice::Open() {
   } else {
     o.tracks = {fileName_};
   }
-  auto sound = std::make_shared<WaveSound>();
-  std::string why;
-  if (!ReadWaveFile(o.tracks.front(), sound.get(), &why)) return ReportError(o.tracks.front() + ": " + why);
-  o.track = 0;
-  o.stream.SetSound(sound);
+  if (!LoadTrack(0)) return;
   openFile_ = fileName_;
 }
 
@@ -233,8 +257,16 @@ void MediaSoundDevice::Play() {
     if (error_.empty()) ReportError("nessun suono aperto");
     return;
   }
+  // A sound played to its end plays again from its start: "Play" is never silent.
+  if (o.stream.Ended()) {
+    if (o.track == 0)
+      o.stream.Rewind();
+    else if (!LoadTrack(0))
+      return;
+  }
   const std::string why = o.Run();
-  if (!why.empty()) return ReportError(why);
+  outputFailed_ = !why.empty();
+  if (outputFailed_) return ReportError(why);
   o.stream.SetPlaying(true);
 }
 

@@ -6,6 +6,7 @@
 // the failure is kept in LastError() and told once through onError.
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,11 @@ class SoundDevice {
   virtual std::string LastError() const = 0;
   // The loudness of the suite's own output, 0 to 100 %.
   virtual void SetVolume(int percent) = 0;
+  // A sound is being played out at the moment: open, playing, not yet at its end, and
+  // an output there to take it.
+  virtual bool Playing() const = 0;
+  // The last "Play" found no output to play through (no other sound would be heard either).
+  virtual bool OutputFailed() const = 0;
 
   // The completion notification, with its code.
   std::function<void(int code)> onDone;
@@ -45,7 +51,8 @@ class SoundDevice {
 // it, or a folder chosen by the user) one after the other, through the suite's own
 // audio output. The output keeps running between sounds that follow each other, so
 // one sound starts where the last ends without a gap; a paused sound resumes where it
-// stopped.
+// stopped; "Play" on a sound that has played to its end starts it again from its start
+// (a folder from its first track).
 class MediaSoundDevice : public SoundDevice {
  public:
   MediaSoundDevice();
@@ -55,19 +62,24 @@ class MediaSoundDevice : public SoundDevice {
   void Command(const std::string& word) override;
   std::string LastError() const override { return error_; }
   void SetVolume(int percent) override;
+  bool Playing() const override;
+  bool OutputFailed() const override { return outputFailed_; }
   // The file (or folder) open at the moment (empty when closed).
   std::string OpenFile() const { return openFile_; }
 
  private:
   void Open();
   void Play();
+  bool LoadTrack(size_t index);
   void ReportError(const std::string& text);
   struct Output;
   std::unique_ptr<Output> output_;
   std::string fileName_, openFile_, error_;
+  bool outputFailed_ = false;
 };
 
-// For tests: records every command with the file name set at the time.
+// For tests: records every command with the file name set at the time, and plays in
+// name only: "Play" after an "Open" of a name not in `unplayable` counts as playing.
 class RecordingSoundDevice : public SoundDevice {
  public:
   struct Entry {
@@ -76,19 +88,42 @@ class RecordingSoundDevice : public SoundDevice {
   };
   std::vector<Entry> log;
   int volume = 100;
+  std::set<std::string> unplayable;
 
   void SetFileName(const std::string& path) override { fileName_ = path; }
   std::string FileName() const override { return fileName_; }
-  void Command(const std::string& word) override { log.push_back({fileName_, word}); }
-  std::string LastError() const override { return {}; }
+  void Command(const std::string& word) override {
+    log.push_back({fileName_, word});
+    if (word == "Open" && !open_) {
+      error_.clear();
+      open_ = !unplayable.count(fileName_);
+      if (!open_) {
+        error_ = "file mancante: " + fileName_;
+        Fail(error_);
+      }
+    } else if (word == "Play") {
+      playing_ = open_;
+    } else if (word == "Pause" || word == "Stop") {
+      playing_ = false;
+    } else if (word == "Close") {
+      playing_ = open_ = false;
+    }
+  }
+  std::string LastError() const override { return error_; }
   void SetVolume(int percent) override { volume = percent; }
-  // The device reports a completed command.
-  void EmitDone(int code = kSoundNotifySuccessful) { Notify(code); }
+  bool Playing() const override { return playing_; }
+  bool OutputFailed() const override { return false; }
+  // The device reports a completed command (a sound played to its end when successful).
+  void EmitDone(int code = kSoundNotifySuccessful) {
+    if (code == kSoundNotifySuccessful) playing_ = false;
+    Notify(code);
+  }
   // The device reports a failure.
   void EmitError(const std::string& text) { Fail(text); }
 
  private:
-  std::string fileName_;
+  std::string fileName_, error_;
+  bool open_ = false, playing_ = false;
 };
 
 }  // namespace velqor

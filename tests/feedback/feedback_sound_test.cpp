@@ -1,6 +1,9 @@
 #include "feedback/feedback_sound.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
 
 namespace velqor {
 namespace {
@@ -88,6 +91,80 @@ TEST(FeedbackSound, CdOpensWithAnEmptyNameAndStopCloses) {
   EXPECT_EQ(d.device.log, (Log{{"", "Close"}, {"", "Open"}, {"", "Play"}, {"", "Stop"}, {"", "Close"}}));
   EXPECT_EQ(d.playing, 1);  // left as it was
   EXPECT_EQ(d.settings.SoundLoaded, 1);
+}
+
+// A folder with the installed kinds of sound files (their contents do not matter here).
+struct SoundsFolder {
+  std::filesystem::path path = std::filesystem::temp_directory_path() / ("velqor-sounds-" + std::to_string(::getpid()));
+  explicit SoundsFolder(const std::vector<std::string>& names) {
+    std::filesystem::create_directories(path);
+    for (const std::string& name : names) std::ofstream(path / name) << "x";
+  }
+  ~SoundsFolder() { std::filesystem::remove_all(path); }
+  std::string In(const std::string& name) const { return (path / name).string(); }
+};
+
+TEST(FeedbackSound, StandInsAreTheFolderSoundsOfTheSameKindFirst) {
+  const SoundsFolder f({"melody2.wav", "MELODY1.WAV", "PX1.WAV", "FX2.WAV", "FX1.WAV", "FLUTES.WAV", "NOTE.TXT", "PX8.WAV"});
+  FeedbackSettings one;
+  one.SoundOneSecond = kFlagSet;
+  one.SoundMelody = 0;
+  one.SoundFile = "pianos.wav";
+  EXPECT_EQ(StandInSounds(one, f.path), (std::vector<std::string>{f.In("PX1.WAV"), f.In("FX1.WAV"), f.In("FX2.WAV"),
+                                                                  f.In("MELODY1.WAV"), f.In("melody2.wav")}));
+  FeedbackSettings melody;  // the protocols' default: the melody
+  EXPECT_EQ(StandInSounds(melody, f.path), (std::vector<std::string>{f.In("MELODY1.WAV"), f.In("melody2.wav"),
+                                                                     f.In("FX1.WAV"), f.In("FX2.WAV"), f.In("PX1.WAV")}));
+  EXPECT_TRUE(StandInSounds(melody, f.path / "none").empty());
+}
+
+TEST(FeedbackSound, ASoundNotHeardIsLoadedAgainOrStoodInFor) {
+  const SoundsFolder f({"MELODY1.WAV", "MELODY2.WAV", "FX1.WAV"});
+  auto keep = [&](Drive& d, bool resumed) {
+    return KeepFeedbackSoundHeard(d.playing, resumed, d.playing, d.settings, d.device, f.path, [] { return 0.0; });
+  };
+  {  // A melody to resume whose device holds nothing (the CD's empty name failed): loaded.
+    Drive d("cd", "MELODY1.WAV");
+    d.device.unplayable = {""};
+    d.Block(1);
+    d.settings.SoundCd = 0;
+    d.settings.SoundMelody = kFlagSet;
+    d.device.log.clear();
+    d.Block(1);
+    EXPECT_FALSE(d.device.Playing());
+    EXPECT_EQ(keep(d, true), "");
+    EXPECT_TRUE(d.device.Playing());
+    EXPECT_EQ(d.device.log.back(), (RecordingSoundDevice::Entry{f.In("MELODY1.WAV"), "Play"}));
+    EXPECT_EQ(d.settings.SoundLoaded, 1);
+  }
+  {  // A missing melody: the next one plays and is resumed as the melody would be.
+    Drive d("melody", "MELODY1.WAV");
+    d.device.unplayable = {f.In("MELODY1.WAV")};
+    DriveFeedbackSound(1, d.playing, d.settings, d.device, f.path, [] { return 0.0; });
+    EXPECT_EQ(keep(d, false), f.In("MELODY2.WAV"));
+    EXPECT_TRUE(d.device.Playing());
+    EXPECT_EQ(d.settings.SoundLoaded, 1);
+  }
+  {  // Missing variants: the first other one that plays; none at all: nothing, silent.
+    Drive d("one", "PIANOS.WAV");
+    d.device.unplayable = {f.In("PX1.WAV"), f.In("MELODY1.WAV")};
+    DriveFeedbackSound(1, d.playing, d.settings, d.device, f.path, [] { return 0.0; });
+    EXPECT_EQ(keep(d, false), f.In("FX1.WAV"));
+    EXPECT_EQ(d.settings.SoundLoaded, 0);
+    d.device.unplayable.insert({f.In("FX1.WAV"), f.In("MELODY2.WAV")});
+    DriveFeedbackSound(1, d.playing, d.settings, d.device, f.path, [] { return 0.0; });
+    EXPECT_EQ(keep(d, false), "");
+    EXPECT_FALSE(d.device.Playing());
+  }
+  {  // Not wanted, or heard already: nothing is done.
+    Drive d("melody", "MELODY1.WAV");
+    DriveFeedbackSound(1, d.playing, d.settings, d.device, f.path, [] { return 0.0; });
+    const size_t commands = d.device.log.size();
+    EXPECT_EQ(keep(d, false), "");
+    int16_t notWanted = 0;
+    KeepFeedbackSoundHeard(0, true, notWanted, d.settings, d.device, f.path, [] { return 0.0; });
+    EXPECT_EQ(d.device.log.size(), commands);
+  }
 }
 
 }  // namespace

@@ -221,8 +221,14 @@ TEST_F(Form4Test, SessionDrivesTheSoundRecordsAndReadsBack) {
     EXPECT_EQ(sound.log[1], (RecordingSoundDevice::Entry{Sounds("MELODY1.WAV"), "Open"}));
   }
   EXPECT_EQ(settings.SoundLoaded, 1);
-  sound.EmitDone();  // the melody has played to its end
-  EXPECT_EQ(settings.SoundLoaded, 0);
+  // The melody has played to its end while still wanted: it starts again at once from its
+  // start, not at the next block.
+  const size_t atEnd = sound.log.size();
+  sound.EmitDone();
+  EXPECT_EQ(Log(sound.log.begin() + atEnd, sound.log.end()),
+            (Log{{Sounds("MELODY1.WAV"), "Close"}, {Sounds("MELODY1.WAV"), "Open"}, {Sounds("MELODY1.WAV"), "Play"}}));
+  EXPECT_EQ(settings.SoundLoaded, 1);
+  EXPECT_EQ(form->SoundState->text(), "Suono: in riproduzione");
   EXPECT_TRUE(form->Picture(3)->PrintedAt("Valori numerici max", 5, 15));
   EXPECT_TRUE(form->Picture(7)->PrintedAt(" Disturbo a 50 Hz ", 40, 4));
 
