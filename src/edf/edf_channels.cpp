@@ -181,6 +181,67 @@ bool ChooseSignals(const EdfFile& hdr, const std::string& path, const std::strin
   return false;
 }
 
+// A stretch of records back to back: all of an EDF+C, one segment of an EDF+D.
+struct Segment {
+  long long first = 0, records = 0, start = 0;  // start in ticks
+  double importedAt = 0, importedSeconds = 0;   // where it goes, and how much of it
+};
+
+std::vector<Segment> SegmentsOf(const EdfFile& f) {
+  std::vector<Segment> segments;
+  for (long long r = 0; r < f.records; ++r) {
+    Segment* last = segments.empty() ? nullptr : &segments.back();
+    if (last && f.RecordStart(r) == last->start + last->records * f.recordTicks) {
+      ++last->records;
+      continue;
+    }
+    segments.push_back({r, 1, f.RecordStart(r)});
+  }
+  return segments;
+}
+
+// The signal's samples, segment by segment at the instrument's rate; with more than one
+// segment each keeps its whole analysis blocks, so no block spans a gap.
+std::vector<double> ChannelOf(const EdfSignal& p, double rate, double unit,
+                              std::vector<Segment>& segments) {
+  if (segments.size() == 1) {
+    std::vector<double> raw(p.digital.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = p.Physical(p.digital[i]);
+    return AtInstrumentRate(raw, rate, unit);
+  }
+  const std::size_t block = static_cast<std::size_t>(instrument::kAnalysisFileSecondsPerBlock * kRate);
+  std::vector<double> out;
+  for (Segment& s : segments) {
+    std::vector<double> raw;
+    for (long long i = s.first * p.samplesPerRecord; i < (s.first + s.records) * p.samplesPerRecord; ++i)
+      raw.push_back(p.Physical(p.digital[static_cast<std::size_t>(i)]));
+    std::vector<double> at = raw.size() >= 2 ? AtInstrumentRate(raw, rate, unit) : std::vector<double>();
+    at.resize(at.size() / block * block);
+    s.importedAt = static_cast<double>(out.size()) / kRate;
+    s.importedSeconds = static_cast<double>(at.size()) / kRate;
+    out.insert(out.end(), at.begin(), at.end());
+  }
+  return out;
+}
+
+// A note's onset on the imported time: within its segment, or at the start of the next
+// one when it falls in a gap.
+double ImportedOnset(const EdfFile& f, const std::vector<Segment>& segments, long long onset) {
+  if (segments.size() == 1) return static_cast<double>(onset) / kEdfTicksPerSecond;
+  for (const Segment& s : segments) {
+    if (onset < s.start) return s.importedAt;
+    const double into = static_cast<double>(onset - s.start) / kEdfTicksPerSecond;
+    if (onset < s.start + s.records * f.recordTicks) return s.importedAt + std::min(into, s.importedSeconds);
+  }
+  return segments.back().importedAt + segments.back().importedSeconds;
+}
+
+std::string GapNote(double seconds) {
+  char text[64];
+  std::snprintf(text, sizeof text, "Interruzione della registrazione di %g s", seconds);
+  return text;
+}
+
 }  // namespace
 
 bool ReadEdfChannels(const std::string& path, const std::string& channels, double gain, EdfChannels& out,
@@ -192,6 +253,7 @@ bool ReadEdfChannels(const std::string& path, const std::string& channels, doubl
 
   int sig[2] = {-1, -1};
   if (!ChooseSignals(hdr, path, channels, sig, *error)) return false;
+  std::vector<Segment> segments = SegmentsOf(hdr);
   for (int c = 0; c < 2; ++c) {
     const EdfSignal& p = hdr.dataSignals[sig[c]];
     out.labels[c] = Trimmed(p.label);
@@ -200,9 +262,7 @@ bool ReadEdfChannels(const std::string& path, const std::string& channels, doubl
       *error = "empty signal in " + path;
       return false;
     }
-    std::vector<double> raw(p.digital.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = p.Physical(p.digital[i]);
-    out.ch[c] = AtInstrumentRate(raw, rate, MicrovoltsPerUnit(p.unit) * gain);
+    out.ch[c] = ChannelOf(p, rate, MicrovoltsPerUnit(p.unit) * gain, segments);
   }
   out.sourceRate = SignalRate(hdr, sig[0]);
   const std::size_t len = std::min(out.ch[0].size(), out.ch[1].size());
@@ -218,7 +278,15 @@ bool ReadEdfChannels(const std::string& path, const std::string& channels, doubl
   out.month = hdr.month;
   out.year = hdr.year;
   // Notes an earlier version wrote as pieces are whole again.
-  for (const EdfNote& n : JoinedNotes(hdr.notes)) out.annotations.push_back({static_cast<double>(n.onset) / kEdfTicksPerSecond, n.text});
+  for (const EdfNote& n : JoinedNotes(hdr.notes)) out.annotations.push_back({ImportedOnset(hdr, segments, n.onset), n.text});
+  // An EDF+D's gaps as notes where the next segment begins, among the others in time.
+  if (segments.size() == 1) return true;
+  for (std::size_t s = 1; s < segments.size(); ++s) {
+    const long long end = segments[s - 1].start + segments[s - 1].records * hdr.recordTicks;
+    out.annotations.push_back({segments[s].importedAt, GapNote(static_cast<double>(segments[s].start - end) / kEdfTicksPerSecond)});
+  }
+  std::stable_sort(out.annotations.begin(), out.annotations.end(),
+                   [](const EdfAnnotation& a, const EdfAnnotation& b) { return a.onsetSeconds < b.onsetSeconds; });
   return true;
 }
 

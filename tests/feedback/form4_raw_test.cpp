@@ -12,6 +12,7 @@
 #include "common/file_io.h"
 #include "edf/raw_journal.h"
 #include "edf_reading.h"
+#include "mne_reading.h"
 #include "file_size_limit.h"
 #include "feedback/form4.h"
 #include "platform/sound_device.h"
@@ -149,6 +150,7 @@ TEST_F(Form4RawTest, ARecordedPageKeepsTheServedBytesTheValuesAndTheEvents) {
   EXPECT_EQ(r.annotations.back().onsetSeconds, static_cast<double>(noteBlock)) << "the note on the block it was begun at";
   // The page's wall-clock time is the file's start, to the millisecond.
   EXPECT_NEAR(testing::PageClockSeconds(texts[1]), testing::StartClockSeconds(r), 0.1);
+  testing::ExpectMneReadsAsEdflib(edf[0].string(), r);
   EXPECT_TRUE(t.dialogs().MessageTexts().isEmpty()) << t.dialogs().MessageTexts().join(" | ").toStdString();
 }
 

@@ -12,6 +12,7 @@
 #include "common/file_io.h"
 #include "device/installation_record.h"
 #include "edf_reading.h"
+#include "mne_reading.h"
 #include "longrec/form9.h"
 #include "sim_fixture.h"
 
@@ -141,6 +142,7 @@ TEST_F(Form9RawTest, RecordedTicksKeepTheServedBytesAndTheCybTrendValues) {
   ASSERT_FALSE(after.annotations.empty());
   EXPECT_EQ(after.annotations[0].onsetSeconds, 0.0);
   EXPECT_EQ(after.annotations[0].text, "Recording on");
+  for (std::size_t k = 0; k < edf.size(); ++k) testing::ExpectMneReadsAsEdflib(edf[k].string(), testing::ReadEdf(edf[k].string()));
   EXPECT_EQ(page->notes.size(), 1u);
   EXPECT_EQ(got[2].first, 2.0 * (page->notes.at(0).record - 1)) << "the note precedes its record's block";
   EXPECT_TRUE(t.dialogs().MessageTexts().isEmpty()) << t.dialogs().MessageTexts().join(" | ").toStdString();

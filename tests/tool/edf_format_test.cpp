@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "edf/edf_annotations.h"
+#include "edf/edf_channels.h"
 #include "edf/edf_read.h"
 #include "edf/edf_write.h"
 #include "shell_command.h"
@@ -318,6 +319,42 @@ TEST_F(EdfFormatTest, DamagedFilesAreRefusedWithTheirReasonOrGiveTheirWholeRecor
       EXPECT_EQ(f.dataSignals[0].digital.size(), static_cast<std::size_t>(c.records * 256));
     }
   }
+}
+
+// An EDF+D imported segment by segment: each segment's whole 2 s blocks, its notes on
+// the imported time (one in a gap at the next segment's start), the gaps as notes.
+TEST_F(EdfFormatTest, AnEdfPlusDIsImportedSegmentBySegmentWithItsGapsAsNotes) {
+  EdfFile f;
+  f.discontinuous = true;
+  f.year = 2026, f.month = 1, f.day = 2;
+  f.records = 10;
+  // Records of 1 s: 0-4 from 0 s (two whole blocks), 5-8 from 20 s (two), 9 at 30 s (none).
+  f.recordStarts = {0, 1, 2, 3, 4, 20, 21, 22, 23, 30};
+  for (long long& t : f.recordStarts) t *= kEdfTicksPerSecond;
+  for (const char* label : {"Fp1", "Fp2"}) {
+    EdfSignal s;
+    s.label = label, s.unit = "uV", s.samplesPerRecord = 256;
+    s.digitalMin = -32768, s.digitalMax = 32767, s.physicalMin = -3276.8, s.physicalMax = 3276.7;
+    for (int i = 0; i < 10 * 256; ++i) s.digital.push_back((i * 37) % 2000 - 1000);
+    f.dataSignals.push_back(std::move(s));
+  }
+  const std::pair<double, const char*> notes[] = {{1, "a"}, {4.5, "b"}, {10, "c"}, {21, "d"}, {30.5, "e"}};
+  for (const auto& [at, text] : notes) f.notes.push_back({EdfTicksOfSeconds(at), -1, text});
+  ASSERT_TRUE(WriteEdf(Path("d.edf"), f));
+  EdfChannels in;
+  std::string error;
+  ASSERT_TRUE(ReadEdfChannels(Path("d.edf"), "", 1.0, in, &error)) << error;
+  EXPECT_EQ(in.ch[0].size(), 8u * 128u) << "four whole blocks";
+  std::vector<std::pair<double, std::string>> got;
+  for (const EdfAnnotation& a : in.annotations) got.emplace_back(a.onsetSeconds, a.text);
+  EXPECT_EQ(got, (std::vector<std::pair<double, std::string>>{
+                     {1, "a"},
+                     {4, "b"},
+                     {4, "c"},
+                     {4, "Interruzione della registrazione di 15 s"},
+                     {5, "d"},
+                     {8, "e"},
+                     {8, "Interruzione della registrazione di 6 s"}}));
 }
 
 TEST(EdfAnnotationsTest, PiecesOfAnEarlierVersionAreJoinedAndNothingElse) {
