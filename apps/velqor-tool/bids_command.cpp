@@ -1,6 +1,7 @@
 // velqor-tool bids OUTDIR FILE|FOLDER...: recordings and raw EEG files as an EEG-BIDS
 // dataset without names, the names kept in a table beside it.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -10,13 +11,18 @@
 #include <tuple>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "bids_edf.h"
 #include "bids_folder.h"
 #include "bids_inputs.h"
+#include "bids_interrupt.h"
 #include "bids_sidecars.h"
 #include "bids_subjects.h"
 #include "commands.h"
 #include "common/instrument.h"
+#include "common/one_line_text.h"
 #include "json_writer.h"
 #include "recording_edf.h"
 #include "tool_files.h"
@@ -116,14 +122,25 @@ FileResult WriteDataset(DatasetFolder& dataset, const std::vector<PlannedFile>& 
   return r;
 }
 
-// The names beside the dataset: who each label is and which files were theirs.
+// The names beside the dataset: who each label is and which files were theirs. A name or
+// a path may hold any character: tabs, line ends and other controls are escaped, so that
+// each row stays one row of four cells and nothing in it acts on a terminal.
 std::string MappingTsv(const std::vector<PlannedFile>& files, const SubjectLabels& labels) {
   std::map<std::string, std::string> nameOf;
-  for (const auto& [label, name] : labels.Labelled()) nameOf["sub-" + label] = Latin1ToUtf8(name);
+  for (const auto& [label, name] : labels.Labelled()) nameOf["sub-" + label] = OneLineText(SubjectNameUtf8(name));
   std::string tsv = "participant_id\tname\tsource\tdataset_file\n";
   for (const PlannedFile& f : files)
-    tsv += f.id + "\t" + nameOf[f.id] + "\t" + f.in.path + "\t" + f.folder + "/" + f.base + "_eeg.edf\n";
+    tsv += f.id + "\t" + nameOf[f.id] + "\t" + OneLineText(f.in.path) + "\t" + f.folder + "/" + f.base + "_eeg.edf\n";
   return tsv;
+}
+
+// The names' table is for its owner alone, as the dataset's folder is: made 0600 before
+// anything is written into it.
+FileResult WriteOwnerOnly(const std::string& path, const std::string& text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return FailureWithCode("cannot create " + path, errno);
+  ::close(fd);
+  return WriteWholeFile(path, text);
 }
 
 std::string Summary(const std::string& outdir, const std::string& mapping, const std::vector<PlannedFile>& files,
@@ -136,6 +153,29 @@ std::string Summary(const std::string& outdir, const std::string& mapping, const
   j.Key("sessions").Whole(static_cast<int64_t>(sessions.size()));
   j.Key("files").Whole(static_cast<int64_t>(files.size()));
   return j.EndObject().TakeLine();
+}
+
+// The dataset and the names' table beside it, both or neither.
+int MakeDataset(const std::string& outdir, const std::string& mapping, const std::vector<PlannedFile>& files,
+                const SubjectLabels& labels, std::string& error) {
+  DatasetFolder dataset(outdir);
+  std::string warning;
+  if (const FileResult r = WriteDataset(dataset, files, labels, warning); !r) {
+    error = outdir + ": the dataset cannot be written: " + r.error;
+    return kExitNotWritten;
+  }
+  if (const int status = WriteBeside(mapping, error,
+                                     [&](const std::string& temp) { return WriteOwnerOnly(temp, MappingTsv(files, labels)); });
+      status != kExitOk)
+    return status;
+  if (const FileResult r = dataset.PutInPlace(); !r) {
+    std::error_code ec;
+    if (!dataset.Placed()) fs::remove(mapping, ec);
+    error = r.error;
+    return kExitNotWritten;
+  }
+  error = warning;
+  return kExitOk;
 }
 
 }  // namespace
@@ -171,21 +211,13 @@ int RunBids(const std::vector<std::string>& args, std::string& out, std::string&
   const SubjectLabels labels(names);
   const std::vector<PlannedFile> files = Plan(inputs, labels);
 
-  DatasetFolder dataset(outdir);
-  std::string warning;
-  if (const FileResult r = WriteDataset(dataset, files, labels, warning); !r) {
-    error = outdir + ": the dataset cannot be written: " + r.error;
-    return kExitNotWritten;
+  BidsInterrupt interrupt;
+  if (const int status = MakeDataset(outdir, mapping, files, labels, error); status != kExitOk) {
+    // Whatever was made is gone by now; the signal ends the tool as it would have.
+    BidsInterrupt::EndIfNoted();
+    return status;
   }
-  if (const int status = WriteBeside(mapping, MappingTsv(files, labels), error); status != kExitOk) return status;
-  if (const FileResult r = dataset.PutInPlace(); !r) {
-    std::error_code ec;
-    if (!dataset.Placed()) fs::remove(mapping, ec);
-    error = r.error;
-    return kExitNotWritten;
-  }
-  out = Summary(outdir, mapping, files, labels);
-  error = warning;
+  out = Summary(outdir, mapping, files, labels);  // a signal after the dataset was in place came too late to stop it
   return kExitOk;
 }
 

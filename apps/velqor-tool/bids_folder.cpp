@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "bids_interrupt.h"
+
 namespace velqor {
 namespace fs = std::filesystem;
 
@@ -17,6 +19,8 @@ fs::path FolderOf(const fs::path& path) {
 }
 
 FileResult Failure(const std::string& what, int code) { return FailureWithCode(what, code != 0 ? code : EIO); }
+
+FileResult Interrupted() { return FailureWithCode("interrupted by a signal", EINTR); }
 
 }  // namespace
 
@@ -39,6 +43,7 @@ DatasetFolder::~DatasetFolder() {
 }
 
 FileResult DatasetFolder::Create() {
+  if (BidsInterrupt::Noted()) return Interrupted();
   // Beside its place, so that the rename stays on one disk; hidden while it is built.
   std::string pattern = (FolderOf(place_) / ("." + place_.filename().string() + ".part-XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -64,6 +69,7 @@ FileResult DatasetFolder::WriteText(const std::string& relative, const std::stri
 
 FileResult DatasetFolder::WriteWith(const std::string& relative,
                                     const std::function<FileResult(const std::string&)>& write) {
+  if (BidsInterrupt::Noted()) return Interrupted();
   const fs::path path = temp_ / relative;
   if (FileResult r = MakeFolderFor(path); !r) return r;
   if (FileResult r = write(path.string()); !r) return r;
@@ -72,6 +78,7 @@ FileResult DatasetFolder::WriteWith(const std::string& relative,
 }
 
 FileResult DatasetFolder::PutInPlace() {
+  if (BidsInterrupt::Noted()) return Interrupted();
   for (const fs::path& f : folders_)
     if (const int code = SyncFolder(f)) return Failure(f.string() + ": cannot be synced", code);
   // rename() takes the place of an empty folder and of nothing else: a file or a folder

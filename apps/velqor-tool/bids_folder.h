@@ -1,6 +1,8 @@
 #pragma once
 // A dataset built whole or not at all: in a temporary folder beside its place, every file
 // synced, then given its name with one rename. The place must be free or an empty folder.
+// Once an ending signal is noted (BidsInterrupt), every step fails and the temporary
+// folder goes with the object.
 #include <filesystem>
 #include <functional>
 #include <set>

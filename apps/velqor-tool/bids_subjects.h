@@ -7,29 +7,42 @@
 
 namespace velqor {
 
-// The form in which two names are the same subject: letter case and accents ignored
-// (an EDF header holds only plain ASCII, so "Niccolò" comes back as "Niccolo"), '_' as
-// a blank (EDF writes blanks in names so), blanks trimmed and runs of them as one.
-// name: Latin-1.
-std::string SubjectKey(const std::string& latin1Name);
+// A subject's name as its file holds it, in Unicode (UTF-8): the bytes read as UTF-8 when
+// they are that (an EDF header written elsewhere), otherwise as Windows-1252 (the
+// session files, the suite's EDF headers).
+std::string SubjectNameUtf8(const std::string& name);
+
+// The form in which two names are the same subject: letter case and accents ignored in
+// any script (an EDF header holds only plain ASCII, so "Niccolò" comes back as "Niccolo"),
+// '_' as a blank (EDF writes blanks in names so), blanks trimmed and runs of them as one,
+// and '?' (a letter the session file's code page lacks: "Łukasz" is kept as "?ukasz") or
+// '.' (such a letter in an EDF header) as an unknown letter. name: as the file holds it.
+std::string SubjectKey(const std::string& name);
 
 class SubjectLabels {
  public:
-  // Every name of the dataset (Latin-1), in any order and with repeats.
-  explicit SubjectLabels(const std::vector<std::string>& latin1Names);
+  // Every name of the dataset (as the files hold them), in any order and with repeats.
+  explicit SubjectLabels(const std::vector<std::string>& names);
   // "01", "02"... in the order of the sorted keys; at least two digits.
-  std::string Label(const std::string& latin1Name) const;
+  std::string Label(const std::string& name) const;
   // "sub-01".
-  std::string Id(const std::string& latin1Name) const { return "sub-" + Label(latin1Name); }
-  // Each label with the first form of its name met (Latin-1), in label order.
+  std::string Id(const std::string& name) const { return "sub-" + Label(name); }
+  // Each label with the first form of its name met (as the file holds it), in label order.
   const std::vector<std::pair<std::string, std::string>>& Labelled() const { return labelled_; }
-  // The UTF-8 text with every subject's name (as SubjectKey compares) replaced by that
-  // subject's identifier.
+  // The UTF-8 text with every subject's name replaced by that subject's identifier: the
+  // whole name, each of its parts of 3 letters or more alone, and parts one after the
+  // other in any order (blanks or commas between) as one identifier; compared as
+  // SubjectKey compares, composed or decomposed accents alike, wherever they stand.
   std::string WithoutNames(const std::string& utf8) const;
 
  private:
+  struct Pattern {
+    std::u32string codes;  // folded; ' ' for blanks, kUnknownLetter for a letter unknown
+    std::string label;
+  };
   std::map<std::string, std::string> labelOfKey_;
   std::vector<std::pair<std::string, std::string>> labelled_;
+  std::vector<Pattern> patterns_;  // every subject's whole name and parts
 };
 
 }  // namespace velqor

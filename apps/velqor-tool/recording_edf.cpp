@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/instrument.h"
+#include "common/text_encoding.h"
 #include "tool_files.h"
 
 namespace velqor {
@@ -45,7 +46,7 @@ bool ReadRecordingForEdf(const std::string& in, double uvPerStep, RecordingForEd
   for (const RecordingNote& n : header.notes)
     e.annotations.push_back({static_cast<double>(std::max<int64_t>(n.block - 1, 0)) *
                                  instrument::kAnalysisFileSecondsPerBlock,
-                             Latin1ToUtf8(n.text)});
+                             Utf8FromCp1252(n.text)});
   if (reader.ReadFailed()) out.damage = reader.Error();
   return true;
 }

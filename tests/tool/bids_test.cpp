@@ -2,10 +2,16 @@
 // recording's, checked by the BIDS validator and by MNE, and searched for the names.
 #include <edflib.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "common/item_file.h"
@@ -24,11 +30,11 @@ const char kAccented[] = "Niccol\xf2 Rossi";  // Latin-1
 const char kAccentedUtf8[] = "Niccol\xc3\xb2 Rossi";
 const char kPlain[] = "Anna Bianchi";
 
-std::string RecordingFile() {
+// A recording of three blocks; notes (Windows-1252) on blocks 1, 2...
+std::string RecordingFileOf(const char* subject, const std::vector<std::string>& notes) {
   ItemWriter w;
-  w.Text(kAccented).Text("15/12/2026 V4").Text("2canali-128Hz").Whole(2).EndLine();
-  w.Whole(1).Text("Nota: ").EndLine();
-  w.Whole(2).Text("ANNA BIANCHI accanto").EndLine();
+  w.Text(subject).Text("15/12/2026 V4").Text("2canali-128Hz").Whole(static_cast<int64_t>(notes.size())).EndLine();
+  for (size_t n = 0; n < notes.size(); ++n) w.Whole(static_cast<int64_t>(n + 1)).Text(notes[n]).EndLine();
   std::string text = w.Take();
   for (int b = 1; b <= 3; ++b)
     for (int c = 1; c <= 2; ++c) {
@@ -38,6 +44,8 @@ std::string RecordingFile() {
     }
   return text;
 }
+
+std::string RecordingFile() { return RecordingFileOf(kAccented, {"Nota: ", "ANNA BIANCHI accanto"}); }
 
 struct RawSignal {
   const char* label;
@@ -329,6 +337,108 @@ TEST_F(BidsTest, AFullDiskLeavesNoHalfDataset) {
   EXPECT_NE(r.err.find("cannot be written"), std::string::npos) << r.err;
   for (const auto& e : fs::directory_iterator(dir_))
     EXPECT_EQ(e.path().filename().string().find("out"), std::string::npos) << e.path();
+}
+
+// A name is found in every form a note may hold it: each part alone, in any order, in
+// any letter case, with its accents composed or decomposed, and outside Latin-1 where
+// the session file kept "?" for the letters its code page lacks.
+TEST_F(BidsTest, NamesAreKeptOutInEveryForm) {
+  fs::create_directories(dir_ / "NAMES");
+  // sub-02, the accent in Windows-1252; its notes name both subjects (the other without
+  // its accents, as a keyboard without them writes it).
+  Write("NAMES/NICCOLO.EGS", RecordingFileOf(kAccented, {"Rossi da solo", "chiama NICCOL\xd2", "Lukasz Dvorak passa"}));
+  // sub-01, kept as "?ukasz Dvo?ak" (Windows-1252 lacks the letters, EDF headers are ASCII),
+  // its notes in UTF-8.
+  const std::string nfd = "dvor\xcc\x8c" "a\xcc\x81k";  // dvořák decomposed
+  WriteRawFile(Path("NAMES/LUKASZ.FED.20261216-023100.edf"), 100000, {kC1, kC2, {"Reward", "", 1, 0, 1, 0, 1}}, 3,
+               "?ukasz Dvo?ak", "",
+               {{0, "Note: \xc5\x81ukasz Dvo\xc5\x99\xc3\xa1k oggi"}, {0.5, "Note: " + nfd},
+                {1, "Note: \xc5\x81UKASZ"}, {1.5, "Note: Dvo\xc5\x99\xc3\xa1k, \xc5\x81ukasz"},
+                {2, "Note: Rossi Niccolo\xcc\x80 ha chiamato"}, {2.5, "Note: niccol\xc3\xb2"}, {2.75, "Note: ROSSI"}},
+               {0, 1, 0});
+  const ToolRun r = Tool("bids " + Path("out") + " " + Path("NAMES"));
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  const fs::path eeg = Path("out/sub-01/ses-20261216/eeg");
+  const std::string events = Read((eeg / "sub-01_ses-20261216_task-feedback_events.tsv").string());
+  for (const char* row : {"0\t0\tnote\tsub-01 oggi\n", "0.5\t0\tnote\tsub-01\n", "1\t0\tnote\tsub-01\n",
+                          "1.5\t0\tnote\tsub-01\n", "2\t0\tnote\tsub-02 ha chiamato\n", "2.5\t0\tnote\tsub-02\n",
+                          "2.75\t0\tnote\tsub-02\n"})
+    EXPECT_NE(events.find(row), std::string::npos) << row << " in\n" << events;
+  const std::string notes =
+      Read(Path("out/sub-02/ses-20261215/eeg/sub-02_ses-20261215_task-analysis_events.tsv"));
+  for (const char* row : {"\tnote\tsub-02 da solo\n", "\tnote\tchiama sub-02\n", "\tnote\tsub-01 passa\n"})
+    EXPECT_NE(notes.find(row), std::string::npos) << row << " in\n" << notes;
+  // The EDF annotations as the events.
+  EXPECT_NE(Read((eeg / "sub-01_ses-20261216_task-feedback_eeg.edf").string()).find("sub-02 ha chiamato"),
+            std::string::npos);
+
+  for (const auto& e : fs::recursive_directory_iterator(Path("out"))) {
+    if (!e.is_regular_file()) continue;
+    const std::string content = Lower(Read(e.path().string()));
+    for (const char* piece : {"rossi", "niccol", "ukasz", "dvo", "\xc5\x81", "\xc5\x82"})
+      EXPECT_EQ(content.find(piece), std::string::npos) << piece << " in " << e.path();
+  }
+  // The table beside the dataset gives the names in UTF-8.
+  const std::string mapping = Read(Path("out.subjects.tsv"));
+  EXPECT_NE(mapping.find("sub-01\t?ukasz Dvo?ak\t"), std::string::npos) << mapping;
+  EXPECT_NE(mapping.find(std::string("sub-02\t") + kAccentedUtf8 + "\t"), std::string::npos) << mapping;
+}
+
+// The names' table is for the dataset's owner alone, and each of its rows stays one row
+// of four cells whatever the names of the files it lists.
+TEST_F(BidsTest, TheNamesTableIsPrivateAndItsRowsCannotBreak) {
+  const std::string folder = "ODD\tfolder\nof \x1b[31mred";
+  fs::create_directories(dir_ / folder);
+  WriteFeedbackRaw(Path(folder + "/ANNA.FED.20261216-023100.edf"));
+  Write(folder + "/NICCOLO.EGS", RecordingFile());
+  const ToolRun r = Tool("bids " + Path("out") + " '" + Path(folder) + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  struct stat st {};
+  ASSERT_EQ(::stat(Path("out.subjects.tsv").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  const std::string mapping = Read(Path("out.subjects.tsv"));
+  EXPECT_EQ(mapping.find('\x1b'), std::string::npos) << mapping;
+  size_t rows = 0;
+  for (size_t at = 0; at < mapping.size(); ++rows) {
+    const size_t end = mapping.find('\n', at);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(std::count(mapping.begin() + static_cast<long>(at), mapping.begin() + static_cast<long>(end), '\t'), 3)
+        << mapping.substr(at, end - at);
+    at = end + 1;
+  }
+  EXPECT_EQ(rows, 3u) << mapping;
+  EXPECT_NE(mapping.find("ODD\\tfolder\\nof \\x1B[31mred/ANNA.FED"), std::string::npos) << mapping;
+}
+
+// A signal while the dataset is made leaves nothing of it: no hidden folder, no table.
+TEST_F(BidsTest, ASignalMidwayLeavesNothingBehind) {
+  fs::create_directories(dir_ / "MANY");
+  WriteFeedbackRaw(Path("MANY/A0.FED.20261216-023100.edf"));
+  for (int i = 1; i < 200; ++i)
+    fs::copy_file(Path("MANY/A0.FED.20261216-023100.edf"), Path("MANY/A" + std::to_string(i) + ".FED.20261216-023100.edf"));
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    const std::string out = Path("out"), many = Path("MANY");
+    char* argv[] = {const_cast<char*>(VELQOR_TOOL_PATH), const_cast<char*>("bids"), const_cast<char*>(out.c_str()),
+                    const_cast<char*>(many.c_str()), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, VELQOR_TOOL_PATH, nullptr, nullptr, argv, environ), 0);
+    // Once the hidden folder holds a session's files, the signal.
+    bool seen = false;
+    int status = 0;
+    for (int wait = 0; !seen && wait < 20000 && ::waitpid(pid, &status, WNOHANG) == 0; ++wait) {
+      for (const auto& e : fs::directory_iterator(dir_))
+        seen = seen || (e.path().filename().string().rfind(".out.part-", 0) == 0 && fs::exists(e.path() / "sub-01"));
+      if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(seen) << "the dataset was made before a signal could come";
+    ::kill(pid, signal);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    for (const auto& e : fs::directory_iterator(dir_))
+      EXPECT_EQ(e.path().filename().string().find("out"), std::string::npos) << e.path();
+  }
 }
 
 }  // namespace
