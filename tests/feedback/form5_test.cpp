@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -217,8 +219,18 @@ TEST_F(Form5Test, CompactDiscAskedForAndCancelledReturnsToThePreviousType) {
   EXPECT_TRUE(form->Option2->isChecked());
   EXPECT_FALSE(form->Option3->isChecked());
 
+  // Without a disc a track of a folder is asked for. While its chooser is open the melody
+  // goes on: no failure of a CD not yet there comes over the chooser.
   t.dialogs().QueueMessageAnswer(MsgResult::Ok);
+  t.dialogs().QueueOpenFileAnswer("/brani/01.wav");
+  std::vector<int16_t> cdWhileChoosing;
+  t.dialogs().onShow = [&](const ShownBox& box) {
+    if (box.kind == ShownBox::Kind::OpenFile) cdWhileChoosing = {settings.SoundCd, settings.SoundMelody};
+  };
   form->Option3->click();
+  t.dialogs().onShow = nullptr;
+  EXPECT_EQ(cdWhileChoosing, (std::vector<int16_t>{0, kFlagSet}));
+  EXPECT_EQ(settings.CdFolder, "/brani");
   EXPECT_EQ(settings.SoundCd, kFlagSet);
   EXPECT_EQ(settings.SoundMelody, 0);
   EXPECT_EQ(settings.SoundCode, 3);
