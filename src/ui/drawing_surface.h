@@ -1,9 +1,10 @@
 #pragma once
-// A retained drawing surface: a picture box, or a window's own background. It keeps an
-// off-screen image in its own user scale (width x height units, origin top left, y down),
-// a print position, a text colour and a font, and draws clear, line, box, point and
-// print into the image. It also keeps the list of what was drawn since the last clear,
-// and offers the printed texts as its accessible description, one per line.
+// A retained drawing surface: a picture box, or a window's own background. It keeps the
+// list of what was drawn since the last clear (line, box, point, print) in its own user
+// scale (width x height units, origin top left, y down) over a design size in pixels,
+// with a print position, a text colour and a font, and offers the printed texts as its
+// accessible description, one per line. The list is drawn at the size the control is
+// shown at, at the screen's pixel ratio.
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -12,6 +13,8 @@
 #include <QStringList>
 #include <QWidget>
 #include <vector>
+
+class QPainter;
 
 namespace velqor {
 
@@ -30,8 +33,8 @@ class DrawingSurface : public QWidget {
   // name: the control's name (Picture1), also its accessible name.
   DrawingSurface(QWidget* parent, const QString& name);
 
-  // Size in pixels; the image is cleared to the background. The image keeps that size
-  // when the window later shows the control larger or smaller: it is drawn stretched.
+  // Design size in pixels; the drawing is cleared to the background. Shown larger or
+  // smaller, the control draws the same list at its shown size.
   void SetPixelSize(QSize size);
   void SetScale(double width, double height);
   double ScaleWidth() const { return scaleW_; }
@@ -69,7 +72,9 @@ class DrawingSurface : public QWidget {
   QStringList Texts() const;
   // True when `text` was printed at (x, y) since the last clear.
   bool PrintedAt(const QString& text, double x, double y) const;
-  const QImage& Image() const { return image_; }
+  // The drawing at its design size.
+  const QImage& Image() const;
+  QSize PixelSize() const { return pixels_; }
 
  signals:
   // The mouse over the surface, in its user units.
@@ -86,9 +91,21 @@ class DrawingSurface : public QWidget {
  private:
   QPointF ToPixels(double x, double y) const;
   QPointF ToUnits(const QPointF& shown) const;
+  void Add(const DrawItem& item);
+  // Clears the list and the drawing.
+  void Forget();
+  // Item i in design pixels on `p`, lines `penWidth` wide.
+  void Paint(QPainter& p, std::size_t i, double penWidth) const;
+  bool ShownIsCurrent() const;
+  void PrepareShown(QPainter& p) const;
+  double ShownPenWidth() const;
   void Changed();
 
-  QImage image_;
+  QSize pixels_{1, 1};
+  // The list drawn at the shown size, and on demand at the design size.
+  QImage shown_;
+  mutable QImage design_;
+  mutable bool designStale_ = true;
   double scaleW_ = 1, scaleH_ = 1;
   double curX_ = 0, curY_ = 0;
   QColor background_ = Qt::white;
@@ -96,6 +113,7 @@ class DrawingSurface : public QWidget {
   QFont font_;
   double fontPoints_ = 9.75;
   std::vector<DrawItem> items_;
+  std::vector<QFont> fonts_;  // each item's font (a print's)
 };
 
 }  // namespace velqor

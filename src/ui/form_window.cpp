@@ -188,8 +188,8 @@ void FormWindow::SetButtonColor(QPushButton* button, const QColor& color) {
 
 QRect FormWindow::UnitsRect(double left, double top, double width, double height) const {
   // At the design size, whatever size the window is shown at.
-  const double sx = surface_->Image().width() / surface_->ScaleWidth();
-  const double sy = surface_->Image().height() / surface_->ScaleHeight();
+  const double sx = surface_->PixelSize().width() / surface_->ScaleWidth();
+  const double sy = surface_->PixelSize().height() / surface_->ScaleHeight();
   const int x = static_cast<int>(std::lround(left * sx)), y = static_cast<int>(std::lround(top * sy));
   return QRect(x, y, static_cast<int>(std::lround((left + width) * sx)) - x,
                static_cast<int>(std::lround((top + height) * sy)) - y);

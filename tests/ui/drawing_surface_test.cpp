@@ -40,6 +40,42 @@ TEST(DrawingSurface, PrintsAtThePrintPositionAndKeepsTheListUntilCleared) {
   EXPECT_EQ(s.CurrentY(), 0);
 }
 
+// Shown larger than its design (a window enlarged, a screen at 125 %), the surface draws its
+// list at the shown pixels: a line and a box stay one flat colour with sharp edges, not a
+// design-size image stretched and blurred; the list and the design image stay as drawn.
+TEST(DrawingSurface, ShownLargerItDrawsItsListAtTheShownPixels) {
+  DrawingSurface s(nullptr, "Picture1");
+  s.SetPixelSize(QSize(100, 40));
+  s.SetScale(100, 40);
+  s.SetBackground(Qt::white);
+  s.Line(10, 5, 10, 35, Qt::red);
+  s.Box(30, 10, 60, 30, Qt::blue, false);
+  s.Box(70, 10, 90, 30, Qt::black, true);
+  s.PrintAt(20, 2, "Alfa");
+  const std::vector<DrawItem> items = s.Items();
+  const QImage design = s.Image();
+  s.resize(250, 100);
+  const QImage shown = s.grab().toImage();
+  ASSERT_EQ(shown.size(), QSize(250, 100));
+  // The print, drawn smooth at any size, where its item says it is.
+  const QRect text = QRectF(items.back().a * 2.5, items.back().b * 2.5).toAlignedRect().adjusted(-3, -3, 3, 3);
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      if (text.contains(x, y)) continue;
+      const QColor c = shown.pixelColor(x, y);
+      ASSERT_TRUE(c == Qt::white || c == Qt::red || c == Qt::blue || c == Qt::black)
+          << x << "," << y << " " << c.name().toStdString();
+    }
+  EXPECT_EQ(shown.pixelColor(25, 50), QColor(Qt::red)) << "the line where it is drawn, scaled";
+  EXPECT_EQ(shown.pixelColor(200, 50), QColor(Qt::black));
+  EXPECT_EQ(s.Image(), design);
+  ASSERT_EQ(s.Items().size(), items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(s.Items()[i].a, items[i].a);
+    EXPECT_EQ(s.Items()[i].b, items[i].b);
+  }
+}
+
 TEST(Geometry, TwipsToPixels) {
   EXPECT_EQ(TwipsToPixels(12000), 800);
   EXPECT_EQ(TwipsRect(360, 4200, 3015, 495), QRect(24, 280, 201, 33));
