@@ -1,6 +1,7 @@
 // "Apri File" in each instrument window shows the real open dialog (the suite's own, not
 // the desktop's), starting in the data folder: it lists the window's recordings whatever
-// the letter case of their names, and only them.
+// the letter case of their names, and only them. The same for the feedback settings'
+// chooser of wave tracks.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,12 +9,16 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QListView>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
 
+#include "feedback/form5.h"
 #include "instrument_windows.h"
 #include "platform/dialogs.h"
+#include "platform/system_helpers.h"
 
 namespace velqor {
 namespace {
@@ -98,6 +103,31 @@ INSTANTIATE_TEST_SUITE_P(InstrumentWindows, OpenDialogs,
                          ::testing::Values(OpenCase{0, "Openx", ".EGS"}, OpenCase{1, "Openfil", ".FED"},
                                            OpenCase{2, "OpenFile", ".CYB"}),
                          [](const auto& info) { return std::string(info.param.extension + 1); });
+
+// Without an audio disc, "CD musicale" in the feedback settings has a folder of wave
+// tracks chosen by one of them, from the user's home.
+TEST(OpenDialogs, TheDiscStandInListsWaveTracksInAnyLetterCase) {
+  QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+  ASSERT_TRUE(FindAudioDiscFolder().empty()) << "an audio disc is mounted here";
+  QTemporaryDir home;
+  const QByteArray realHome = qgetenv("HOME");
+  qputenv("HOME", home.path().toLocal8Bit());
+  for (const char* name : {"brano1.WAV", "brano2.wav", "Brano3.Wav", "copertina.jpg"})
+    std::ofstream(std::filesystem::path(home.path().toStdString()) / name) << "x";
+  testing::TestServices t;
+  RealOpenDialog dialogs;  // the box before it answers OK
+  t.services().dialogs = &dialogs;
+  FeedbackSettings settings;
+  auto* form = new Form5(t.services(), settings);
+  Listing seen;
+  ReadTheOpenDialogWhenShown(seen, 3);
+  form->Option3->click();
+  qputenv("HOME", realHome);
+  EXPECT_EQ(seen.names.join(", ").toStdString(), "Brano3.Wav, brano1.WAV, brano2.wav");
+  EXPECT_EQ(seen.folder, home.path());
+  EXPECT_EQ(seen.type.toStdString(), "Brani WAV (*.wav *.WAV)");
+  delete form;
+}
 
 }  // namespace
 }  // namespace velqor
