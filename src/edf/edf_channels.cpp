@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -238,8 +239,8 @@ double ImportedOnset(const EdfFile& f, const std::vector<Segment>& segments, lon
 
 std::string GapNote(double seconds) {
   char text[64];
-  std::snprintf(text, sizeof text, "Interruzione della registrazione di %g s", seconds);
-  return text;
+  const auto end = std::to_chars(text, text + sizeof text, seconds).ptr;
+  return "Interruzione della registrazione di " + std::string(text, end) + " s";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "edf/edf_write.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -37,11 +38,12 @@ std::string Subfield(const std::string& text) {
   return out;
 }
 
-// A number in at most 8 characters: its decimal form cut to fit.
+// A number in at most 8 characters: its decimal form cut to fit, with a point whatever
+// the program's locale.
 std::string Number8(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.10f", v);
-  std::string s = text;
+  char text[400];
+  const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 10).ptr;
+  std::string s(text, end);
   if (s.find('.') != std::string::npos) {
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();

@@ -13,7 +13,8 @@
 namespace velqor {
 
 // The file's bytes; false with the reason when the content cannot be one (a signal whose
-// samples are not whole records, a digital value outside its range, a start before 1985).
+// samples are not whole records or without a range). A digital value outside its range
+// is written as its nearest end; a start outside 1985-2084 (unknown) as the time of writing.
 bool EdfBytes(const EdfFile& file, std::string& bytes, std::string& why);
 
 // Written whole through the checked writer (every write, the sync and the close checked);
