@@ -22,6 +22,16 @@ QString Caption(const QWidget* control) {
   return {};
 }
 
+int CaptionWidthIn(const QWidget* control, const QFontMetrics& metrics) {
+  QString text = Caption(control);
+  text.remove('&');  // a mnemonic marker is not drawn
+  int widest = 0;
+  for (const QString& line : text.split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+  return widest;
+}
+
+int SmallestPixels(double scale) { return std::max(5, static_cast<int>(std::floor(kSmallestPixels * scale))); }
+
 }  // namespace
 
 int CaptionRoom(const QWidget* control) {
@@ -44,17 +54,10 @@ int CaptionRoom(const QWidget* control) {
   return -1;
 }
 
-int CaptionWidth(const QWidget* control) {
-  QString text = Caption(control);
-  text.remove('&');  // a mnemonic marker is not drawn
-  int widest = 0;
-  for (const QString& line : text.split('\n'))
-    widest = std::max(widest, control->fontMetrics().horizontalAdvance(line));
-  return widest;
-}
+int CaptionWidth(const QWidget* control) { return CaptionWidthIn(control, control->fontMetrics()); }
 
 void ShrinkCaptionsToFit(QWidget* window, double scale) {
-  const int smallest = std::max(5, static_cast<int>(std::floor(kSmallestPixels * scale)));
+  const int smallest = SmallestPixels(scale);
   for (QWidget* control : window->findChildren<QWidget*>()) {
     if (Caption(control).isEmpty()) continue;
     const int room = CaptionRoom(control);
@@ -66,6 +69,23 @@ void ShrinkCaptionsToFit(QWidget* window, double scale) {
       control->setFont(font);
     }
   }
+}
+
+void EvenCaptionSizes(const std::vector<QPushButton*>& buttons, const QFont& design, double scale) {
+  const int designPixels = design.pixelSize() > 0 ? design.pixelSize() : QFontInfo(design).pixelSize();
+  const int smallest = SmallestPixels(scale);
+  QFont font = design;
+  int size = std::max(smallest, static_cast<int>(std::lround(designPixels * scale)));
+  for (const QPushButton* button : buttons) {
+    const int room = CaptionRoom(button);
+    if (room < 0 || button->text().isEmpty()) continue;
+    for (; size > smallest; --size) {
+      font.setPixelSize(size);
+      if (CaptionWidthIn(button, QFontMetrics(font)) <= room) break;
+    }
+  }
+  font.setPixelSize(size);
+  for (QPushButton* button : buttons) button->setFont(font);
 }
 
 }  // namespace velqor

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/button_keys.h"
@@ -127,11 +128,30 @@ void FormWindow::LayOut() {
   scale_.Apply(factor, size());
   // What rounding the fonts' sizes leaves over.
   ShrinkCaptionsToFit(this, factor);
+  EvenButtonCaptions(factor);
+}
+
+void FormWindow::EvenButtonCaptions(double factor) {
+  // Buttons made since are taken in with the font they have.
+  for (QPushButton* b : findChildren<QPushButton*>())
+    if (std::none_of(buttonFonts_.begin(), buttonFonts_.end(), [b](const auto& known) { return known.first == b; }))
+      buttonFonts_.emplace_back(b, b->font());
+  std::vector<QFont> designs;
+  for (const auto& [button, font] : buttonFonts_)
+    if (button && std::find(designs.begin(), designs.end(), font) == designs.end()) designs.push_back(font);
+  for (const QFont& design : designs) {
+    std::vector<QPushButton*> alike;
+    for (const auto& [button, font] : buttonFonts_)
+      if (button && font == design) alike.push_back(button);
+    EvenCaptionSizes(alike, design, factor);
+  }
 }
 
 void FormWindow::showEvent(QShowEvent* event) {
   if (!scale_.Captured() && !design_.isEmpty()) {
-    // Captions fitted at the design size, then scaled with everything else.
+    // The buttons' fonts as designed, before any is fitted; then the captions fitted at the
+    // design size and scaled with everything else.
+    EvenButtonCaptions(1);
     ShrinkCaptionsToFit(this);
     scale_.Capture(this, design_);
     SetReadingTabOrder(this, tabFirst_, buttonRow_);
@@ -139,7 +159,10 @@ void FormWindow::showEvent(QShowEvent* event) {
   }
   if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
   LayOut();
-  if (!scale_.Captured()) ShrinkCaptionsToFit(this);
+  if (!scale_.Captured()) {
+    ShrinkCaptionsToFit(this);
+    EvenButtonCaptions(1);
+  }
   QWidget::showEvent(event);
 }
 

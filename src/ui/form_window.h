@@ -5,14 +5,17 @@
 // window's size: down to fit the screen, up when the user enlarges the window.
 #include <QColor>
 #include <QString>
+#include <QFont>
+#include <QPointer>
+#include <QPushButton>
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 #include "ui/drawing_surface.h"
 #include "ui/suite_font.h"
 #include "ui/uniform_scale.h"
 
-class QPushButton;
 class QLabel;
 class QCheckBox;
 class QLineEdit;
@@ -75,12 +78,15 @@ class FormWindow : public QWidget {
   void ExposedWithFrame();
   QRect AvailableFor(QPoint outerTopLeft) const;
   void LayOut();
+  // One caption size across the buttons designed in one font.
+  void EvenButtonCaptions(double factor);
 
   DrawingSurface* surface_;
   QSize design_;
   // Where the frame is wanted until the window manager has framed the window.
   QRect wantedFrame_;
   UniformScale scale_;
+  std::vector<std::pair<QPointer<QPushButton>, QFont>> buttonFonts_;  // as designed
   std::vector<QWidget*> tabFirst_;
   QWidget* buttonRow_ = nullptr;
 };

@@ -6,6 +6,9 @@
 // too. tests/ui/CMakeLists.txt runs this program on that screen.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -44,19 +47,27 @@ class LaptopScreenTest : public ::testing::TestWithParam<std::size_t> {
   std::unique_ptr<sim::SimInstrument> sim;
 };
 
-TEST_P(LaptopScreenTest, TheWindowAndEveryButtonAreOnTheScreenAndStartAtItsDrawnPlaceStartsARun) {
+TEST_P(LaptopScreenTest, TheWindowAndEveryButtonAreOnTheScreenInOneCaptionSizeAndStartAtItsDrawnPlaceStartsARun) {
   QScreen* screen = QGuiApplication::primaryScreen();
   ASSERT_EQ(screen->geometry().size(), QSize(1093, 614)) << "not the laptop's screen at 125 %";
   const QRect available = screen->availableGeometry();
   auto form = testing::LoadWindow(W(), t);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   EXPECT_TRUE(available.contains(OuterPlace(*form))) << Text(OuterPlace(*form)) << " title bar included";
+  std::map<int, QStringList> captionSizes;  // pixel size: the buttons drawn at it
   for (QPushButton* b : form->findChildren<QPushButton*>()) {
     if (!b->isVisibleTo(form.get())) continue;
+    captionSizes[QFontInfo(b->font()).pixelSize()] << b->text();
     const QRect inWindow(b->mapTo(form.get(), QPoint(0, 0)), b->size());
     EXPECT_TRUE(form->rect().contains(inWindow)) << b->objectName().toStdString();
     EXPECT_TRUE(available.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
   }
+
+  EXPECT_EQ(captionSizes.size(), 1u) << "one caption size across the buttons: "
+                                    << QStringList(captionSizes.begin()->second).join(", ").toStdString() << " at "
+                                    << captionSizes.begin()->first << " px, "
+                                    << QStringList(captionSizes.rbegin()->second).join(", ").toStdString() << " at "
+                                    << captionSizes.rbegin()->first << " px";
 
   TypeNames(*form);
   QPushButton* start = testing::Button(*form, W().start);
