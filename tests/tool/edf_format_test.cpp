@@ -155,6 +155,17 @@ TEST_F(EdfFormatTest, WhatTheSuiteWritesEdflibAndItsOwnReaderReadTheSame) {
   }
   for (std::size_t s = 0; s < read.dataSignals.size(); ++s) EXPECT_EQ(read.dataSignals[s].digital, written.dataSignals[s].digital);
   ExpectSameAsEdflib(Path("a.edf"), read);
+
+  // The same as BDF+C: 24-bit samples, one past the 16-bit range.
+  EdfFile bdf = written;
+  bdf.bdf = true;
+  bdf.dataSignals[2].digitalMin = -8388608, bdf.dataSignals[2].digitalMax = 8388607;
+  bdf.dataSignals[2].digital[5] = -8388608, bdf.dataSignals[2].digital[6] = 8388607, bdf.dataSignals[2].digital[7] = 40000;
+  ASSERT_TRUE(WriteEdf(Path("a.bdf"), bdf));
+  ASSERT_TRUE(ReadEdf(Path("a.bdf"), read, count, why)) << why;
+  EXPECT_TRUE(read.bdf);
+  EXPECT_EQ(read.dataSignals[2].digital, bdf.dataSignals[2].digital);
+  ExpectSameAsEdflib(Path("a.bdf"), read);
 }
 
 // Files written by EDFlib, EDF+C and BDF+C, several rates and annotations of many
