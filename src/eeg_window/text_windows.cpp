@@ -34,9 +34,8 @@ const QStringList& Form10::Lines() {
 }
 
 void Form10::FormLoad() {
-  const QSize client = ClientSizeForOuterTwips(5895, 3195);
-  resize(client);
-  Surface().SetPixelSize(client);
+  SetWindowTwips(5895, 3195);
+  const QSize client = Surface().size();
   Surface().SetScale(client.width(), client.height());
   Surface().SetTextFont("MS Sans Serif", 8.25, false);
   show();

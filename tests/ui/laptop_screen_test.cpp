@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <QtTest/QTest>
 
+#include "eeg_window/text_windows.h"
 #include "instrument_windows.h"
 #include "ui/window_placement.h"
 
@@ -134,6 +135,42 @@ TEST(LaptopScreenWindow, TheSettingsDialogOpenedEightTimesKeepsItsFrameAndSize) 
     ASSERT_FALSE(feedback->findChild<FormWindow*>("Form5")) << "the dialog closed";
   }
   ForgetPlace("Form5");
+}
+
+template <class W>
+std::unique_ptr<FormWindow> Loaded(std::unique_ptr<W> window) {
+  window->FormLoad();
+  return window;
+}
+
+// The analysis window's text windows (Commento, the background noise's explanation),
+// moved and made smaller by the user, open again where and as large as they were left.
+TEST(LaptopScreenWindow, TheTextWindowsOpenAgainWhereAndAsLargeAsTheyWereLeft) {
+  testing::LinkTestServices t{0.01};
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  const std::vector<std::function<std::unique_ptr<FormWindow>()>> windows = {
+      [&] { return Loaded(std::make_unique<Form3>(t.services(), nullptr)); },
+      [&] { return Loaded(std::make_unique<Form10>(t.services(), nullptr)); },
+  };
+  for (const auto& open : windows) {
+    QRect outer, client;
+    QString name;
+    {
+      auto w = open();
+      name = w->objectName();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+      w->resize(w->size() * 0.9);
+      w->move(available.topLeft() + QPoint(50, 40));
+      outer = OuterPlace(*w);
+      client = w->geometry();
+      w->hide();
+    }
+    auto again = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(again.get()));
+    EXPECT_EQ(OuterPlace(*again), outer) << name.toStdString() << " " << Text(OuterPlace(*again));
+    EXPECT_EQ(again->geometry(), client) << name.toStdString() << " " << Text(again->geometry());
+    ForgetPlace(name);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(InstrumentWindows, LaptopScreenTest, ::testing::Range<std::size_t>(0, 3),
