@@ -137,10 +137,17 @@ std::string MappingTsv(const std::vector<PlannedFile>& files, const SubjectLabel
 // The names' table is for its owner alone, as the dataset's folder is: made 0600 before
 // anything is written into it.
 FileResult WriteOwnerOnly(const std::string& path, const std::string& text) {
+#ifndef _WIN32
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return FailureWithCode("cannot create " + path, errno);
   ::close(fd);
-  return WriteWholeFile(path, text);
+#else
+  // Files have no mode bits there: the new file is the user's own, as the folder it is in.
+  std::FILE* f = nullptr;
+  if (FileResult r = CreateNewFile(fs::u8path(path), f); !r) return FailureWithCode("cannot create " + path, r.code);
+  std::fclose(f);
+#endif
+  return WriteWholeFile(fs::u8path(path), text);
 }
 
 std::string Summary(const std::string& outdir, const std::string& mapping, const std::vector<PlannedFile>& files,

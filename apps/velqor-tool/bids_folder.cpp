@@ -45,11 +45,8 @@ DatasetFolder::~DatasetFolder() {
 FileResult DatasetFolder::Create() {
   if (BidsInterrupt::Noted()) return Interrupted();
   // Beside its place, so that the rename stays on one disk; hidden while it is built.
-  std::string pattern = (FolderOf(place_) / ("." + place_.filename().string() + ".part-XXXXXX")).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (!mkdtemp(name.data())) return Failure(pattern + ": cannot be made", errno);
-  temp_ = name.data();
+  const fs::path pattern = FolderOf(place_) / ("." + place_.filename().string() + ".part-XXXXXX");
+  if (FileResult r = MakeFreshFolder(pattern, temp_); !r) return Failure(r.error, r.code);
   folders_.insert(temp_);
   return {};
 }
@@ -83,8 +80,8 @@ FileResult DatasetFolder::PutInPlace() {
     if (const int code = SyncFolder(f)) return Failure(f.string() + ": cannot be synced", code);
   // rename() takes the place of an empty folder and of nothing else: a file or a folder
   // that filled up meanwhile stays as it is.
-  if (std::rename(temp_.c_str(), place_.c_str()) != 0)
-    return Failure(place_.string() + ": the dataset cannot be put in place", errno);
+  if (FileResult r = RenameFolderOverEmpty(temp_, place_); !r)
+    return Failure(place_.string() + ": the dataset cannot be put in place", r.code);
   placed_ = true;
   if (const int code = SyncFolder(FolderOf(place_))) return Failure(FolderOf(place_).string() + ": cannot be synced", code);
   return {};

@@ -11,6 +11,7 @@
 
 #include "batch_run.h"
 #include "commands.h"
+#include "platform/program_console.h"
 #include "tool_files.h"
 #include "tool_message.h"
 
@@ -66,8 +67,7 @@ int Finish(int status, const std::string& error) {
   return status;
 }
 
-int Run(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args) {
   if (args.empty()) throw UsageError{std::string("no command; ") + kUsage};
   const std::string command = args[0];
   const std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -172,8 +172,9 @@ int Run(int argc, char** argv) {
 }  // namespace velqor
 
 int main(int argc, char** argv) {
+  velqor::WriteStandardStreamsAsBytes();
   try {
-    return velqor::Run(argc, argv);
+    return velqor::Run(velqor::Utf8Arguments(argc, argv));
   } catch (const velqor::UsageError& e) {
     velqor::PrintMessage(e.message);
     return velqor::kExitError;

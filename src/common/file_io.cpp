@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <system_error>
+#include <vector>
 
 #include "common/one_line_text.h"
 
@@ -394,6 +395,53 @@ FileResult PrivateFolder::Create(const fs::path& target) {
   return Failure(target, "cannot create a folder beside", EEXIST);
 }
 
+FileResult MakeFreshFolder(const fs::path& pattern, fs::path& made) {
+  std::string name = pattern.string();
+  const auto failed = [&](int err) {
+    FileResult r;
+    r.ok = false;
+    r.code = err;
+    r.error = name + ": cannot be made";
+    return r;
+  };
+#ifndef _WIN32
+  std::vector<char> buffer(name.begin(), name.end());
+  buffer.push_back('\0');
+  if (!::mkdtemp(buffer.data())) return failed(errno);
+  made = buffer.data();
+  return {};
+#else
+  const size_t x = name.rfind("XXXXXX");
+  if (x == std::string::npos || x + 6 != name.size()) return failed(EINVAL);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path folder = pattern.parent_path() / (pattern.filename().u8string().substr(0, pattern.filename().u8string().size() - 6) + FreshSuffix().substr(0, 6));
+    if (::CreateDirectoryW(folder.wstring().c_str(), nullptr)) {
+      made = folder;
+      return {};
+    }
+    if (::GetLastError() != ERROR_ALREADY_EXISTS) return failed(EACCES);
+  }
+  return failed(EEXIST);
+#endif
+}
+
+FileResult RenameFolderOverEmpty(const fs::path& from, const fs::path& to) {
+  FileResult r;
+#ifndef _WIN32
+  if (std::rename(from.c_str(), to.c_str()) == 0) return r;
+  r.code = errno;
+#else
+  // The move itself replaces nothing there: an empty folder in the place goes first
+  // (RemoveDirectory takes empty folders only).
+  ::RemoveDirectoryW(to.wstring().c_str());
+  if (::MoveFileExW(from.wstring().c_str(), to.wstring().c_str(), MOVEFILE_WRITE_THROUGH)) return r;
+  r.code = ::GetLastError() == ERROR_ALREADY_EXISTS ? EEXIST : EACCES;
+#endif
+  r.ok = false;
+  r.error = "cannot move " + from.string() + " to " + to.string();
+  return r;
+}
+
 FileResult RenameNoReplace(const fs::path& from, const fs::path& to) {
 #ifndef _WIN32
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
@@ -447,16 +495,23 @@ FileResult AppendToFile(const fs::path& path, const std::string& content) {
 }
 
 namespace {
-// The name of the folder's file that equals `name` in capitals; empty when none does.
+// The name of the folder's file that equals `name` in capitals, the exact name first;
+// empty when none does. Names are UTF-8.
 std::string MatchingName(const fs::path& folder, const std::string& name) {
   std::error_code ec;
+#ifndef _WIN32
+  // A case-sensitive file system finds the exact name at once. On Windows a file
+  // found under the typed name may be spelt otherwise: the folder's list says how.
   if (fs::exists(folder / name, ec)) return name;
+#endif
   const std::string wanted = Capitals(name);
+  std::string other;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string own = it->path().filename().string();
-    if (Capitals(own) == wanted) return own;
+    const std::string own = it->path().filename().u8string();
+    if (own == name) return own;
+    if (other.empty() && Capitals(own) == wanted) other = own;
   }
-  return {};
+  return other;
 }
 }  // namespace
 
@@ -464,7 +519,7 @@ bool FolderHoldsName(const fs::path& folder, const std::string& name) { return !
 
 fs::path PathInFolder(const fs::path& folder, const std::string& name) {
   const std::string own = MatchingName(folder, name);
-  return folder / (own.empty() ? name : own);
+  return folder / fs::u8path(own.empty() ? name : own);
 }
 
 }  // namespace velqor

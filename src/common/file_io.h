@@ -65,6 +65,13 @@ class PrivateFolder {
  private:
   std::filesystem::path folder_, file_;
 };
+// A new folder named as `pattern` with its trailing XXXXXX drawn from the system's random
+// source, only this user's where files have owners; `made` is its name. A failure says
+// "PATTERN: cannot be made", with the system's error number.
+FileResult MakeFreshFolder(const std::filesystem::path& pattern, std::filesystem::path& made);
+// Gives the folder `from` the name `to` where nothing is, or where an empty folder is:
+// a folder that holds anything, or a file, stays as it is and the move fails.
+FileResult RenameFolderOverEmpty(const std::filesystem::path& from, const std::filesystem::path& to);
 // Gives `from` the name `to` unless something is there already (EEXIST): the check and
 // the move are one step, so no file that appeared meanwhile is replaced.
 FileResult RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);

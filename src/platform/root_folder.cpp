@@ -8,7 +8,8 @@ namespace velqor {
 
 RootFolder RootFolder::Default() {
 #ifdef _WIN32
-  return RootFolder("C:\\VELQOR\\");
+  // No separator at the end: the root's own name is VELQOR, as on Linux.
+  return RootFolder("C:\\VELQOR");
 #else
   const char* home = std::getenv("HOME");
   return RootFolder(std::filesystem::path(home && *home ? home : ".") / "VELQOR");

@@ -1,6 +1,8 @@
 #include "recording_fixture.h"
 
+#if VELQOR_HAVE_EDFLIB
 #include <edflib.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +50,7 @@ std::vector<SampleBlock> SyntheticBlocks(int count, int samples, unsigned seed) 
   return blocks;
 }
 
+#if VELQOR_HAVE_EDFLIB
 std::vector<SampleBlock> EdfBlocks(const std::string& path, int count, int samples) {
   edf_hdr_struct hdr{};
   if (edfopen_file_readonly(path.c_str(), &hdr, EDFLIB_READ_ALL_ANNOTATIONS) != 0) return {};
@@ -79,6 +82,7 @@ std::vector<SampleBlock> EdfBlocks(const std::string& path, int count, int sampl
   }
   return blocks;
 }
+#endif
 
 std::string RecordingText(const std::vector<SampleBlock>& blocks, int notes) {
   ItemWriter w;

@@ -15,9 +15,11 @@ SampleBlock FilledBlock(float v1, float v2);
 // Synthetic blocks of `samples` per channel.
 std::vector<SampleBlock> SyntheticBlocks(int count, int samples, unsigned seed = 1);
 
+#if VELQOR_HAVE_EDFLIB
 // Blocks from the first two signals of an EDF file (looped when shorter), or empty
-// when the file cannot be read.
+// when the file cannot be read (for the benchmarks, which are built for Linux only).
 std::vector<SampleBlock> EdfBlocks(const std::string& path, int count, int samples);
+#endif
 
 // A V4 two-channel recording holding the blocks, with the given notes.
 std::string RecordingText(const std::vector<SampleBlock>& blocks, int notes = 1);

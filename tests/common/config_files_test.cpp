@@ -7,8 +7,10 @@
 #include <fstream>
 
 #include <signal.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include "common/file_io.h"
 #include "common/spectral_factors.h"
@@ -100,6 +102,10 @@ TEST_F(FileIo, ReplaceAndAppend) {
 // through it, a replacement leaves a file of its own and no temporary beside it.
 TEST_F(FileIo, NoWriterWritesThroughAPlantedLink) {
   const fs::path outside = dir_ / "outside.txt";
+  std::error_code noLinks;
+  fs::create_symlink(outside, dir_ / "probe", noLinks);
+  if (noLinks) GTEST_SKIP() << "this file system makes no symbolic links: " << noLinks.message();
+  fs::remove(dir_ / "probe");
   const auto plant = [&](const fs::path& at) {
     WriteFileReplacing(outside, "outside\r\n");
     fs::remove(at);
@@ -138,6 +144,9 @@ TEST_F(FileIo, FullDiskLeavesTheFileAsItWas) {
 // append leaves an existing file as it was and no new file at all, a replacement
 // leaves the old file and no temporary beside it.
 TEST_F(FileIo, AFullDiskLeavesNoEmptyOrPartFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file size limit to fill a disk with";
+#else
   const fs::path existing = dir_ / "old.FED", fresh = dir_ / "new.FED", replaced = dir_ / "rec.EGS";
   ASSERT_TRUE(WriteFileReplacing(existing, "page 1\r\n"));
   ASSERT_TRUE(WriteFileReplacing(replaced, "old recording\r\n"));
@@ -167,6 +176,7 @@ TEST_F(FileIo, AFullDiskLeavesNoEmptyOrPartFile) {
   // With space again, the same append goes through.
   EXPECT_TRUE(AppendToFile(fresh, big));
   EXPECT_EQ(fs::file_size(fresh), big.size());
+#endif
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST(ItemReader, AFileReadInPiecesReadsAsItsWholeContent) {
 
   const auto path = std::filesystem::temp_directory_path() / ("item-reader-" + std::to_string(::getpid()) + ".txt");
   {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = std::fopen(path.string().c_str(), "wb");
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(std::fwrite(content.data(), 1, content.size(), f), content.size());
     std::fclose(f);
@@ -188,7 +188,7 @@ TEST(ItemReader, AFileReadInPiecesReadsAsItsWholeContent) {
 TEST(ItemReader, AFileEndsWhereItsContentEnds) {
   const auto path = std::filesystem::temp_directory_path() / ("item-reader-end-" + std::to_string(::getpid()) + ".txt");
   {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = std::fopen(path.string().c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs("\"only\"\r\n \r\n", f);
     std::fclose(f);

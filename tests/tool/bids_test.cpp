@@ -1,3 +1,4 @@
+#if VELQOR_HAVE_EDFLIB && !defined(_WIN32)
 // velqor-tool bids: a dataset from a recording, a feedback run's raw EEG and a long
 // recording's, checked by the BIDS validator and by MNE, and searched for the names.
 #include <edflib.h>
@@ -443,3 +444,9 @@ TEST_F(BidsTest, ASignalMidwayLeavesNothingBehind) {
 
 }  // namespace
 }  // namespace velqor::testing
+#else
+#include <gtest/gtest.h>
+
+// The dataset tests read back with EDFlib, run the validator and MNE, and send POSIX signals: none is there on Windows.
+TEST(BidsTest, DatasetWithOutsideCheckers) { GTEST_SKIP() << "the dataset tests read back with EDFlib, run the validator and MNE, and send POSIX signals: none is there on Windows"; }
+#endif

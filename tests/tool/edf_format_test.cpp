@@ -1,3 +1,4 @@
+#if VELQOR_HAVE_EDFLIB
 // The suite's EDF+ writer and reader against EDFlib and MNE as other programs read and
 // write: the same samples, labels, rates, units, start and notes, each note whole.
 #include <edflib.h>
@@ -380,3 +381,9 @@ TEST(EdfAnnotationsTest, PiecesOfAnEarlierVersionAreJoinedAndNothingElse) {
 
 }  // namespace
 }  // namespace velqor
+#else
+#include <gtest/gtest.h>
+
+// EDFlib and MNE, the readers the suite's EDF files are compared with, are not built for Windows.
+TEST(EdfFormatTest, ComparedWithEdflibAndMne) { GTEST_SKIP() << "EDFlib and MNE, the readers the suite's EDF files are compared with, are not built for Windows"; }
+#endif

@@ -1,6 +1,8 @@
 // velqor-tool export: recordings read back with EDFlib and MNE as other programs read them,
 // feedback and long recordings as CSV tables.
+#if VELQOR_HAVE_EDFLIB
 #include <edflib.h>
+#endif
 
 #include <filesystem>
 #include <memory>
@@ -14,7 +16,9 @@
 #include "edf/edf_writer.h"
 #include "feedback/fed_file.h"
 #include "longrec/cyb_file.h"
+#if VELQOR_HAVE_EDFLIB
 #include "mne_reading.h"
+#endif
 #include "recording_fixture.h"
 #include "tool_run.h"
 
@@ -52,6 +56,7 @@ std::string Recording(const std::string& version, int channels, int blocks, bool
   return text;
 }
 
+#if VELQOR_HAVE_EDFLIB
 struct EdfFile {
   edf_hdr_struct hdr{};
   int handle = -1;
@@ -67,10 +72,14 @@ struct EdfFile {
     return v;
   }
 };
+#endif
 
 using ExportTest = ToolFolderTest;
 
 TEST_F(ExportTest, RecordingsReadBackWithEdflib) {
+#if !VELQOR_HAVE_EDFLIB
+  GTEST_SKIP() << "EDFlib, the reader the exported files are read back with, is not built for Windows";
+#else
   struct Case {
     const char* version;
     int channels;
@@ -123,9 +132,13 @@ TEST_F(ExportTest, RecordingsReadBackWithEdflib) {
     }
     ExpectMneReadsAsEdflib(out, ReadEdf(out));
   }
+#endif
 }
 
 TEST_F(ExportTest, DamagedRecordingExportsItsWholeBlocksAndSaysSo) {
+#if !VELQOR_HAVE_EDFLIB
+  GTEST_SKIP() << "EDFlib, the reader the exported files are read back with, is not built for Windows";
+#else
   const std::string whole = Recording("V4", 2, 5, false);
   size_t block4 = 0;
   for (int line = 0; line < 3 + 3 * 2; ++line) block4 = whole.find('\n', block4) + 1;
@@ -138,6 +151,7 @@ TEST_F(ExportTest, DamagedRecordingExportsItsWholeBlocksAndSaysSo) {
   ASSERT_GE(edf.handle, 0);
   EXPECT_EQ(edf.hdr.file_duration, 6 * EDFLIB_TIME_DIMENSION);
   EXPECT_EQ(edf.Physical(1).back(), Sample(3, 2, 256, false) - 128.0);
+#endif
 }
 
 TEST_F(ExportTest, RefusalsLeaveNothingBehind) {

@@ -41,6 +41,9 @@ std::string Replaced(std::string text, const std::string& file) {
 }
 
 TEST_F(HostileInputsTest, EveryCommandRefusesAFileItCannotReadAtOnceWithItsReason) {
+#ifdef _WIN32
+  GTEST_SKIP() << "named pipes, file modes and link loops of a POSIX file system";
+#else
   const std::string good = Write("GOOD.EGS", RecordingText(SyntheticBlocks(3, 256)));
   const std::string root = Path("root");
   struct Kind {
@@ -95,6 +98,7 @@ TEST_F(HostileInputsTest, EveryCommandRefusesAFileItCannotReadAtOnceWithItsReaso
   EXPECT_FALSE(fs::exists(root + "/DATAFILE/nuova.EGS"));
   EXPECT_FALSE(fs::exists(Path("dataset")));
   EXPECT_FALSE(fs::exists(Path("dataset.subjects.tsv")));
+#endif
 }
 
 // Sparse files of 8 GiB that begin as their kind does: each is refused with its size

@@ -1,3 +1,4 @@
+#if VELQOR_HAVE_EDFLIB
 // velqor-tool recover FILE.edf.part: a raw EEG journal, whole or cut as a kill leaves
 // it, turned into its EDF+ with every whole block and every event; a journal a running
 // session still writes is left alone.
@@ -182,3 +183,9 @@ TEST_F(RawRecoverTest, TheWindowsRecoverOnlyTheirOwnUsersJournals) {
 
 }  // namespace
 }  // namespace velqor
+#else
+#include <gtest/gtest.h>
+
+// EDFlib, the reader the recovered EDF files are read back with, is not built for Windows.
+TEST(RawRecoverTest, ReadBackWithEdflib) { GTEST_SKIP() << "EDFlib, the reader the recovered EDF files are read back with, is not built for Windows"; }
+#endif

@@ -1,10 +1,18 @@
 #include "tool_run.h"
 
+#ifndef _WIN32
 #include <grp.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#else
+#include <process.h>
+#include <windows.h>
+
+#include <thread>
+#include <vector>
+#endif
 
 #include <cerrno>
 #include <csignal>
@@ -52,6 +60,7 @@ ToolRun ToolFolderTest::Tool(const std::string& args, const ToolLimits& limits) 
 
 ToolRun ToolFolderTest::ToolOnFullDisk(const std::string& args, long long bytes) { return Run(args, {}, bytes); }
 
+#ifndef _WIN32
 namespace {
 
 // In the child, before the tool starts: root reads every file whatever its permissions.
@@ -122,5 +131,115 @@ ToolRun ToolFolderTest::Run(const std::string& args, const ToolLimits& limits,
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
 }
+
+#else
+namespace {
+
+// The words as a POSIX shell splits these simple commands: on blanks, '...' and "..."
+// kept whole. A backslash is a path's separator here, not an escape.
+std::vector<std::string> ShellWords(const std::string& args) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const char c = args[i];
+    if (c == '\'' || c == '"') {
+      const size_t end = args.find(c, i + 1);
+      word += args.substr(i + 1, end - i - 1);
+      i = end == std::string::npos ? args.size() : end;
+      inWord = true;
+    } else if (c == ' ' || c == '\t' || c == '\n') {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  std::wstring w(static_cast<size_t>(::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0)), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), static_cast<int>(w.size()));
+  return w;
+}
+
+// One argument quoted as the C runtime's command line parser reads it back.
+std::wstring Quoted(const std::wstring& arg) {
+  std::wstring q = L"\"";
+  size_t slashes = 0;
+  for (wchar_t c : arg) {
+    if (c == L'\\') {
+      ++slashes;
+    } else {
+      if (c == L'"') q.append(slashes + 1, L'\\');
+      slashes = 0;
+    }
+    q += c;
+  }
+  q.append(slashes, L'\\');
+  return q + L"\"";
+}
+
+void Drain(HANDLE pipe, std::string& text) {
+  char buf[65536];
+  DWORD n = 0;
+  while (::ReadFile(pipe, buf, sizeof buf, &n, nullptr) && n > 0) text.append(buf, n);
+  ::CloseHandle(pipe);
+}
+
+}  // namespace
+
+// Standard output and error through pipes, the words given to the tool as its own
+// arguments (UTF-8 made wide, as a Windows shell passes them).
+ToolRun ToolFolderTest::Run(const std::string& args, const ToolLimits& limits,
+                            std::optional<long long> fileSizeLimit) {
+  ToolRun r;
+  if (fileSizeLimit || limits.unprivileged) {
+    ADD_FAILURE() << "no file size limit or other user to run as on Windows: the test skips this case";
+    return r;
+  }
+  std::wstring command = Quoted(Wide(VELQOR_TOOL_PATH));
+  for (const std::string& word : ShellWords(args)) command += L" " + Quoted(Wide(word));
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE outRead, outWrite, errRead, errWrite;
+  if (!::CreatePipe(&outRead, &outWrite, &inherit, 0) || !::CreatePipe(&errRead, &errWrite, &inherit, 0)) return r;
+  ::SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+  ::SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  start.dwFlags = STARTF_USESTDHANDLES;
+  start.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  start.hStdOutput = outWrite;
+  start.hStdError = errWrite;
+  PROCESS_INFORMATION child{};
+  const bool started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &child);
+  ::CloseHandle(outWrite);
+  ::CloseHandle(errWrite);
+  std::thread outReader(Drain, outRead, std::ref(r.out)), errReader(Drain, errRead, std::ref(r.err));
+  if (!started) {
+    outReader.join();
+    errReader.join();
+    return r;
+  }
+  const DWORD waited = ::WaitForSingleObject(child.hProcess, limits.seconds > 0 ? limits.seconds * 1000 : INFINITE);
+  DWORD code = 0;
+  if (waited == WAIT_TIMEOUT) {
+    ::TerminateProcess(child.hProcess, 1);
+    ::WaitForSingleObject(child.hProcess, INFINITE);
+  } else if (::GetExitCodeProcess(child.hProcess, &code)) {
+    r.status = static_cast<int>(code);
+  }
+  outReader.join();
+  errReader.join();
+  ::CloseHandle(child.hProcess);
+  ::CloseHandle(child.hThread);
+  return r;
+}
+#endif
 
 }  // namespace velqor::testing

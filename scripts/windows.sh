@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The Qt-free parts of the suite and velqor-tool.exe, built for 64-bit Windows with
+# MinGW-w64 into build-windows/, and their tests run there under Wine.
+#   scripts/windows.sh          build, run the tests, print ctest's summary; non-zero on failure
+#   scripts/windows.sh --gui    the windows, the installers and the package (not built yet)
+# A Linux build's velqor-tool (VELQOR_LINUX_BUILD, build/ by default), when there, is run
+# beside velqor-tool.exe by the test that compares their output and files.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+
+if [ "${1:-}" = "--gui" ]; then
+  echo "scripts/windows.sh --gui: not built yet (Qt for Windows, the serial port, velqor.exe and the package)" >&2
+  exit 2
+fi
+
+packages=(g++-mingw-w64-x86-64-posix mingw-w64 wine64 googletest cmake ninja-build)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+build=$here/build-windows
+toolchain=$here/cmake/mingw-w64-x86_64.cmake
+jobs=$(nproc)
+launcher=()
+command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
+# GoogleTest for Windows, from Debian's sources, once.
+gtest=$build/googletest
+if [ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
+  echo "== GoogleTest for Windows =="
+  cmake -S /usr/src/googletest -B "$build/googletest-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$gtest" "${launcher[@]}" >/dev/null
+  cmake --build "$build/googletest-build" -j "$jobs" >/dev/null
+  cmake --install "$build/googletest-build" >/dev/null
+fi
+
+linux_tool=${VELQOR_LINUX_BUILD:-$here/build}/apps/velqor-tool/velqor-tool
+compare=()
+[ -x "$linux_tool" ] && compare=(-DVELQOR_LINUX_TOOL="$linux_tool")
+
+echo "== the Qt-free parts and velqor-tool.exe for Windows =="
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVELQOR_GUI=OFF -DVELQOR_BENCH=OFF -DGTest_DIR="$gtest/lib/cmake/GTest" "${launcher[@]}" "${compare[@]}"
+cmake --build "$build" -j "$jobs"
+
+echo "== their tests under Wine =="
+# A Wine prefix of the build's own, made once; Wine's own messages kept out.
+export WINEPREFIX=$build/wine-prefix WINEDEBUG=-all
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=wine64
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  "$wine" wineboot --init </dev/null >/dev/null 2>&1
+fi
+status=0
+(cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600 </dev/null) || status=$?
+# The prefix's own server only, not another prefix's.
+wineserver -k 2>/dev/null || true
+exit $status
