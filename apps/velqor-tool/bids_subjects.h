@@ -5,19 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "common/subject_name.h"
+
 namespace velqor {
-
-// A subject's name as its file holds it, in Unicode (UTF-8): the bytes read as UTF-8 when
-// they are that (an EDF header written elsewhere), otherwise as Windows-1252 (the
-// session files, the suite's EDF headers).
-std::string SubjectNameUtf8(const std::string& name);
-
-// The form in which two names are the same subject: letter case and accents ignored in
-// any script (an EDF header holds only plain ASCII, so "Niccolò" comes back as "Niccolo"),
-// '_' as a blank (EDF writes blanks in names so), blanks trimmed and runs of them as one,
-// and '?' (a letter the session file's code page lacks: "Łukasz" is kept as "?ukasz") or
-// '.' (such a letter in an EDF header) as an unknown letter. name: as the file holds it.
-std::string SubjectKey(const std::string& name);
 
 class SubjectLabels {
  public:
