@@ -4,6 +4,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-serialport-dev libpulse-dev
+  # The trainees' course record: Qt SQL's SQLite driver.
+  libqt6sql6-sqlite
   # Qt's own texts (box buttons, the file dialog) in Italian.
   qt6-translations-l10n
   libfftw3-dev clang libclang-rt-14-dev

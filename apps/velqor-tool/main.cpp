@@ -22,7 +22,7 @@ const std::string kUsage =
     std::string("usage: velqor-tool analyze [--no-mains-filter] [--no-repair] [--interval FIRST:LAST] [--factors FILE] "
     "[--samples] RECORDING.EGS | feedback [--protocol " + CommandNames("|", "|") + "] [--auto-threshold] "
     "[--no-repair] [--factors FILE] BLOCKS | longrec [--remove-artefacts] [--factors FILE] BLOCKS; "
-    "several files with [--jobs N] | pages FILE.EGS|FILE.FED|FILE.CYB | recover TEMPFILE NAME [--root DIR] | recover FILE.edf.part | ") +
+    "several files with [--jobs N] | pages FILE.EGS|FILE.FED|FILE.CYB | recover TEMPFILE NAME [--root DIR] | recover FILE.edf.part | course [--root DIR] [--rebuild] | ") +
     kFilesUsage;
 
 struct UsageError {
@@ -75,9 +75,9 @@ int Run(const std::vector<std::string>& args) {
   if (command == "export") return Finish(RunExport(rest, fileError), fileError);
   if (command == "import") return Finish(RunImport(rest, fileError), fileError);
   if (command == "report") return Finish(RunReport(rest, fileError), fileError);
-  if (command == "bids") {
+  if (command == "bids" || command == "course") {
     std::string out;
-    const int status = RunBids(rest, out, fileError);
+    const int status = command == "bids" ? RunBids(rest, out, fileError) : RunCourse(rest, out, fileError);
     if (status == kExitOk && !fileError.empty()) PrintMessage(fileError);  // a warning; the dataset was made
     return Report(status, out, fileError);
   }
