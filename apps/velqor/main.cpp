@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "course/course_registrar.h"
 #include "liveout/live_out.h"
 #include "platform/dialogs.h"
 #include "platform/end_signals.h"
@@ -92,6 +93,12 @@ int main(int argc, char** argv) {
                         .arg(QString::fromStdString(services.root.DataFolder().string())),
                     MsgButtons::Ok, MsgIcon::Critical);
   }
+  // The trainees' course record: what was written while the suite was away is added now,
+  // and every session file from here on as soon as it is written.
+  CourseRegistrar course(services.root.Root());
+  if (const std::string told = course.Start(); !told.empty())
+    services.dialogs->Message(nullptr, QString::fromStdString(told), MsgButtons::Ok, MsgIcon::Exclamation);
+  services.sessionWritten = [&course](const std::filesystem::path& file) { course.Written(file); };
   RegisterWindows(registry);
 
   Form1 menu(services);

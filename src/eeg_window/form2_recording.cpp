@@ -74,6 +74,7 @@ void Form2::WriteRecording() {
   SetButtonColor(Registra, savedColor_);
   if (r) {
     RemoveTempRun(TempPath());
+    services_.SessionWritten(target);
   } else {
     // Kept for the offer at the next start: the user has not got these data.
     SetTempRunState(TempPath(), TempRunState::Unsaved);

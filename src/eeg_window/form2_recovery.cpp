@@ -81,6 +81,7 @@ void Form2::OfferCutRuns() {
                                  MsgButtons::Ok, MsgIcon::Critical);
       continue;
     }
+    services_.SessionWritten(plan.recording);
     // Files this window may not remove (or a lock it cannot judge) stay, marked kept, so
     // the run is neither offered nor copied again.
     if (!foreign) RemoveTempRun(temp);

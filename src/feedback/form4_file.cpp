@@ -70,6 +70,7 @@ bool Form4::WriteUnwrittenPages(PageWrite how) {
     const FileResult written = AppendToFile(next.path, FedAppendText(next.path, next.text));
     if (written) {
       unwritten_.erase(unwritten_.begin());
+      services_.SessionWritten(next.path);
       continue;
     }
     // A full disk or a folder gone: the file stays as it was and the page waits in

@@ -208,6 +208,7 @@ void Form9::StopAcquisition() {
     RawRunEnded(false);
     session_.RunEnded();
   }
+  RegisterSession();  // a page ended, or the run
   if (session_.requests().restart) RestartPage();
 }
 
@@ -238,6 +239,7 @@ void Form9::closeEvent(QCloseEvent* event) {
     session_.requests().stop = true;
     RawRunEnded(false);
     session_.RunEnded();
+    RegisterSession();
   }
   session_.CloseLink();
   event->accept();
@@ -257,6 +259,7 @@ void Form9::FinishBeforeExit() {
   flags_.Recording = false;
   session_.requests().stop = true;
   WriteUnwrittenRecords(services_.endingUnattended ? RecordWrite::Quiet : RecordWrite::AskAtEnd);
+  RegisterSession();
 }
 
 }  // namespace velqor

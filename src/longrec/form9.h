@@ -114,6 +114,8 @@ class Form9 : public FormWindow {
   void AverageInterval();
   void ComputeIntervalBandValues();
   void AppendTrendRecord();
+  // The records written since the last registration go into the course record.
+  void RegisterSession();
   // False when the file cannot be read or holds no readable header (said in a box).
   bool CountFilePages();
   void LoadFilePage(int n);
@@ -226,6 +228,8 @@ class Form9 : public FormWindow {
   };
   std::vector<UnwrittenRecords> unwritten_;
   bool writeFailureTold_ = false;  // the box about them has been shown
+  // The file records were last written to and not yet registered in the course record.
+  std::filesystem::path toRegister_;
   SpectralFactors factors_;
   AcquisitionCore core_;
   RunSession session_;

@@ -65,6 +65,12 @@ void Form9::AppendTrendRecord() {
   WriteUnwrittenRecords(RecordWrite::TellOnce);
 }
 
+void Form9::RegisterSession() {
+  if (toRegister_.empty()) return;
+  services_.SessionWritten(toRegister_);
+  toRegister_.clear();
+}
+
 bool Form9::WriteUnwrittenRecords(RecordWrite how) {
   // Records that could not be written wait in memory, in order, and go with the next
   // ones in one append once there is room again.
@@ -75,6 +81,7 @@ bool Form9::WriteUnwrittenRecords(RecordWrite how) {
     if (r) {
       unwritten_.erase(unwritten_.begin());
       writeFailureTold_ = false;
+      toRegister_ = path;
       continue;
     }
     const QString what = QString::fromStdString(path.filename().string());

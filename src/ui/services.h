@@ -2,6 +2,7 @@
 // What a window receives at construction: every service of the platform it uses.
 // The program hands in the real ones, tests hand in scripted ones. No window reaches
 // for a global.
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -32,6 +33,15 @@ struct Services {
   std::string recordingName;
   // The box saying a sound cannot play has been shown: once for the program's run.
   bool soundFailureBoxShown = false;
+
+  // A session file just written whole (a feedback page, a long recording's records at
+  // a page's end or the run's, an analysis recording): the program registers it in the
+  // trainees' course record. Not while a signal ends the program: nobody waits then,
+  // and the next start adds what is missing.
+  std::function<void(const std::filesystem::path&)> sessionWritten;
+  void SessionWritten(const std::filesystem::path& file) const {
+    if (sessionWritten && !endingUnattended) sessionWritten(file);
+  }
 
   // "Ends the program": an immediate exit of the whole program. Tests replace it to
   // record the request; code calling it returns at once afterwards.
