@@ -78,7 +78,7 @@ int Run(const std::vector<std::string>& args) {
   if (command == "bids" || command == "course") {
     std::string out;
     const int status = command == "bids" ? RunBids(rest, out, fileError) : RunCourse(rest, out, fileError);
-    if (status == kExitOk && !fileError.empty()) PrintMessage(fileError);  // a warning; the dataset was made
+    if (status == kExitOk && !fileError.empty()) PrintMessage(fileError);  // a warning; the work was done
     return Report(status, out, fileError);
   }
   if (command == "pages" || command == "recover") {

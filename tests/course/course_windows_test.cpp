@@ -9,6 +9,7 @@
 #include "course/course_record.h"
 #include "course/course_registrar.h"
 #include "course/session_reading.h"
+#include "eeg_window/form2.h"
 #include "feedback/fed_file.h"
 #include "feedback/feedback_sound.h"
 #include "feedback/form4.h"
@@ -153,6 +154,28 @@ TEST_F(CourseWindowsTest, ALongRecordingIsRegisteredAtStop) {
   ASSERT_EQ(sessions[0].pages.size(), 1u);
   EXPECT_EQ(sessions[0].pages[0].blocks, count.records);
   EXPECT_EQ(sessions[0].durationSeconds, 2.0 * count.records);
+}
+
+TEST_F(CourseWindowsTest, AnAnalysisRecordingIsRegisteredWhenWritten) {
+  auto form = std::make_unique<Form2>(t.services());
+  form->FormLoad();
+  form->Text2->setText("analisi");
+  form->Text3->setText("Anna Bianchi");
+  form->Starts1Click();
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCount() >= 2; }, 30));
+  form->RegistraClick();
+  ASSERT_TRUE(RunUntil([&] { return form->flags().Acquiring && form->BlockCount() == 0; }, 30));
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCount() >= 3; }, 30));
+  form->Stopd1Click();
+  ASSERT_TRUE(RunUntil([&] { return form->flags().ResultsReady; }, 30));
+
+  const std::vector<CourseSession> sessions = Record();
+  ASSERT_EQ(sessions.size(), 1u);
+  EXPECT_EQ(sessions[0].file, "analisi.EGS");
+  EXPECT_EQ(sessions[0].trainee, "Anna Bianchi");
+  EXPECT_EQ(sessions[0].kind, SessionKind::Analysis);
+  ASSERT_EQ(sessions[0].pages.size(), 1u);
+  EXPECT_EQ(sessions[0].pages[0].blocks, form->BlockCount());
 }
 
 }  // namespace
