@@ -61,7 +61,7 @@ FileResult DatasetFolder::MakeFolderFor(const fs::path& file) {
 }
 
 FileResult DatasetFolder::WriteText(const std::string& relative, const std::string& text) {
-  return WriteWith(relative, [&](const std::string& path) { return WriteWholeFile(path, text); });
+  return WriteWith(relative, [&](const std::string& path) { return WriteWholeFile(PathFromUtf8(path), text); });
 }
 
 FileResult DatasetFolder::WriteWith(const std::string& relative,

@@ -61,7 +61,7 @@ BlocksReader::~BlocksReader() {
 
 bool BlocksReader::Open(std::string& error) {
   if (!CheckInputFile(path_, error)) return false;
-  file_ = std::fopen(path_.c_str(), "rb");
+  file_ = OpenStdioFile(PathFromUtf8(path_), "rb");
   if (!file_) {
     error = path_ + ": " + std::strerror(errno);
     return false;

@@ -105,12 +105,12 @@ int RunImport(const std::vector<std::string>& args, std::string& error) {
     return kExitError;
   }
   if (!CheckInputFile(in, error, file_bound::kEdf)) return kExitError;
-  const RootFolder folder = root.empty() ? RootFolder::Default() : RootFolder(root);
+  const RootFolder folder = root.empty() ? RootFolder::Default() : RootFolder(PathFromUtf8(root));
   const std::string fileName = RecordingFileName(typed);
   const std::filesystem::path target = folder.DataFile(fileName);
   std::error_code ec;
   if (std::filesystem::is_directory(folder.DataFolder(), ec) && RecordingExists(folder.DataFolder(), typed)) {
-    error = target.string() + ": a recording of that name already exists, not overwritten";
+    error = Utf8Text(target) + ": a recording of that name already exists, not overwritten";
     return kExitError;
   }
 
@@ -123,7 +123,7 @@ int RunImport(const std::vector<std::string>& args, std::string& error) {
     return kExitError;
   }
   if (!folder.EnsureFolders()) {
-    error = folder.DataFolder().string() + ": the data folder cannot be made";
+    error = Utf8Text(folder.DataFolder()) + ": the data folder cannot be made";
     return kExitError;
   }
   std::string warning = RecordsWarning(edf);
@@ -134,8 +134,8 @@ int RunImport(const std::vector<std::string>& args, std::string& error) {
   const std::string date = DateText(edf);
 
   // The blocks go through a block file as a recording run's do, then into the recording.
-  const std::filesystem::path blockFile = target.string() + ".blocks";
-  if (!RefuseExisting(blockFile.string(), error)) return kExitError;
+  const std::filesystem::path blockFile = PathFromUtf8(Utf8Text(target) + ".blocks");
+  if (!RefuseExisting(Utf8Text(blockFile), error)) return kExitError;
   FileResult blocksWritten = CreateTempRecording(blockFile, subject, date);
   auto block = std::make_unique<SampleBlock>();
   for (int b = 0; blocksWritten && b < blocks; ++b) {
@@ -146,11 +146,11 @@ int RunImport(const std::vector<std::string>& args, std::string& error) {
   }
   int status = kExitNotWritten;
   if (blocksWritten) {
-    status = WriteBeside(target.string(), error, [&](const std::string& temp) {
-      return WriteRecordingFile(temp, blockFile, subject, date, notes);
+    status = WriteBeside(Utf8Text(target), error, [&](const std::string& temp) {
+      return WriteRecordingFile(PathFromUtf8(temp), blockFile, subject, date, notes);
     });
   } else {
-    error = NotWritten(target.string(), blocksWritten);
+    error = NotWritten(Utf8Text(target), blocksWritten);
   }
   std::filesystem::remove(blockFile, ec);
   if (status != kExitOk) return status;

@@ -23,7 +23,7 @@ bool HasExtension(const std::string& path, const std::string& extension) {
 
 bool RefuseExisting(const std::string& path, std::string& error) {
   std::error_code ec;
-  if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return true;
+  if (fs::symlink_status(PathFromUtf8(path), ec).type() == fs::file_type::not_found) return true;
   error = path + ": already exists, not overwritten";
   return false;
 }
@@ -84,7 +84,7 @@ const FileBound& BoundOfName(const std::string& path) {
 
 bool CheckInputFile(const std::string& path, std::string& error, const FileBound& bound) {
   std::uintmax_t size = 0;
-  if (const FileResult r = CheckReadableFile(path, &size, bound); !r) {
+  if (const FileResult r = CheckReadableFile(PathFromUtf8(path), &size, bound); !r) {
     error = Unreadable(path, r);
     return false;
   }
@@ -97,7 +97,7 @@ bool CheckInputFile(const std::string& path, std::string& error, const FileBound
 
 bool OpenInputFile(const std::string& path, std::unique_ptr<ItemReader>& items, std::string& error) {
   if (!CheckInputFile(path, error, BoundOfName(path))) return false;
-  if (const FileResult r = ItemReader::OpenFile(path, items); !r) {
+  if (const FileResult r = ItemReader::OpenFile(PathFromUtf8(path), items); !r) {
     error = Unreadable(path, r);
     return false;
   }
@@ -108,7 +108,7 @@ namespace {
 constexpr size_t kWritePiece = 1 << 16;
 }  // namespace
 
-PieceWriter::PieceWriter(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
+PieceWriter::PieceWriter(const std::string& path) : path_(path), file_(OpenStdioFile(PathFromUtf8(path), "wb")) {
   if (!file_) {
     result_.ok = false;
     result_.code = errno;
@@ -153,7 +153,7 @@ FileResult PieceWriter::Close() {
 }
 
 bool ReadInputFile(const std::string& path, std::string& content, std::string& error, const FileBound& bound) {
-  if (const FileResult r = ReadWholeFile(path, content, bound); !r) {
+  if (const FileResult r = ReadWholeFile(PathFromUtf8(path), content, bound); !r) {
     error = Unreadable(path, r);
     return false;
   }
@@ -166,7 +166,7 @@ bool ReadInputFile(const std::string& path, std::string& content, std::string& e
 
 bool ReadFactorsFile(const std::string& path, SpectralFactors& factors, std::string& error) {
   if (!CheckInputFile(path, error, file_bound::kSmallRecord)) return false;
-  if (const FileResult r = LoadSpectralFactors(path, factors); !r) {
+  if (const FileResult r = LoadSpectralFactors(PathFromUtf8(path), factors); !r) {
     error = r.error;  // names the file and the line
     return false;
   }
@@ -184,7 +184,7 @@ FileResult SystemFailure(int code) {
 }
 
 fs::path FolderOf(const std::string& path) {
-  const fs::path folder = fs::path(path).parent_path();
+  const fs::path folder = PathFromUtf8(path).parent_path();
   return folder.empty() ? fs::path(".") : folder;
 }
 
@@ -204,12 +204,12 @@ int WriteBeside(const std::string& path, std::string& error,
     error = NotWritten(path, failure);
     return kExitNotWritten;
   };
-  if (const FileResult r = folder.Create(path); !r) return fail(r);
-  const std::string temp = folder.File().string();
+  if (const FileResult r = folder.Create(PathFromUtf8(path)); !r) return fail(r);
+  const std::string temp = Utf8Text(folder.File());
   if (const FileResult r = write(temp); !r) return fail(r);
-  if (const int code = SyncFile(temp)) return fail(SystemFailure(code));
+  if (const int code = SyncFile(PathFromUtf8(temp))) return fail(SystemFailure(code));
   // The target may have appeared while the file was written: the move never replaces it.
-  if (const FileResult moved = RenameNoReplace(temp, path); !moved) {
+  if (const FileResult moved = RenameNoReplace(PathFromUtf8(temp), PathFromUtf8(path)); !moved) {
     if (moved.code != EEXIST) return fail(moved);
     RefuseExisting(path, error);
     return kExitError;
@@ -217,7 +217,7 @@ int WriteBeside(const std::string& path, std::string& error,
   // The new name is only safe once the folder is on the disk too.
   if (const int code = SyncFolder(FolderOf(path))) {
     std::error_code ec;
-    fs::remove(path, ec);
+    fs::remove(PathFromUtf8(path), ec);
     error = NotWritten(path, SystemFailure(code));
     return kExitNotWritten;
   }
@@ -225,7 +225,7 @@ int WriteBeside(const std::string& path, std::string& error,
 }
 
 int WriteBeside(const std::string& path, const std::string& bytes, std::string& error) {
-  return WriteBeside(path, error, [&](const std::string& temp) { return WriteWholeFile(temp, bytes); });
+  return WriteBeside(path, error, [&](const std::string& temp) { return WriteWholeFile(PathFromUtf8(temp), bytes); });
 }
 
 }  // namespace velqor

@@ -32,13 +32,22 @@ std::string Capitals(std::string s) {
 FileResult Failure(const fs::path& path, const char* what, const std::string& why, int err) {
   FileResult r;
   r.ok = false;
-  r.error = std::string(what) + " " + OneLineText(path.string()) + ": " + why;
+  r.error = std::string(what) + " " + OneLineText(Utf8Text(path)) + ": " + why;
   r.reason = why;
   r.code = err;
   return r;
 }
 
 }  // namespace
+
+std::FILE* OpenStdioFile(const fs::path& path, const char* mode) {
+#ifndef _WIN32
+  return std::fopen(path.c_str(), mode);
+#else
+  const std::wstring wideMode(mode, mode + std::strlen(mode));
+  return ::_wfopen(path.wstring().c_str(), wideMode.c_str());
+#endif
+}
 
 FileResult FailureWithCode(const std::string& what, int code) {
   FileResult r;
@@ -122,7 +131,7 @@ std::FILE* OpenForWriting(const fs::path& file) {
     errno = ELOOP;
     return nullptr;
   }
-  return std::fopen(file.string().c_str(), "wb");
+  return OpenStdioFile(file, "wb");
 #endif
 }
 
@@ -252,7 +261,7 @@ FileResult CheckReadableFile(const fs::path& path, std::uintmax_t* size, const F
   if (!fs::is_regular_file(status))
     return Failure(path, "cannot open",
                    fs::is_directory(status) ? "not a regular file (a folder)" : "not a regular file", 0);
-  std::FILE* f = std::fopen(path.string().c_str(), "rb");
+  std::FILE* f = OpenStdioFile(path, "rb");
   if (!f) return Failure(path, "cannot open", errno);
   std::fclose(f);
   const std::uintmax_t length = fs::file_size(path, ec);
@@ -263,7 +272,7 @@ FileResult CheckReadableFile(const fs::path& path, std::uintmax_t* size, const F
 
 FileResult ReadWholeFile(const fs::path& path, std::string& content, const FileBound& bound) {
   if (FileResult checked = CheckReadableFile(path, nullptr, bound); !checked) return checked;
-  std::FILE* f = std::fopen(path.string().c_str(), "rb");
+  std::FILE* f = OpenStdioFile(path, "rb");
   if (!f) return Failure(path, "cannot open", errno);
   content.clear();
   char buf[65536];
@@ -322,7 +331,7 @@ std::FILE* OpenForAppending(const fs::path& path) {
     errno = ELOOP;
     return nullptr;
   }
-  return std::fopen(path.string().c_str(), "ab");
+  return OpenStdioFile(path, "ab");
 #endif
 }
 }  // namespace
@@ -396,7 +405,7 @@ FileResult PrivateFolder::Create(const fs::path& target) {
 }
 
 FileResult MakeFreshFolder(const fs::path& pattern, fs::path& made) {
-  std::string name = pattern.string();
+  std::string name = Utf8Text(pattern);
   const auto failed = [&](int err) {
     FileResult r;
     r.ok = false;
@@ -438,7 +447,7 @@ FileResult RenameFolderOverEmpty(const fs::path& from, const fs::path& to) {
   r.code = ::GetLastError() == ERROR_ALREADY_EXISTS ? EEXIST : EACCES;
 #endif
   r.ok = false;
-  r.error = "cannot move " + from.string() + " to " + to.string();
+  r.error = "cannot move " + Utf8Text(from) + " to " + Utf8Text(to);
   return r;
 }
 

@@ -9,6 +9,13 @@
 
 namespace velqor {
 
+// A path from UTF-8 text and back. Windows reads a narrow path in the ANSI code page,
+// which has no room for most letters: the suite's texts are UTF-8 everywhere.
+inline std::filesystem::path PathFromUtf8(const std::string& utf8) { return std::filesystem::u8path(utf8); }
+inline std::string Utf8Text(const std::filesystem::path& path) { return path.u8string(); }
+// std::fopen for a path of any letters (the wide _wfopen on Windows).
+std::FILE* OpenStdioFile(const std::filesystem::path& path, const char* mode);
+
 struct FileResult {
   bool ok = true;
   std::string error;     // what went wrong, for the user's message

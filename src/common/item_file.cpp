@@ -31,7 +31,7 @@ FileResult ItemReader::OpenFile(const std::filesystem::path& path, std::unique_p
   std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "rb");
   if (fd >= 0 && !f) ::close(fd);
 #else
-  std::FILE* f = std::fopen(path.string().c_str(), "rb");
+  std::FILE* f = OpenStdioFile(path, "rb");
 #endif
   if (!f) {
     r.ok = false;

@@ -127,7 +127,7 @@ std::vector<double> AtInstrumentRate(const std::vector<double>& raw, double rate
 
 // Reads the file: false with a message naming it.
 bool OpenEdf(const std::string& path, EdfFile& hdr, EdfRecordCount& records, std::string& error) {
-  if (const FileResult r = CheckReadableFile(path, nullptr, file_bound::kEdf); !r) {
+  if (const FileResult r = CheckReadableFile(PathFromUtf8(path), nullptr, file_bound::kEdf); !r) {
     error = r.error;
     return false;
   }

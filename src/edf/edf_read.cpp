@@ -255,7 +255,7 @@ bool ParseEdf(const std::string& bytes, EdfFile& f, EdfRecordCount& count, std::
 
 bool ReadEdf(const std::string& path, EdfFile& file, EdfRecordCount& count, std::string& why) {
   std::string bytes;
-  if (const FileResult r = ReadWholeFile(path, bytes, file_bound::kEdf); !r) {
+  if (const FileResult r = ReadWholeFile(PathFromUtf8(path), bytes, file_bound::kEdf); !r) {
     why = r.reason.empty() ? r.error : r.reason;
     return false;
   }

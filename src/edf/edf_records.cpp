@@ -90,7 +90,7 @@ bool ReadEdfRecordCount(const std::string& path, EdfRecordCount& count, std::str
   count = EdfRecordCount();
   std::error_code ec;
   const long long fileBytes = static_cast<long long>(std::filesystem::file_size(path, ec));
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(OpenStdioFile(PathFromUtf8(path), "rb"), &std::fclose);
   if (ec || !f) {
     why = std::strerror(ec ? ec.value() : errno);
     return false;

@@ -201,7 +201,7 @@ bool EdfBytes(const EdfFile& f, std::string& out, std::string& why) {
 FileResult WriteEdf(const std::string& path, const EdfFile& file) {
   std::string bytes, why;
   if (!EdfBytes(file, bytes, why)) return FailureWithCode("cannot write " + path + ": " + why, 0);
-  return WriteWholeFile(path, bytes);
+  return WriteWholeFile(PathFromUtf8(path), bytes);
 }
 
 }  // namespace velqor

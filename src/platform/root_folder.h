@@ -15,9 +15,9 @@ class RootFolder {
   static RootFolder FromArguments(int argc, char** argv);
 
   const std::filesystem::path& Root() const { return root_; }
-  std::filesystem::path File(const std::string& name) const { return root_ / name; }
+  std::filesystem::path File(const std::string& name) const { return root_ / std::filesystem::u8path(name); }
   std::filesystem::path DataFolder() const { return root_ / "DATAFILE"; }
-  std::filesystem::path DataFile(const std::string& name) const { return DataFolder() / name; }
+  std::filesystem::path DataFile(const std::string& name) const { return DataFolder() / std::filesystem::u8path(name); }
   std::filesystem::path InstallationRecord() const { return root_ / "INSTAL8S.VAL"; }
   std::filesystem::path FactorsFile() const { return root_ / "Factors.val"; }
   std::filesystem::path PortsFolder() const { return root_ / "ports"; }

@@ -242,7 +242,9 @@ TEST_F(ToolTest, RecoverTurnsACutTemporaryFileIntoARecordingAndNeverOverwrites) 
   ToolRun r = Tool("recover " + temp.string() + " salvata --root " + root.string());
   ASSERT_EQ(r.status, 0) << r.err;
   const fs::path egs = root / "DATAFILE" / "salvata.EGS";
-  EXPECT_EQ(r.out, "{\"recording\": \"" + egs.string() +
+  std::string egsJson;  // the path as JSON writes it: a backslash doubled
+  for (char c : egs.u8string()) egsJson += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  EXPECT_EQ(r.out, "{\"recording\": \"" + egsJson +
                        "\", \"subject\": \"Niccolò\", \"date\": \"14/12/2026\", \"blocks\": 3, \"cut_block_line\": 8}\n");
   r = Tool("analyze " + egs.string());
   ASSERT_EQ(r.status, 0) << r.err;

@@ -56,7 +56,9 @@ TEST_F(BatchTest, AnalyzeLinesEqualSingleRunsInInputOrder) {
     EXPECT_EQ(r.out, expected) << jobs;
   }
   EXPECT_NE(expected.find("\"read_error\": true"), std::string::npos);
-  EXPECT_NE(expected.find("\"file\": " + Quoted(files[2]) + ", \"error\": \"" + files[2] + ": "), std::string::npos);
+  const std::string missing = Quoted(files[2]);
+  EXPECT_NE(expected.find("\"file\": " + missing + ", \"error\": " + missing.substr(0, missing.size() - 1) + ": "),
+            std::string::npos);
   EXPECT_EQ(Tool("analyze --jobs 2 " + files[0] + " " + files[3]).status, 0);
 }
 

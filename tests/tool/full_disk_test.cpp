@@ -54,6 +54,9 @@ struct WritingCommand {
 };
 
 TEST_F(FullDiskTest, AFailedWriteLeavesNothingAndSaysWhyAndARetryWritesTheWholeFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file size limit to fill a disk with";
+#endif
   const auto blocks = SyntheticBlocks(6, 256);
   const std::string recording = Write("REC.EGS", RecordingText(blocks));
   const std::string feedback = Write("S.FED", FeedbackText());

@@ -23,7 +23,7 @@ using HostileInputsTest = ToolFolderTest;
 constexpr unsigned kRunLimitSeconds = 20;
 
 // A path as one shell word, whatever it holds but a quote.
-std::string Word(const std::string& path) { return "'" + path + "'"; }
+[[maybe_unused]] std::string Word(const std::string& path) { return "'" + path + "'"; }
 
 std::string Replaced(std::string text, const std::string& file) {
   text.replace(text.find('%'), 1, file);
@@ -145,8 +145,11 @@ TEST_F(HostileInputsTest, NamesAndTextsAreShownEscapedOnOneLine) {
   };
   // A line end, an escape sequence that clears the screen, a right-to-left override and
   // a byte that is not UTF-8, in a file name.
+#ifndef _WIN32
+  // (Windows file names hold no control characters and no byte that is not UTF-8.)
   const std::string odd = Write("a\nb\x1B[2J\xE2\x80\xAEgpj\xFF.EGS", "");
   const std::string oddShown = dir_.string() + "/a\\nb\\x1B[2J\\u202Egpj\\xFF.EGS";
+#endif
   // A terminal's title command in a recording's format text.
   std::string titled = RecordingText(SyntheticBlocks(1, 256));
   titled.replace(titled.find("V4"), 2, "V9");
@@ -154,8 +157,10 @@ TEST_F(HostileInputsTest, NamesAndTextsAreShownEscapedOnOneLine) {
   const std::string version = Write("TITLE.EGS", titled);
   const std::string blanks = Write("BLANK.TXT", "\r\n \r\n\t\r\n");
   const Case cases[] = {
+#ifndef _WIN32
       {"analyze " + Word(odd), "velqor-tool: " + oddShown + ": empty file\n"},
       {"pages " + Word(odd), "velqor-tool: " + oddShown + ": empty file\n"},
+#endif
       {"analyze " + version,
        "velqor-tool: " + version + ": version \"V9\" with format \"2canali\\x1B]0;owned\\x07\" holds no sample data "
        "this tool can read\n"},

@@ -41,12 +41,12 @@ void ToolFolderTest::SetUp() {
 void ToolFolderTest::TearDown() { fs::remove_all(dir_); }
 
 std::string ToolFolderTest::Write(const std::string& name, const std::string& content) {
-  std::ofstream(dir_ / name, std::ios::binary) << content;
+  std::ofstream(dir_ / fs::u8path(name), std::ios::binary) << content;
   return Path(name);
 }
 
 std::string ToolFolderTest::Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(fs::u8path(path), std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();

@@ -28,7 +28,8 @@ class ToolFolderTest : public ::testing::Test {
   void TearDown() override;
   // Writes a file into the folder and gives its path.
   std::string Write(const std::string& name, const std::string& content);
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  // Names and paths are UTF-8.
+  std::string Path(const std::string& name) const { return (dir_ / std::filesystem::u8path(name)).u8string(); }
   static std::string Read(const std::string& path);
   // velqor-tool with these arguments (shell words).
   ToolRun Tool(const std::string& args);
