@@ -1,8 +1,9 @@
 #pragma once
 // One running stream of 16-bit stereo samples at kAudioRate to the system's audio output.
 // The stream asks its source for samples on its own schedule (on a thread of its own
-// where the platform has one), a few times a second, and holds about kAudioAheadMs
-// ahead of the speaker: waiting for the output wakes nobody in between.
+// where the platform has one) and holds only about kAudioAheadMs ahead of the speaker,
+// so that a change of sound is heard within that; a change that must be heard at once
+// drops what is held (Replace) instead of waiting behind it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,7 +13,7 @@ namespace velqor {
 
 constexpr int kAudioRate = 44100;
 constexpr int kAudioChannels = 2;
-constexpr int kAudioAheadMs = 400;
+constexpr int kAudioAheadMs = 40;
 
 class AudioStream {
  public:
@@ -23,9 +24,12 @@ class AudioStream {
   virtual ~AudioStream() = default;
   // Connects and starts playing from the source; an empty text, or why there is no output.
   virtual std::string Start(Source source) = 0;
-  // Held where it is: what it holds is heard on resuming.
+  // Held where it is: nothing is asked of the source until Resume.
   virtual void Hold() = 0;
   virtual void Resume() = 0;
+  // Drops what it holds and asks the source again at once: what the source gives now is
+  // heard next, after no more than the output's own latency.
+  virtual void Replace() = 0;
   // Disconnects at once, dropping what it holds.
   virtual void Stop() = 0;
   // The output went away after it started (the audio server stopped, the device was pulled).

@@ -1,7 +1,8 @@
 // The audio stream through the audio server's own client library (PulseAudio, or
 // PipeWire speaking its protocol). Its thread asks for samples when the server wants
-// them, about ten times a second while playing and never while held; the program's own
-// thread is not woken by it at all.
+// them, in steps of kRequestMs while playing and never while held; the program's own
+// thread is not woken by it at all. The server is asked to keep its own buffer as small
+// as the stream's (adjusted latency), so the whole way to the speaker is about kAudioAheadMs.
 #include <pulse/pulseaudio.h>
 #include <pulse/rtclock.h>
 
@@ -14,7 +15,7 @@ namespace velqor {
 namespace {
 
 constexpr int kFrameBytes = 2 * kAudioChannels;
-constexpr int kRequestMs = 100;                     // how much the server asks for at a time
+constexpr int kRequestMs = 10;                      // how much the server asks for at a time
 constexpr pa_usec_t kConnectLimit = 3 * PA_USEC_PER_SEC;  // a server that does not answer
 
 class PulseAudioStream : public AudioStream {
@@ -48,6 +49,16 @@ class PulseAudioStream : public AudioStream {
 
   void Hold() override { Cork(1); }
   void Resume() override { Cork(0); }
+
+  // The server drops the stream's queue and asks for it whole again, which Fill answers
+  // from the source as it is now.
+  void Replace() override {
+    if (!loop_) return;
+    pa_threaded_mainloop_lock(loop_);
+    if (stream_)
+      if (pa_operation* o = pa_stream_flush(stream_, nullptr, nullptr)) pa_operation_unref(o);
+    pa_threaded_mainloop_unlock(loop_);
+  }
 
   void Stop() override {
     if (!loop_) return;
@@ -96,7 +107,7 @@ class PulseAudioStream : public AudioStream {
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = static_cast<uint32_t>(pa_usec_to_bytes(kRequestMs * PA_USEC_PER_MSEC, &spec));
     attr.fragsize = static_cast<uint32_t>(-1);
-    if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0)
+    if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
       return ServerError();
     for (;;) {
       const pa_stream_state_t state = pa_stream_get_state(stream_);

@@ -1,5 +1,6 @@
 // The audio stream through Qt Multimedia, where the suite is built without the audio
-// server's client: the output's buffer is topped up from the program's thread by a timer.
+// server's client: the output's buffer is topped up from the program's thread by a timer,
+// four times per buffer's length.
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -14,7 +15,7 @@ namespace velqor {
 namespace {
 
 constexpr int kFrameBytes = 2 * kAudioChannels;
-constexpr int kFeedMs = 100;
+constexpr int kFeedMs = kAudioAheadMs / 4;
 
 class QtAudioStream : public AudioStream {
  public:
@@ -53,6 +54,17 @@ class QtAudioStream : public AudioStream {
     if (!sink_ || sink_->state() != QAudio::SuspendedState) return;
     sink_->resume();
     feed_.start();
+  }
+  void Replace() override {
+    if (!sink_ || sink_->state() == QAudio::StoppedState) return;
+    const bool held = sink_->state() == QAudio::SuspendedState;
+    sink_->reset();  // drops what the output holds and stops it
+    input_ = sink_->start();
+    if (held) {
+      sink_->suspend();
+      return;
+    }
+    Feed();
   }
   void Stop() override {
     feed_.stop();

@@ -73,6 +73,12 @@ class SampleStream {
     std::lock_guard<std::mutex> lock(mutex_);
     volume_ = percent;
   }
+  // A sound's end was given to the output so recently that the output still holds its
+  // last part: dropping what the output holds would cut it short.
+  bool EndStillHeld() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return endWritten_ >= 0 && written_ - endWritten_ < static_cast<int64_t>(kAudioAheadMs) * kAudioRate / 1000;
+  }
 
   void Read(int16_t* out, int frames) {
     bool ended = false;
@@ -95,6 +101,7 @@ class SampleStream {
           position_ += step;
           if (position_ >= last) {
             ended = true;
+            endWritten_ = written_ + i + 1;
             generation = generation_;
             playing_ = false;
           }
@@ -102,6 +109,7 @@ class SampleStream {
         out[2 * i] = static_cast<int16_t>(left * volume_ / 100);
         out[2 * i + 1] = static_cast<int16_t>(right * volume_ / 100);
       }
+      written_ += frames;
     }
     if (ended && onEnd) QMetaObject::invokeMethod(home_, [this, generation] { onEnd(generation); }, Qt::QueuedConnection);
   }
@@ -114,6 +122,8 @@ class SampleStream {
   bool playing_ = false;
   int volume_ = 100;
   uint64_t generation_ = 0;
+  int64_t written_ = 0;      // frames given to the output
+  int64_t endWritten_ = -1;  // the frame count at the last sound's end
 };
 
 std::vector<std::string> WaveTracks(const QString& folder) {
@@ -264,10 +274,15 @@ void MediaSoundDevice::Play() {
     else if (!LoadTrack(0))
       return;
   }
+  const bool starting = !o.stream.Playing(), wasRunning = o.state == Output::State::Running;
   const std::string why = o.Run();
   outputFailed_ = !why.empty();
   if (outputFailed_) return ReportError(why);
   o.stream.SetPlaying(true);
+  // What the output holds from before (the sound played or paused, silence) is dropped, so
+  // that this sound is heard at once instead of after it; only the last part of a sound
+  // that ended just now, the output running on, is left to be heard.
+  if (starting && !(wasRunning && o.stream.EndStillHeld())) o.out->Replace();
 }
 
 void MediaSoundDevice::Command(const std::string& word) {
@@ -286,7 +301,9 @@ void MediaSoundDevice::Command(const std::string& word) {
     o.stream.Rewind();
     o.Halt();
   } else if (word == "Prev") {
-    if (!openFile_.empty()) o.stream.Rewind();
+    if (openFile_.empty()) return;
+    o.stream.Rewind();
+    if (o.stream.Playing() && o.state == Output::State::Running) o.out->Replace();
   } else if (word == "Close") {
     // The output keeps running a moment: the next sound follows without a gap.
     o.Rest();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -115,8 +116,25 @@ Loudness Measure(const QString& file) {
   return l;
 }
 
+// The recording as 10 ms windows told apart by their peak: 0 silent, 'a' or 'b' a tone of
+// that amplitude, '?' anything else (a window where one sound gives way to another).
+std::string Windows(const QString& file, int a, int b) {
+  QFile f(file);
+  f.open(QIODevice::ReadOnly);
+  const QByteArray bytes = f.readAll();
+  const auto* s = reinterpret_cast<const int16_t*>(bytes.constData());
+  std::string out;
+  for (int w = 0; (w + 1) * kWindow <= bytes.size() / 2; ++w) {
+    int peak = 0;
+    for (int i = w * kWindow; i < (w + 1) * kWindow; ++i) peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+    auto near = [&](int amplitude) { return std::abs(peak - amplitude) < amplitude / 10; };
+    out += peak < kSilentPeak ? '0' : near(a) ? 'a' : near(b) ? 'b' : '?';
+  }
+  return out;
+}
+
 // A wave file of a steady tone, 22050 Hz mono 16-bit, `seconds` long.
-void WriteTone(const fs::path& file, double seconds) {
+void WriteTone(const fs::path& file, double seconds, int amplitude = 12000) {
   constexpr int kToneRate = 22050;
   const int frames = static_cast<int>(seconds * kToneRate);
   auto le = [](uint32_t v, int bytes) {
@@ -126,7 +144,7 @@ void WriteTone(const fs::path& file, double seconds) {
   };
   std::string data;
   for (int i = 0; i < frames; ++i)
-    data += le(static_cast<uint16_t>(static_cast<int16_t>(12000 * std::sin(2 * M_PI * 440.0 * i / kToneRate))), 2);
+    data += le(static_cast<uint16_t>(static_cast<int16_t>(amplitude * std::sin(2 * M_PI * 440.0 * i / kToneRate))), 2);
   const std::string body = "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(kToneRate, 4) + le(kToneRate * 2, 4) +
                            le(2, 2) + le(16, 2) + "data" + le(static_cast<uint32_t>(data.size()), 4) + data;
   std::ofstream(file, std::ios::binary) << "RIFF" << le(static_cast<uint32_t>(body.size()), 4) << body;
@@ -318,6 +336,62 @@ TEST_F(SoundOutputTest, PauseAndVolumeActOnWhatTheServerPlays) {
   EXPECT_TRUE(errors.empty()) << errors.front();
   device.Command("Stop");
   device.Command("Close");
+}
+
+// The playback control alone: a sound started while another is playing, or after a pause,
+// replaces what the output had queued of the other instead of following it: played for a
+// moment and stopped (which drops what is queued), it is heard for most of that moment.
+TEST_F(SoundOutputTest, ANewSoundReplacesWhatWasQueued) {
+  constexpr int kA = 5000, kB = 15000, kBPlayedMs = 250;
+  const fs::path a = t.root() / "A.WAV", b = t.root() / "B.WAV";
+  WriteTone(a, 5.0, kA);
+  WriteTone(b, 2.0, kB);
+  const QString folder = QString::fromStdString(t.root().string());
+  const struct {
+    const char* what;
+    bool pauseFirst;
+  } cases[] = {{"switch while playing", false}, {"after a pause", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString recording = folder + "/replace.raw";
+    server_->Record(recording);
+    // The recorder is slow to deliver at first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(recording).size() > 0; }, 5000));
+    MediaSoundDevice device;
+    device.SetFileName(a.string());
+    device.Command("Open");
+    device.Command("Play");
+    QTest::qWait(1000);
+    if (c.pauseFirst) {
+      device.Command("Pause");
+      QTest::qWait(300);
+    }
+    device.Command("Close");
+    device.SetFileName(b.string());
+    device.Command("Open");
+    device.Command("Play");
+    QTest::qWait(kBPlayedMs);
+    device.Command("Stop");
+    device.Command("Close");
+    QTest::qWait(300);
+    server_->StopRecording();
+    const std::string w = Windows(recording, kA, kB);
+    const size_t firstA = w.find('a'), firstB = w.find('b');
+    ASSERT_NE(firstA, std::string::npos) << w;
+    ASSERT_NE(firstB, std::string::npos) << w;
+    EXPECT_GE(10 * std::count(w.begin(), w.end(), 'b'), kBPlayedMs / 2) << w;
+    // Nothing of the first sound after the second started...
+    EXPECT_EQ(w.find('a', firstB), std::string::npos) << w;
+    if (c.pauseFirst) {
+      // ...nor after the pause.
+      EXPECT_EQ(w.find('a', w.find('0', firstA)), std::string::npos) << w;
+    } else {
+      // ...and no silence between the two.
+      const size_t lastA = w.rfind('a');
+      ASSERT_LT(lastA, firstB) << w;
+      EXPECT_EQ(w.substr(lastA, firstB - lastA).find('0'), std::string::npos) << w;
+    }
+  }
 }
 
 // The playback control alone: "Play" on a sound or a folder that has played to its end
