@@ -57,6 +57,15 @@ FileResult FailureWithCode(const std::string& what, int code) {
   return r;
 }
 
+FileResult FailureWithCode(const std::string& what, const std::error_code& ec) {
+  if (!ec) return FailureWithCode(what, 0);
+  FileResult r;
+  r.ok = false;
+  r.code = ec.default_error_condition().category() == std::generic_category() ? ec.default_error_condition().value() : EIO;
+  r.error = what + ": " + ec.message();
+  return r;
+}
+
 namespace {
 
 FileResult Failure(const fs::path& path, const char* what, int err) {
@@ -96,6 +105,9 @@ int WriteAll(std::FILE* f, const std::string& content) {
   if (std::fflush(f) != 0) return errno ? errno : EIO;
 #ifndef _WIN32
   if (::fsync(::fileno(f)) != 0 && errno != EINVAL) return errno;
+#else
+  // FlushFileBuffers underneath.
+  if (::_commit(::_fileno(f)) != 0) return errno ? errno : EIO;
 #endif
   return 0;
 }
@@ -110,9 +122,18 @@ int SyncOpened(const fs::path& path, bool folder) {
   ::close(fd);
   return code;
 #else
-  (void)path;
-  (void)folder;
-  return 0;
+  const HANDLE h = ::CreateFileW(path.empty() ? L"." : path.wstring().c_str(), folder ? GENERIC_READ : GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 folder ? FILE_FLAG_BACKUP_SEMANTICS : 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD err = ::GetLastError();
+    return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES;
+  }
+  // A folder's names reach the disk with the file system's own journal there: only a
+  // file's data are flushed.
+  const int code = folder || ::FlushFileBuffers(h) ? 0 : EIO;
+  ::CloseHandle(h);
+  return code;
 #endif
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "common/file_limits.h"
 
@@ -26,6 +27,9 @@ struct FileResult {
 
 // A failure told as `what`, then the system's text for `code` when there is one.
 FileResult FailureWithCode(const std::string& what, int code);
+// The same for a failure the file system library reported: its own text (on Windows a
+// Win32 error's, which strerror would misread as another errno), its errno where it has one.
+FileResult FailureWithCode(const std::string& what, const std::error_code& ec);
 
 // Only a regular file is read: anything else (a folder, a named pipe, a device) fails at
 // once with what it is, and a named pipe is never opened, so no read waits for a writer.

@@ -113,7 +113,7 @@ FileResult WriteRawEdf(const RawJournal& journal, const fs::path& edf) {
   }
   if (r) {
     fs::rename(temp, edf, ec);
-    if (ec) r = FailureWithCode("cannot rename " + temp.string(), ec.value());
+    if (ec) r = FailureWithCode("cannot rename " + temp.string(), ec);
   }
   if (!r) {
     fs::remove(temp, ec);
@@ -133,7 +133,7 @@ FileResult ConvertRawJournal(const fs::path& journal, RawConversion& out, bool l
   if (FileResult r = WriteRawEdf(j, out.edf); !r) return r;
   std::error_code ec;
   fs::remove(journal, ec);
-  if (ec) return FailureWithCode("cannot remove " + journal.string(), ec.value());
+  if (ec) return FailureWithCode("cannot remove " + journal.string(), ec);
   SyncFolder(journal.parent_path());
   return {};
 }

@@ -87,6 +87,15 @@ TEST_F(SpectralFactorsFile, ImplausibleFactorsAreADamagedFile) {
 
 using FileIo = TempDir;
 
+// A sync tells what it could not do: nothing there is a failure, never a success.
+TEST_F(FileIo, SyncSaysWhenThereIsNothingToSync) {
+  ASSERT_TRUE(WriteFileReplacing(dir_ / "a.txt", "one\r\n"));
+  EXPECT_EQ(SyncFile(dir_ / "a.txt"), 0);
+  EXPECT_EQ(SyncFolder(dir_), 0);
+  EXPECT_EQ(SyncFile(dir_ / "missing.txt"), ENOENT);
+  EXPECT_EQ(SyncFolder(dir_ / "missing"), ENOENT);
+}
+
 TEST_F(FileIo, ReplaceAndAppend) {
   const fs::path p = dir_ / "a.txt";
   ASSERT_TRUE(WriteFileReplacing(p, "one\r\n"));
