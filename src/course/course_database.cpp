@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 
 constexpr int kApplicationId = 0x56514352;  // marks the file as the suite's course record
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyMilliseconds = 30000;
 
 const char* const kSchema[] = {
     "CREATE TABLE trainees (id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, name TEXT NOT NULL)",
@@ -78,12 +77,19 @@ bool CourseDatabase::Connect(std::string& error) {
     return false;
   }
   db_.setDatabaseName(Q(file_));
-  db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
+  db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyMs_));
   if (!db_.open()) {
     error = db_.lastError().text().toStdString();
     return false;
   }
   return true;
+}
+
+void CourseDatabase::SetBusyWait(int milliseconds) {
+  busyMs_ = milliseconds;
+  if (!db_.isOpen()) return;
+  std::string ignored;
+  Exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(milliseconds), ignored);
 }
 
 void CourseDatabase::Disconnect() {
@@ -181,7 +187,7 @@ bool CourseDatabase::Open(std::string& error) {
   // One suite at a time looks at the file and, when it must, sets it aside.
   QLockFile lock(Q(WithSuffix(file_, ".lock")));
   lock.setStaleLockTime(0);
-  if (!lock.tryLock(kBusyMilliseconds)) {
+  if (!lock.tryLock(busyMs_)) {
     error = "cannot lock " + file_.string() + ".lock";
     return false;
   }

@@ -27,6 +27,13 @@ class CourseDatabase {
   // True when the record was made anew (empty or from its backup) and must be filled from the files.
   bool NeedsFilling() const { return needsFilling_; }
 
+  // How long a write (and the first look at the file) waits for another suite that holds
+  // the record. A suite waits patiently at its start; a window that registers a session in
+  // the middle of a run waits briefly, since a run must not wait.
+  static constexpr int kPatientWaitMs = 30000;
+  void SetBusyWait(int milliseconds);
+  int BusyWait() const { return busyMs_; }
+
   QSqlDatabase& Db() { return db_; }
   // One statement without results; false with the driver's text.
   bool Exec(const QString& sql, std::string& error);
@@ -53,6 +60,7 @@ class CourseDatabase {
   QSqlDatabase db_;
   std::string setAside_;
   bool needsFilling_ = false;
+  int busyMs_ = kPatientWaitMs;
 };
 
 }  // namespace velqor

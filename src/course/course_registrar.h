@@ -19,11 +19,14 @@ class CourseRegistrar {
   // database file that was set aside, or why the record cannot be kept; empty when all is well.
   std::string Start();
   // A session file just written whole. A failure is written to standard error and never
-  // asked about: the file stays the session, and the next start adds it.
+  // asked about: the file stays the session, and the next start adds it. It waits at most
+  // kDuringRunWaitMs for another suite that holds the record, so a run never stalls on it.
   void Written(const std::filesystem::path& file);
 
  private:
-  bool EnsureOpen(std::string& error);
+  static constexpr int kDuringRunWaitMs = 250;
+
+  bool EnsureOpen(int waitMs, std::string& error);
 
   std::filesystem::path root_;
   std::unique_ptr<CourseRecord> record_;

@@ -1,4 +1,5 @@
 #include "course/course_record.h"
+#include "course/course_registrar.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <set>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -166,6 +169,46 @@ TEST_F(CourseRecordTest, SessionsWrittenMeanwhileAreAddedAndGoneOnesDropped) {
   EXPECT_EQ(Find(sessions, "rossi2.FED")->pages.size(), 2u);
   ASSERT_TRUE(record.RegisterUnrecorded(error, &registered)) << error;
   EXPECT_EQ(registered, 0);
+}
+
+TEST_F(CourseRecordTest, ARunDoesNotWaitForASuiteThatHoldsTheRecordTheNextStartAddsItsSession) {
+  WriteCourse();
+  CourseRegistrar suite(root_);
+  ASSERT_EQ(suite.Start(), "");
+  WriteFed(Data() / "NUOVO.FED", {{"Carla Verdi", "Beta band", 1, {2, 2}}});
+
+  // Another suite on the same root holds the record's write lock for two seconds.
+  std::promise<void> held;
+  std::thread other([&] {
+    CourseRecord record(root_);
+    std::string error;
+    if (!record.Open(error) || !record.Database().Begin(error)) {
+      ADD_FAILURE() << error;
+      held.set_value();
+      return;
+    }
+    held.set_value();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    record.Database().Rollback();
+  });
+  held.get_future().wait();
+  // Registered in the middle of a run: it gives up rather than waiting out the other suite.
+  suite.Written(Data() / "NUOVO.FED");
+  {
+    CourseRecord look(root_);
+    std::string error;
+    look.Database().SetBusyWait(0);
+    ASSERT_TRUE(look.Open(error)) << error;
+    EXPECT_FALSE(Find(Sessions(look), "NUOVO.FED")) << "the registration waited for the other suite";
+  }
+  other.join();
+
+  CourseRegistrar next(root_);
+  EXPECT_EQ(next.Start(), "");
+  CourseRecord record(root_);
+  std::string error;
+  ASSERT_TRUE(record.Open(error)) << error;
+  EXPECT_TRUE(Find(Sessions(record), "NUOVO.FED"));
 }
 
 TEST_F(CourseRecordTest, ProcessesRegisteringAtOnceLoseNothing) {
