@@ -275,14 +275,24 @@ void MediaSoundDevice::Play() {
       return;
   }
   const bool starting = !o.stream.Playing(), wasRunning = o.state == Output::State::Running;
-  const std::string why = o.Run();
-  outputFailed_ = !why.empty();
-  if (outputFailed_) return ReportError(why);
-  o.stream.SetPlaying(true);
   // What the output holds from before (the sound played or paused, silence) is dropped, so
   // that this sound is heard at once instead of after it; only the last part of a sound
   // that ended just now, the output running on, is left to be heard.
-  if (starting && !(wasRunning && o.stream.EndStillHeld())) o.out->Replace();
+  const bool replace = starting && !(wasRunning && o.stream.EndStillHeld());
+  // A held output drops it before it runs again, or a moment of the old sound is heard.
+  const bool dropWhileHeld = replace && o.state == Output::State::Held;
+  if (dropWhileHeld) {
+    o.stream.SetPlaying(true);
+    o.out->Replace();
+  }
+  const std::string why = o.Run();
+  outputFailed_ = !why.empty();
+  if (outputFailed_) {
+    if (starting) o.stream.SetPlaying(false);
+    return ReportError(why);
+  }
+  o.stream.SetPlaying(true);
+  if (replace && !dropWhileHeld) o.out->Replace();
 }
 
 void MediaSoundDevice::Command(const std::string& word) {
