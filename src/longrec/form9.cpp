@@ -1,7 +1,6 @@
 // The long recording window: load, Start, the page restart, the two-second tick and
 // the end of a run, Stop and Exit, and the link to the instrument.
 #include "longrec/form9.h"
-#include "longrec/run_time.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -54,8 +53,8 @@ void Form9::FormLoad() {
   scale_ = 100;
   numbersToggle_ = 1;
   flags_ = Flags{};
-  tickCount_ = minutes_ = 0;
-  pageTick_ = seconds_ = 0;
+  run_.Begin();
+  run_.ResetMinutes();
   Text1->clear();
   Text2->clear();
   date_ = QString::fromStdString(TodayDate());
@@ -95,7 +94,7 @@ void Form9::Startx1Click() {
   session_.TakeRunNames(Text1, Text2);
   openedPath_.clear();
   openedTitle_.clear();
-  minutes_ = 0;
+  run_.ResetMinutes();
   pageLoaded_ = false;
   Label3->setText("Data: " + date_);
 
@@ -117,9 +116,8 @@ void Form9::LinkReady() {
   session_.BeginRun();
   session_.requests() = {};
   flags_.Reading = flags_.Recording = flags_.ReadError = false;
-  tickCount_ = pageTick_ = 0;
+  run_.Begin();
   noteCount_ = 0;
-  runRecords_ = 0;
   RestartPage();
 }
 
@@ -127,9 +125,7 @@ void Form9::RestartPage() {
   for (CybNote& n : notes_) n = CybNote{};
   noteCount_ = 0;
   flags_.Reading = false;
-  minutes_ = 0;
-  pageTick_ = 0;
-  pendingNote_ = kNoNote;
+  run_.RestartPage();
   pageLoaded_ = false;
   session_.requests().restart = false;
   flags_.ReadError = false;
@@ -142,19 +138,14 @@ void Form9::RestartPage() {
 }
 
 void Form9::ShowTime() {
-  const RunTime elapsed = ElapsedTime(tickCount_);
-  minutes_ = static_cast<int32_t>(elapsed.minutes);
-  seconds_ = static_cast<int16_t>(elapsed.seconds);
-  Label5->setText("Tempo=" + QString::fromStdString(CaptionText(int{minutes_})) + "min." +
-                  QString::fromStdString(CaptionText(int{seconds_})) + "s");
+  Label5->setText("Tempo=" + QString::fromStdString(CaptionText(int{run_.Minutes()})) + "min." +
+                  QString::fromStdString(CaptionText(run_.Seconds())) + "s");
 }
 
 void Form9::BlockAnswered(RunSession::BlockOutcome outcome) {
   if (!session_.InRun()) return;
   RunSession::Requests& asked = session_.requests();
-  ++tickCount_;
-  ++pageTick_;
-  if (pageTick_ >= kPageTicks) asked.restart = true;
+  if (run_.Tick()) asked.restart = true;
   Guarded([&] { ShowTime(); });
   if (outcome == RunSession::BlockOutcome::ProgramEnded) return;
   if (outcome == RunSession::BlockOutcome::Stopped) {
@@ -164,15 +155,15 @@ void Form9::BlockAnswered(RunSession::BlockOutcome outcome) {
   }
   const double start = services_.time->Now();
   // The tick's record takes the note typed before it.
-  const std::string note = pendingNote_;
+  const std::string note = run_.Note();
   const bool recorded = flags_.Recording;
   core_.Reported([&] {
-    RunLongRecordingTick(block_, Check7->isChecked(), factors_, pageTick_, goodSamples_, *stores_,
+    RunLongRecordingTick(block_, Check7->isChecked(), factors_, run_.PageTick(), goodSamples_, *stores_,
                          [this](LongRecordingStage stage, const LongRecordingTickResult& r) { ShowTickStage(stage, r); });
     Guarded([&] { AppendTrendRecord(); });
   });
   if (recorded) RawRecordedTick(note);
-  if (services_.liveOut) services_.liveOut->SendTrendRow(stores_->TrendTable[pageTick_]);
+  if (services_.liveOut) services_.liveOut->SendTrendRow(stores_->TrendTable[run_.PageTick()]);
   lastProcessingMs_ = (services_.time->Now() - start) * 1000.0 * services_.time->Scale();
   emit TickProcessed();
 

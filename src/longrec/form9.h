@@ -22,6 +22,7 @@
 #include "common/number_text.h"
 #include "common/spectral_factors.h"
 #include "longrec/cyb_file.h"
+#include "longrec/long_recording_run.h"
 #include "ui/form_window.h"
 #include "ui/palette_color.h"
 
@@ -47,7 +48,7 @@ class Form9 : public FormWindow {
   void FinishBeforeExit() override;
   bool ClosingLater() const override { return session_.ClosePending(); }
   // Records kept in memory because the disk refused them.
-  bool HasUnwrittenRecords() const { return !unwritten_.empty(); }
+  bool HasUnwrittenRecords() const { return run_.HasUnwrittenRecords(); }
 
   // State flags.
   // The window's own state; the run and what the user asked for during a tick (stop,
@@ -59,9 +60,9 @@ class Form9 : public FormWindow {
   bool Acquiring() const { return session_.InRun(); }
   const RunSession& Session() const { return session_; }
   const Flags& flags() const { return flags_; }
-  int64_t TickCount() const { return tickCount_; }
-  int16_t PageTick() const { return pageTick_; }
-  int32_t Minutes() const { return minutes_; }
+  int64_t TickCount() const { return run_.Ticks(); }
+  int16_t PageTick() const { return static_cast<int16_t>(run_.PageTick()); }
+  int32_t Minutes() const { return run_.Minutes(); }
   int16_t NumbersToggle() const { return numbersToggle_; }
   int16_t CurrentPage() const { return static_cast<int16_t>(pages_.Current()); }
   int16_t PageCount() const { return static_cast<int16_t>(pages_.Count()); }
@@ -69,7 +70,7 @@ class Form9 : public FormWindow {
   int16_t IntervalFirst() const { return intervalFirst_; }
   int16_t IntervalLast() const { return intervalLast_; }
   bool PageLoaded() const { return pageLoaded_; }
-  const std::string& PendingNote() const { return pendingNote_; }
+  const std::string& PendingNote() const { return run_.Note(); }
   const QString& RunDate() const { return date_; }
   int PortNumber() const { return core_.PortNumber(); }
   bool LinkOk() const { return session_.LinkOk(); }
@@ -191,9 +192,7 @@ class Form9 : public FormWindow {
   }
 
   Flags flags_;
-  int64_t tickCount_ = 0;  // never wraps: the minutes stay right for days
-  int32_t minutes_ = 0;
-  int16_t pageTick_ = 0, seconds_ = 0;
+  LongRecordingRun run_;  // the ticks, the page, the note and the records of the run
   int16_t scale_ = 100;
   int16_t numbersToggle_ = 1;
   PageCursor pages_;
@@ -204,7 +203,6 @@ class Form9 : public FormWindow {
   bool dragging_ = false;
   bool pageLoaded_ = false;
   bool stoppedBefore_ = false;  // the last run's stop, while a Start sets up the link
-  std::string pendingNote_ = kNoNote;
   QString date_;
   QString openedPath_, openedTitle_;
   QString dataFolder_;
@@ -220,21 +218,10 @@ class Form9 : public FormWindow {
   std::array<std::array<float, 5>, 3> displayed_{};
   GoodSampleLists goodSamples_;
   SampleBlock block_;
-  // Records not yet on disk (a full disk), in order, with the file of their run.
-  struct UnwrittenRecords {
-    std::filesystem::path path;
-    std::string text;
-    int records = 0;
-  };
-  std::vector<UnwrittenRecords> unwritten_;
-  bool writeFailureTold_ = false;  // the box about them has been shown
-  // The file records were last written to and not yet registered in the course record.
-  std::filesystem::path toRegister_;
   SpectralFactors factors_;
   AcquisitionCore core_;
   RunSession session_;
   RawEegRun raw_;
-  int runRecords_ = 0;  // records the run has appended, the pages of the file follow them
   DrawingSurface* pictures_[10] = {};
 };
 

@@ -174,7 +174,7 @@ void Form9::PrintBandNumbers() {
 
 void Form9::DrawTrendPage() {
   LongRecordingStores& st = *stores_;
-  const int p = flags_.Reading ? pageRecords_ : pageTick_;
+  const int p = flags_.Reading ? pageRecords_ : run_.PageTick();
   const FixedDecimal r = Times(ToFixed(220.0 / scale_), ToFixed(0.93));
   st.CurrentSynchrony = st.TrendTable[p][1].ToFloat();
   DrawingSurface* p8 = pictures_[8];

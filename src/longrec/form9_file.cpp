@@ -34,7 +34,7 @@ void Form9::PRecONClick() {
     return;
   }
   session_.requests().restart = true;
-  minutes_ = 0;
+  run_.ResetMinutes();
   SetButtonColor(PRecON, Pal(14));
   RawRecordingOn();
   // Records begin a tenth of a second later, with the page the restart begins.
@@ -45,7 +45,7 @@ void Form9::PRecONClick() {
 
 void Form9::PRecOFFClick() {
   if (!session_.InRun()) return;
-  if (minutes_ > 0) {
+  if (run_.Minutes() > 0) {
     if (flags_.Recording) RawRecordingOff();
     flags_.Recording = false;
     SetButtonColor(PRecON, startColor_);
@@ -57,55 +57,38 @@ void Form9::PRecOFFClick() {
 
 void Form9::AppendTrendRecord() {
   if (!flags_.Recording) return;
-  const std::filesystem::path path = RecordingPath();
-  if (unwritten_.empty() || unwritten_.back().path != path) unwritten_.push_back({path, {}});
-  unwritten_.back().text += CybRecordText(*stores_, pageTick_, pendingNote_);
-  ++unwritten_.back().records;
-  pendingNote_ = kNoNote;
+  run_.QueueRecord(RecordingPath(), *stores_);
   WriteUnwrittenRecords(RecordWrite::TellOnce);
 }
 
 void Form9::RegisterSession() {
-  if (toRegister_.empty()) return;
-  services_.SessionWritten(toRegister_);
-  toRegister_.clear();
+  const std::filesystem::path written = run_.TakeWrittenFile();
+  if (!written.empty()) services_.SessionWritten(written);
 }
 
 bool Form9::WriteUnwrittenRecords(RecordWrite how) {
   // Records that could not be written wait in memory, in order, and go with the next
   // ones in one append once there is room again.
-  while (!unwritten_.empty()) {
-    const std::filesystem::path path = unwritten_.front().path;
-    const std::string records = unwritten_.front().text;  // copied: an end while a box is open writes too
-    const FileResult r = AppendToFile(path, records);
-    if (r) {
-      unwritten_.erase(unwritten_.begin());
-      writeFailureTold_ = false;
-      toRegister_ = path;
-      continue;
-    }
-    const QString what = QString::fromStdString(path.filename().string());
-    int kept = 0;
-    for (const UnwrittenRecords& u : unwritten_) kept += u.records;
+  while (const std::optional<PendingAppends::Failure> failure = run_.WriteRecords()) {
+    const QString what = QString::fromStdString(failure->file.filename().string());
     QString text = "Errore di scrittura del file " + what +
                    " (disco pieno?)\rI dati non ancora scritti restano in memoria.\r"
                    "Liberare spazio sul disco: saranno scritti al prossimo tentativo.\r" +
-                   QString::fromLocal8Bit(r.error.c_str());
+                   QString::fromLocal8Bit(failure->error.c_str());
     if (how == RecordWrite::AskAtEnd)
-      text += "\rRecord non registrati: " + QString::number(kept) +
+      text += "\rRecord non registrati: " + QString::number(failure->units) +
               ".\rRiprova: dopo aver liberato spazio.\rAnnulla: il programma termina e questi record vanno persi.";
     switch (how) {
       case RecordWrite::Quiet: return false;
       case RecordWrite::TellOnce:
         // Every tick tries again: one box until a write goes through, and the ticks go
         // on while it is open.
-        if (!writeFailureTold_) services_.dialogs->Notice(this, text, MsgIcon::Exclamation);
-        writeFailureTold_ = true;
+        if (run_.FirstRefusal()) services_.dialogs->Notice(this, text, MsgIcon::Exclamation);
         return false;
       case RecordWrite::AskToRetry:
       case RecordWrite::AskAtEnd:
         if (services_.dialogs->Message(this, text, MsgButtons::RetryCancel, MsgIcon::Exclamation) != MsgResult::Retry)
-          return unwritten_.empty();  // a program's end while the box was open may have written them
+          return !run_.HasUnwrittenRecords();  // a program's end while the box was open may have written them
         break;
     }
   }
@@ -127,7 +110,7 @@ void Form9::OpenFileClick() {
     services_.dialogs->Message(this, "Chiudere la registrazione dati!\rPremere il tasto Stop ");
     return;
   }
-  minutes_ = 0;
+  run_.ResetMinutes();
   pageLoaded_ = false;
   openedPath_.clear();
   openedTitle_.clear();

@@ -36,15 +36,14 @@ void Form9::RawRecordingOff() {
 }
 
 void Form9::RawRecordedTick(const std::string& note) {
-  if (runRecords_ % kCybPageRecords == 0) {
+  if (const int page = run_.RawRecordedTick(); page != 0) {
     raw_.Sync();
-    raw_.PageStart(runRecords_ / kCybPageRecords + 1);
+    raw_.PageStart(page);
   }
-  ++runRecords_;
   if (note != kNoNote) raw_.Event("Note: " + Utf8FromCp1252(note));
   std::vector<double> values;
   for (int col = 1; col <= kTrendColumns; ++col)
-    values.push_back(static_cast<double>(stores_->TrendTable[pageTick_][col].TimesInt(10).Floor()) / 10.0);
+    values.push_back(static_cast<double>(stores_->TrendTable[run_.PageTick()][col].TimesInt(10).Floor()) / 10.0);
   raw_.Block(LastAnswer(), values);
 }
 

@@ -133,7 +133,7 @@ void Form9::Notax1Click() {
 
 void Form9::Text3Enter() {
   if (Text3->text().isEmpty()) return;
-  pendingNote_ = FileText(Text3->text());
+  run_.TypeNote(FileText(Text3->text()));
   Text3->clear();
   Text3->setStyleSheet(QString("background-color: %1;").arg(Pal(15).name()));
   Text3->setEnabled(false);
