@@ -13,5 +13,7 @@ std::string Cp1252FromUtf8(std::string_view utf8);
 std::string Utf8FromCp1252(std::string_view cp1252);
 // The code point of one Windows-1252 byte (an undefined byte keeps its C1 code point).
 char32_t CodePointFromCp1252(unsigned char byte);
+// One code point appended to a UTF-8 text; a lone surrogate half becomes U+FFFD.
+void AppendUtf8(std::string& out, char32_t cp);
 
 }  // namespace velqor

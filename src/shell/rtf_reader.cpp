@@ -17,25 +17,6 @@ char32_t FromWindows1252(unsigned char c) {
   return cp >= 0x80 && cp < 0xA0 ? 0xFFFD : cp;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;  // a lone surrogate half
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // Groups whose content is not text of the document.
 bool IsHiddenDestination(const std::string& word) {
   static const char* const kHidden[] = {

@@ -41,10 +41,7 @@ constexpr const char* kChildEnd = "VELQOR_PORT_CHILD_END";
 TEST(PortRelease, DISABLED_Child) {
   const char* root = std::getenv(kChildRoot);
   if (!root) GTEST_SKIP();
-  testing::LinkTestServices t{0.01};
-  t.services().root = RootFolder(root);
-  QtSerialPortFactory ports(t.services().root, false);
-  t.services().serial = &ports;
+  testing::LinkTestServices t{root, 0.01};
   testing::WriteSetupFiles(t, 1);
   // The program's end as the suite wires it.
   t.services().endProgram = [&t] {

@@ -462,10 +462,7 @@ constexpr const char* kChildRoot = "VELQOR_RECORDING_CHILD_ROOT";
 TEST(KilledRecording, DISABLED_Child) {
   const char* root = std::getenv(kChildRoot);
   if (!root) GTEST_SKIP();
-  testing::LinkTestServices t{0.01};
-  t.services().root = RootFolder(root);
-  QtSerialPortFactory ports(t.services().root, false);
-  t.services().serial = &ports;
+  testing::LinkTestServices t{root, 0.01};
   auto sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
   Form2 form(t.services());
   form.FormLoad();

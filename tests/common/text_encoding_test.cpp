@@ -28,5 +28,20 @@ TEST(TextEncoding, WhatTheCodePageLacksBecomesAQuestionMark) {
   EXPECT_EQ(Cp1252FromUtf8(Utf8FromCp1252("\x81\x8D\x8F\x90\x9D")), "\x81\x8D\x8F\x90\x9D");
 }
 
+TEST(TextEncoding, EveryCodePointTakesItsShortestUtf8Form) {
+  struct Case { char32_t cp; const char* utf8; };
+  const Case cases[] = {
+      {U'a', "a"}, {0x7F, "\x7F"}, {0x80, "\xC2\x80"}, {U'é', "é"}, {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"}, {U'€', "€"}, {0xFFFF, "\xEF\xBF\xBF"},
+      {0x10000, "\xF0\x90\x80\x80"}, {U'😀', "😀"}, {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+      {0xD800, "\xEF\xBF\xBD"}, {0xDFFF, "\xEF\xBF\xBD"},  // a lone surrogate half is replaced
+  };
+  for (const Case& c : cases) {
+    std::string out = "x";
+    AppendUtf8(out, c.cp);
+    EXPECT_EQ(out, std::string("x") + c.utf8) << std::hex << static_cast<uint32_t>(c.cp);
+  }
+}
+
 }  // namespace
 }  // namespace velqor

@@ -21,8 +21,14 @@ class LinkTestServices : public TestServices {
       : TestServices(timeScale), ports_(services().root, /*systemDevices=*/false) {
     services().serial = &ports_;
   }
+  // The same on a root folder of the caller's (a child process's, say), not a temporary one.
+  LinkTestServices(const std::filesystem::path& root, double timeScale)
+      : TestServices(timeScale), ports_(UseRoot(root), /*systemDevices=*/false) {
+    services().serial = &ports_;
+  }
 
  private:
+  RootFolder& UseRoot(const std::filesystem::path& root) { return services().root = RootFolder(root); }
   QtSerialPortFactory ports_;
 };
 
