@@ -339,6 +339,62 @@ bool CourseRecord::SetRating(const std::string& file, const std::string& concern
   return db_.KeepBackup(error);
 }
 
+std::string CourseRecord::TraineeOf(const std::string& file, std::string& error) {
+  QSqlQuery q(db_.Db());
+  q.prepare("SELECT t.name FROM sessions s JOIN trainees t ON t.id = s.trainee_id WHERE s.file = ?");
+  q.addBindValue(Q(file));
+  if (!Run(q, error) || !q.next()) return {};
+  return q.value(0).toString().toStdString();
+}
+
+bool CourseRecord::SaveRatings(const std::string& file,
+                               const std::vector<std::pair<std::string, std::optional<int>>>& ratings,
+                               std::string& error) {
+  for (const auto& [name, value] : ratings)
+    if (name.empty() || (value && (*value < 0 || *value > 10))) {
+      error = "a rating goes from 0 to 10, to a named concern";
+      return false;
+    }
+  if (!db_.Begin(error)) return false;
+  auto fail = [this] {
+    db_.Rollback();
+    return false;
+  };
+  QSqlQuery q(db_.Db());
+  q.prepare("SELECT trainee_id FROM sessions WHERE file = ?");
+  q.addBindValue(Q(file));
+  if (!Run(q, error)) return fail();
+  if (!q.next()) {
+    error = "no session " + file;
+    return fail();
+  }
+  const qint64 trainee = q.value(0).toLongLong();
+  for (const auto& [name, value] : ratings) {
+    // A new concern goes after the trainee's others; a known one keeps its place.
+    q.prepare("INSERT INTO concerns (trainee_id, position, name) SELECT ?,"
+              " (SELECT coalesce(max(position), 0) + 1 FROM concerns WHERE trainee_id = ?), ?"
+              " WHERE NOT EXISTS (SELECT 1 FROM concerns WHERE trainee_id = ? AND name = ?)");
+    for (const QVariant& v : {QVariant(trainee), QVariant(trainee), QVariant(Q(name)), QVariant(trainee),
+                              QVariant(Q(name))})
+      q.addBindValue(v);
+    if (!Run(q, error)) return fail();
+    if (value) {
+      q.prepare("INSERT INTO ratings (file, concern_id, value) SELECT ?, id, ? FROM concerns"
+                " WHERE trainee_id = ? AND name = ? ON CONFLICT (file, concern_id) DO UPDATE SET value = excluded.value");
+      q.addBindValue(Q(file));
+      q.addBindValue(*value);
+    } else {
+      q.prepare("DELETE FROM ratings WHERE file = ? AND concern_id IN"
+                " (SELECT id FROM concerns WHERE trainee_id = ? AND name = ?)");
+      q.addBindValue(Q(file));
+    }
+    q.addBindValue(trainee);
+    q.addBindValue(Q(name));
+    if (!Run(q, error)) return fail();
+  }
+  return db_.Commit(error) && db_.KeepBackup(error);
+}
+
 std::vector<std::pair<std::string, int>> CourseRecord::Ratings(const std::string& file, std::string& error) {
   QSqlQuery q(db_.Db());
   q.prepare("SELECT c.name, r.value FROM ratings r JOIN concerns c ON c.id = r.concern_id WHERE r.file = ?"

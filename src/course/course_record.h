@@ -50,6 +50,14 @@ class CourseRecord {
   bool SetRating(const std::string& file, const std::string& concern, int value, std::string& error);
   // The session's ratings as (concern, value), in the concerns' order.
   std::vector<std::pair<std::string, int>> Ratings(const std::string& file, std::string& error);
+  // A session's ratings entered at once: each concern named (added to the trainee's when
+  // new, after theirs) with its 0..10 value, or none to leave it unrated this time. One
+  // transaction, then the backup copy.
+  bool SaveRatings(const std::string& file, const std::vector<std::pair<std::string, std::optional<int>>>& ratings,
+                   std::string& error);
+  // The name (as first typed) of the trainee of the session in `file`; empty when the
+  // record holds no such session.
+  std::string TraineeOf(const std::string& file, std::string& error);
 
   CourseDatabase& Database() { return db_; }
 
