@@ -40,8 +40,6 @@ Form4::Form4(Services& services, FeedbackSettings& settings, SoundDevice* sound,
     : FormWindow(services, "Form4", owner),
       settings_(settings),
       sound_(sound),
-      protocol_(std::make_unique<FeedbackProtocolState>()),
-      analysis_(std::make_unique<FeedbackBlockState>()),
       page_(std::make_unique<FedPage>()),
       core_(services, this),
       session_(services, this),
@@ -70,7 +68,7 @@ bool Form4::FormLoad() {
   setFont(SuiteFont("MS Sans Serif", 8.25, true));
   CreateControls();
   flags_ = Flags{};
-  protocol_->ThresholdSum = FixedDecimal();
+  run_.Protocol().ThresholdSum = FixedDecimal();
   sessionDate_ = QString::fromStdString(TodayDate());
   soundPlaying_ = 0;
   settings_.SoundLoaded = 0;
@@ -80,7 +78,7 @@ bool Form4::FormLoad() {
   ConnectSoundDevice();
   Option5->setChecked(false);
   Option6->setChecked(true);
-  protocol_->ManualThreshold = 1;
+  run_.Protocol().ManualThreshold = 1;
 
   factors_ = DeriveFeedbackFactors(core_.LoadSetup().factors);
   session_.Configure(LinkWindow::Feedback, {pictures_[3], nullptr}, core_.PortNumber(), &block_);
@@ -120,7 +118,7 @@ void Form4::TellPagesKeptOnlyRaw(const std::vector<RawEegRun::RecoveredRun>& run
 
 void Form4::ApplyDefaults() {
   const FeedbackProtocol chosen = ChosenProtocol();
-  ApplyProtocolDefaults(chosen, settings_, *protocol_);
+  ApplyProtocolDefaults(chosen, settings_, run_.Protocol());
   ShowThresholdLine(nullptr);
   ShowBandLabel();
   DrawingSurface& box = *pictures_[9];
@@ -138,11 +136,10 @@ void Form4::Startp1Click() {
     session_.StartWhenEnded([this] { Startp1Click(); });
     return;
   }
-  pageNumber_ = 1;
+  run_.BeginSession();
   shownPath_.clear();
   // Either ends the link test at once: a close refused earlier must not end this start.
   session_.requests() = {};
-  blockCounter_ = 0;
   if (!core_.Filled(Text2, "Scrivere il nome del file!") || !core_.PlainName(Text2)) return;
   if (CheckRecordingFileExists() && !AppendingAgreed()) return;
   if (!core_.Filled(Text3, "Scrivere nome del soggetto!")) return;
@@ -159,7 +156,7 @@ void Form4::Startp1Click() {
 
 void Form4::LinkReady() {
   session_.BeginRun();
-  ResetFeedbackRepair(*analysis_);
+  run_.BeginRun();
   StartFeedbackPage();
 }
 
@@ -208,15 +205,8 @@ bool Form4::CheckRecordingFileExists() {
 }
 
 void Form4::StartFeedbackPage() {
-  blockCounter_ = 0;
-  blocksDone_ = 0;
-  pageQueued_ = false;
-  notes_.clear();
-  protocol_->ThresholdSum = FixedDecimal();
-  protocol_->ThresholdCount = 0;
+  run_.StartPage();
   session_.requests() = {};
-  protocol_->FeedbackValues.fill(0.0f);
-  StartFeedbackPageAnalysis(*analysis_);
   session_.Pause(instrument::kFeedbackPageStartPauseMs, [this] {
     DrawFeedbackLayout();
     session_.RequestBlock(instrument::kFeedbackTickMs);
@@ -224,33 +214,31 @@ void Form4::StartFeedbackPage() {
 }
 
 void Form4::BlockAnswered(RunSession::BlockOutcome outcome) {
-  ++blockCounter_;
-  const int t = blockCounter_;
+  const int t = run_.CountBlock();
   if (outcome == RunSession::BlockOutcome::ProgramEnded) return;
   if (outcome == RunSession::BlockOutcome::Stopped) {
     // Stopped while the instrument stayed silent: the page ends with the blocks done.
-    blockCounter_ = blocksDone_;
+    run_.KeepBlocksDone();
     StopFeedbackAcquisition();
     return;
   }
   // A time-out answered with OK reads nothing: the previous working block is analysed again.
   const bool read = outcome == RunSession::BlockOutcome::Read;
-  PrepareFeedbackStep(read ? &block_ : nullptr, t, *analysis_);
+  run_.Prepare(read ? &block_ : nullptr, t);
   // The next request goes out after a short pause, and the next block is due 990 ms
   // after it; the page's last block is followed by the page's end instead of a read.
-  if (t < kFeedbackPageBlocks)
+  if (!FeedbackRun::EndsPage(t))
     session_.NextBlock(instrument::kFeedbackRequestPauseMs, instrument::kFeedbackTickMs);
   else
     session_.NextBlock(instrument::kFeedbackRequestPauseMs, instrument::kFeedbackTickMs, [this] { EndFeedbackPage(); });
   judgedThreshold_ = settings_.Threshold;
   core_.Reported([&] {
-    RunFeedbackBlock(t, Check1->isChecked(), factors_, settings_, *protocol_, *analysis_,
-                     [this](FeedbackStage stage) { ShowBlockStage(stage); });
+    run_.Analyse(t, Check1->isChecked(), factors_, settings_, [this](FeedbackStage stage) { ShowBlockStage(stage); });
   });
   // The blocks of a recorded page (Registra on, its restart done) go to the raw EEG; a
   // time-out answered with OK brought no samples and adds none.
   if (read && flags_.RecordingOn && !session_.requests().restart) RawRecordedBlock(t);
-  blocksDone_ = static_cast<int16_t>(t);
+  run_.BlockDone(t);
   ShowTimeLine();
   emit BlockProcessed();
   const RunSession::Requests& asked = session_.requests();
@@ -262,12 +250,11 @@ void Form4::BlockAnswered(RunSession::BlockOutcome outcome) {
 }
 
 void Form4::EndFeedbackPage() {
-  ++pageNumber_;
-  blockCounter_ = kFeedbackPageBlocks;
+  const bool sessionComplete = run_.EndPage();
   const RunSession::Requests& asked = session_.requests();
   // A page measured before Registra is not recorded, even when it ends before the restart.
   const bool pageRecorded = flags_.RecordingOn && !asked.restart;
-  const bool sessionEnds = pageNumber_ == 4 || asked.stop || asked.close;
+  const bool sessionEnds = sessionComplete || asked.stop || asked.close;
   // While the session goes on, a page the disk refuses is told without holding the run.
   if (pageRecorded) WriteFeedbackPage(sessionEnds ? PageWrite::AskToRetry : PageWrite::Tell);
   // A Stop (or Uscita) pressed after the page's last block ends the session here; the
@@ -288,15 +275,15 @@ void Form4::ShowBlockStage(FeedbackStage stage) {
       DrawCorrelationChart();
       DrawSpectrumPanels();
       break;
-    case FeedbackStage::Maxima: ShowBandMaxima(analysis_->BandMaxima); break;
+    case FeedbackStage::Maxima: ShowBandMaxima(run_.Analysis().BandMaxima); break;
     case FeedbackStage::Valued: DrawFeedbackChart(); break;
     case FeedbackStage::Decided:
       judgedThreshold_ = settings_.Threshold;
       DriveSound();
       // Out to other programs with the threshold this block was judged against.
       if (services_.liveOut)
-        services_.liveOut->SendFeedbackBlock(protocol_->FeedbackValues[blockCounter_], settings_.Threshold,
-                                             protocol_->SoundWanted, blockCounter_);
+        services_.liveOut->SendFeedbackBlock(run_.Protocol().FeedbackValues[run_.BlockCounter()], settings_.Threshold,
+                                             run_.Protocol().SoundWanted, run_.BlockCounter());
       break;
   }
 }
@@ -306,8 +293,8 @@ void Form4::ShowTimeLine() {
   w.SetFontSize(10);
   w.Box(948, 390, 1200, 410, Surface().Background(), true);
   w.SetForeColor(PaletteQColor(0));
-  w.PrintAt(948, 390, "Tempo=" + QString::fromStdString(BoxText(int{blockCounter_})) + "s" + "   Iter=" +
-                         QString::fromStdString(BoxText(pageNumber_)));
+  w.PrintAt(948, 390, "Tempo=" + QString::fromStdString(BoxText(run_.BlockCounter())) + "s" + "   Iter=" +
+                         QString::fromStdString(BoxText(run_.PageNumber())));
 }
 
 void Form4::StopFeedbackAcquisition(bool pageWritten) {
@@ -323,7 +310,7 @@ void Form4::StopFeedbackAcquisition(bool pageWritten) {
     SetButtonColor(Registx, registxColor_);
     flags_.Running = 0;
   }
-  if (pageNumber_ == 4) {
+  if (run_.SessionComplete()) {
     asked.stop = true;
     flags_.Running = 0;
     pictures_[1]->Clear();
@@ -332,7 +319,7 @@ void Form4::StopFeedbackAcquisition(bool pageWritten) {
     StopSound();
     for (QRadioButton* o : {Option1, Option2, Option3, Option4}) o->setEnabled(true);
   }
-  if (stopping || pageNumber_ == 4) {
+  if (stopping || run_.SessionComplete()) {
     // The Stop wins over a Registra of the same block: the acquisition ends here.
     asked.restart = false;
     RawRunEnded(false);
@@ -393,7 +380,7 @@ void Form4::DriveSound() {
   restartsSinceBlock_ = 0;
   const bool resumed = settings_.SoundLoaded != 0 && settings_.SoundOneSecond == 0;
   collectingSoundErrors_ = true;
-  DriveFeedbackSound(protocol_->SoundWanted, soundPlaying_, settings_, *sound_, services_.root.File("SOUNDS"),
+  DriveFeedbackSound(run_.Protocol().SoundWanted, soundPlaying_, settings_, *sound_, services_.root.File("SOUNDS"),
                      random_);
   KeepSoundHeard(resumed);
 }
@@ -428,8 +415,8 @@ void Form4::FinishBeforeExit() {
     // The page in progress, as Stop writes it: the blocks analysed so far, unless a
     // Registra of this block has not begun the recorded page yet, or a box about this
     // very page is open (it is with the writer already).
-    if (flags_.RecordingOn && !session_.requests().restart && blocksDone_ > 0 && !pageQueued_) {
-      blockCounter_ = blocksDone_;
+    if (flags_.RecordingOn && !session_.requests().restart && run_.BlocksDone() > 0 && !run_.PageQueued()) {
+      run_.KeepBlocksDone();
       WriteFeedbackPage(PageWrite::Quiet);
     }
     flags_.RecordingOn = 0;  // written: whatever still runs until the exit writes nothing more

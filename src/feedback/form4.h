@@ -22,6 +22,7 @@
 #include "analysis/sample_block.h"
 #include "common/spectral_factors.h"
 #include "feedback/fed_file.h"
+#include "feedback/feedback_run.h"
 #include "feedback/form5.h"
 #include "ui/form_window.h"
 
@@ -61,13 +62,13 @@ class Form4 : public FormWindow {
   // Blocks are being requested: from Start until the block that ends the acquisition.
   bool Acquiring() const { return session_.InRun(); }
   const RunSession& Session() const { return session_; }
-  int16_t BlockCounter() const { return blockCounter_; }
-  int PageNumber() const { return pageNumber_; }
+  int16_t BlockCounter() const { return static_cast<int16_t>(run_.BlockCounter()); }
+  int PageNumber() const { return run_.PageNumber(); }
   int16_t SoundPlaying() const { return soundPlaying_; }
-  const FeedbackProtocolState& Protocol() const { return *protocol_; }
-  const FeedbackBlockState& Analysis() const { return *analysis_; }
+  const FeedbackProtocolState& Protocol() const { return run_.Protocol(); }
+  const FeedbackBlockState& Analysis() const { return run_.Analysis(); }
   FeedbackSettings& Settings() { return settings_; }
-  const std::vector<FedNote>& Notes() const { return notes_; }
+  const std::vector<FedNote>& Notes() const { return run_.Notes(); }
   const QString& SessionDate() const { return sessionDate_; }
   int16_t CurrentPage() const { return static_cast<int16_t>(pages_.Current()); }
   int16_t PageCount() const { return static_cast<int16_t>(pages_.Count()); }
@@ -116,7 +117,7 @@ class Form4 : public FormWindow {
   // a failed write kept before it. True when nothing remains unwritten.
   bool WriteFeedbackPage(PageWrite how = PageWrite::AskToRetry);
   bool WriteUnwrittenPages(PageWrite how);
-  int UnwrittenPages() const { return static_cast<int>(unwritten_.size()); }
+  int UnwrittenPages() const { return run_.UnwrittenPages(); }
   void CountFeedbackPages();
   void DrawFeedbackLayout();
   void DrawSignalTraces(const QColor& colour, bool clear);
@@ -199,14 +200,11 @@ class Form4 : public FormWindow {
   FeedbackSettings& settings_;
   SoundDevice* sound_ = nullptr;
   std::unique_ptr<SoundDevice> ownSound_;
-  std::unique_ptr<FeedbackProtocolState> protocol_;
-  std::unique_ptr<FeedbackBlockState> analysis_;
+  FeedbackRun run_;  // the blocks, pages, notes and page writes of the session
   std::unique_ptr<FedPage> page_;  // the page read from a file
   FeedbackFactors factors_{};
   SampleBlock block_;
   Flags flags_;
-  int16_t blockCounter_ = 0;
-  int pageNumber_ = 1;
   int16_t soundPlaying_ = 0;
   bool soundFailureShown_ = false;  // one line a session
   // While a block's sound commands run, the device's failures are kept here: they are
@@ -217,21 +215,11 @@ class Form4 : public FormWindow {
   int16_t eegScale_ = 80;
   PageCursor pages_;
   int16_t noteIndex_ = 0;
-  std::vector<FedNote> notes_;
   QString sessionDate_, shownPath_, shownTitle_;
   QColor registxColor_;
   QPointer<Form5> form5_;
   std::mt19937 generator_{std::random_device{}()};
   std::function<double()> random_;
-  // Pages that could not be written (a full disk), in order, for the next attempt.
-  struct UnwrittenPage {
-    std::filesystem::path path;
-    std::string text;
-    int blocks = 0;
-  };
-  std::vector<UnwrittenPage> unwritten_;
-  bool pageQueued_ = false;  // the page in progress is with the writer: never queued twice
-  int16_t blocksDone_ = 0;     // blocks of the page analysed to the end (BlockCounter counts the one in progress)
   bool printing_ = false;
   AcquisitionCore core_;
   RunSession session_;

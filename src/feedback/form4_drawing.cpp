@@ -141,7 +141,7 @@ void Form4::ShowThresholdLine(const FedPage* page) {
   DrawingSurface& w = Surface();
   w.SetFontSize(10);
   w.Box(948, 440, 1200, 460, w.Background(), true);
-  const std::string unit = page ? ReplayUnitOf(page->protocol) : protocol_->Unit;
+  const std::string unit = page ? ReplayUnitOf(page->protocol) : run_.Protocol().Unit;
   w.SetForeColor(Pal(0));
   w.PrintAt(948, 440, "Soglia feedback=" + Printed(settings_.Threshold) + QString::fromStdString(unit));
   ShowBandLabel();
@@ -151,7 +151,7 @@ void Form4::DrawSignalTraces(const QColor& colour, bool clear) {
   for (int c = 1; c <= 2; ++c) {
     DrawingSurface& box = *pictures_[c];
     if (clear) box.Clear();
-    const auto& y = analysis_->WorkingBlock[c];
+    const auto& y = run_.Analysis().WorkingBlock[c];
     double previous = y[1].ToDouble();
     for (int i = 1; i <= 128; ++i) {
       const double v = y[i].ToDouble();
@@ -163,7 +163,7 @@ void Form4::DrawSignalTraces(const QColor& colour, bool clear) {
 
 void Form4::DrawSpectrumPanels() {
   const double b = 260.0 / eegScale_;
-  const FeedbackBlockState& s = *analysis_;
+  const FeedbackBlockState& s = run_.Analysis();
   for (int c : {1, 2}) {
     DrawingSurface& box = *pictures_[c + 2];
     box.Clear();
@@ -212,29 +212,29 @@ void Form4::ShowBandMaxima(const std::array<std::array<FixedDecimal, 4>, 3>& max
 
 void Form4::DrawCorrelationChart() {
   DrawingSurface& box = *pictures_[5];
-  const auto& s = analysis_->SynchronyValues;
-  for (int t = 1; t <= blockCounter_; ++t)
+  const auto& s = run_.Analysis().SynchronyValues;
+  for (int t = 1; t <= run_.BlockCounter(); ++t)
     box.Line(t - 1, 100 - s[t - 1].RoundHalfEven(), t, 100 - s[t].RoundHalfEven(), Pal(10));
   box.Box(3, 162, 130, 190, Qt::white, true);
-  box.PrintAt(3, 162, "Syncro fra emisferi= " + Joined(s[blockCounter_].RoundHalfEven()));
+  box.PrintAt(3, 162, "Syncro fra emisferi= " + Joined(s[run_.BlockCounter()].RoundHalfEven()));
 }
 
 void Form4::DrawFeedbackChart() {
   DrawingSurface& box = *pictures_[6];
   const ProtocolRow& row = RowOf(settings_.Protocol());
   const double u = row.liveScale;
-  auto& v = protocol_->FeedbackValues;
+  auto& v = run_.Protocol().FeedbackValues;
   v[0] = v[1];
   box.Clear();
   for (double y = 0; y <= 202; y += 10 * u) box.Line(595, y, 600, y, Pal(1));
   const int threshold = Round(200 - u * settings_.Threshold);
   for (int x = 0; x <= 600; x += 6) box.Point(x, threshold, Pal(1));
-  for (int t = 1; t <= blockCounter_; ++t)
+  for (int t = 1; t <= run_.BlockCounter(); ++t)
     box.Line(t - 1, std::max(1, Round(200 - u * v[t - 1])), t, std::max(1, Round(200 - u * v[t])), Pal(1));
   for (int x = 0; x <= 600; x += 30) box.Line(x, 200, x, 190, Pal(1));
-  const QString unit = QString::fromStdString(protocol_->Unit.empty() ? "" : " " + protocol_->Unit);
+  const QString unit = QString::fromStdString(run_.Protocol().Unit.empty() ? "" : " " + run_.Protocol().Unit);
   box.Point(2, 2, Pal(15));
-  box.PrintAt(2, 2, QString(" Valore ") + row.valueCaption + "=" + Joined(v[blockCounter_]) + unit);
+  box.PrintAt(2, 2, QString(" Valore ") + row.valueCaption + "=" + Joined(v[run_.BlockCounter()]) + unit);
   box.PrintAt(110, 2, "Soglia=" + Joined(settings_.Threshold) + unit);
   box.PrintAt(200, 2, QString(" Il suono e' fornito quando le onde EEG sono ") + (settings_.SoundAbove ? "sopra" : "sotto") +
                           " alla soglia.");

@@ -40,49 +40,24 @@ void Form4::RegistxClick() {
 }
 
 bool Form4::WriteFeedbackPage(PageWrite how) {
-  // A page is written once, whatever ends the run while a box about it is open.
-  if (pageQueued_) return WriteUnwrittenPages(how);
-  pageQueued_ = true;
   // Every page of a run goes to the file and subject named at its Start, dated today
   // whatever file was read before the Start.
-  FedPage page = NewFeedbackPage();
-  sessionDate_ = ShownText(page.date);
-  page.subject = session_.RunSubject();
-  page.protocolName = protocol_->ProtocolName;
-  page.f1 = settings_.LowerFrequency;
-  page.f2 = settings_.UpperFrequency;
-  page.threshold = settings_.Threshold;
-  CutSpectraToOneDecimal(analysis_->MeanSpectrum);  // the window keeps the cut values
-  page.meanSpectrum = analysis_->MeanSpectrum;
-  const int n = std::min<int>(blockCounter_, kFeedbackPageBlocks);
-  page.feedbackValues.assign(protocol_->FeedbackValues.begin(), protocol_->FeedbackValues.begin() + n + 1);
-  page.synchronyValues.assign(analysis_->SynchronyValues.begin(), analysis_->SynchronyValues.begin() + n + 1);
-  AddDefaultNoteIfNone(notes_);
-  page.notes = notes_;
-  unwritten_.push_back({FeedbackRecordingPath(services_.root.DataFolder(), session_.RunName()), FedPageText(page), n});
+  if (const std::optional<std::string> date = run_.QueuePage(
+          FeedbackRecordingPath(services_.root.DataFolder(), session_.RunName()), session_.RunSubject(), settings_))
+    sessionDate_ = ShownText(*date);
   return WriteUnwrittenPages(how);
 }
 
 bool Form4::WriteUnwrittenPages(PageWrite how) {
-  while (!unwritten_.empty()) {
-    // Copied: a program's end that comes while the box is open writes what it can itself.
-    const UnwrittenPage next = unwritten_.front();
-    const FileResult written = AppendToFile(next.path, FedAppendText(next.path, next.text));
-    if (written) {
-      unwritten_.erase(unwritten_.begin());
-      services_.SessionWritten(next.path);
-      continue;
-    }
-    // A full disk or a folder gone: the file stays as it was and the page waits in
-    // memory for space to be freed.
+  // A full disk or a folder gone: the file stays as it was and the page waits in memory
+  // for space to be freed.
+  while (const std::optional<PendingAppends::Failure> failure =
+             run_.WritePages([this](const std::filesystem::path& file) { services_.SessionWritten(file); })) {
     if (how == PageWrite::Quiet) return false;
-    int blocks = 0;
-    for (const UnwrittenPage& p : unwritten_) blocks += p.blocks;
-    const QString pages = unwritten_.size() == 1 ? QString("1 pagina")
-                                                 : QString::number(unwritten_.size()) + " pagine";
-    QString text = "Errore di scrittura del file " + QString::fromStdString(next.path.filename().string()) + ":\r" +
-                   QString::fromStdString(written.error) + "\rResta in memoria, non registrato: " + pages + " (" +
-                   QString::number(blocks) + " blocchi).";
+    const QString pages = failure->items == 1 ? QString("1 pagina") : QString::number(failure->items) + " pagine";
+    QString text = "Errore di scrittura del file " + QString::fromStdString(failure->file.filename().string()) + ":\r" +
+                   QString::fromStdString(failure->error) + "\rResta in memoria, non registrato: " + pages + " (" +
+                   QString::number(failure->units) + " blocchi).";
     if (how == PageWrite::Tell) {
       services_.dialogs->Notice(this, text + "\rLiberare spazio sul disco: si riprova alla prossima pagina e allo Stop.",
                                 MsgIcon::Exclamation);
@@ -93,7 +68,7 @@ bool Form4::WriteUnwrittenPages(PageWrite how) {
                 : "\rLiberare spazio sul disco e premere Riprova.\rAnnulla: si riprova alla prossima pagina, allo Stop o "
                   "all'uscita.";
     if (services_.dialogs->Message(this, text, MsgButtons::RetryCancel, MsgIcon::Exclamation) != MsgResult::Retry)
-      return unwritten_.empty();
+      return run_.UnwrittenPages() == 0;
   }
   return true;
 }
@@ -104,9 +79,7 @@ bool Form4::ReadPages(int upTo) {
   if (!ReadWholeFile(shownPath_.toStdString(), content, file_bound::kFeedbackFile) || !LoadFedPage(content, upTo, *page_, &error)) return false;
   services_.subjectName = page_->subject;
   sessionDate_ = ShownText(page_->date);
-  protocol_->ProtocolName = page_->protocolName;
-  blockCounter_ = static_cast<int16_t>(page_->Blocks());
-  notes_ = page_->notes;
+  run_.ShowReadPage(*page_);
   settings_.LowerFrequency = page_->f1;
   settings_.UpperFrequency = page_->f2;
   settings_.Threshold = page_->threshold;
@@ -194,18 +167,16 @@ void Form4::PdietroClick() {
 }
 
 void Form4::Annota1Click() {
-  if (notes_.size() >= static_cast<size_t>(kFedPageNotes)) return;  // the page holds 100 notes
+  if (!run_.BeginNote()) return;  // the page holds 100 notes
   Text1->setEnabled(true);
   Text1->setFocus();
-  notes_.push_back({blockCounter_, std::string()});
   rawNoteBlock_ = raw_.RunBlocks();
-  pictures_[5]->Line(blockCounter_, 0, blockCounter_, 13, PaletteQColor(12));
+  pictures_[5]->Line(run_.BlockCounter(), 0, run_.BlockCounter(), 13, PaletteQColor(12));
   Label3->setText("Scrivere poi premere Invio");
 }
 
 void Form4::Text1KeyPress() {
-  if (Text1->text().isEmpty() || notes_.empty()) return;
-  notes_.back().text = FileText(Text1->text());
+  if (Text1->text().isEmpty() || !run_.EndNote(FileText(Text1->text()))) return;
   RawNote(Text1->text());
   Text1->clear();
   Text1->setEnabled(false);
@@ -213,11 +184,12 @@ void Form4::Text1KeyPress() {
 }
 
 void Form4::NotexClick() {
-  if (notes_.empty()) return;
+  const std::vector<FedNote>& notes = run_.Notes();
+  if (notes.empty()) return;
   ++noteIndex_;
-  if (noteIndex_ > static_cast<int>(notes_.size())) noteIndex_ = 1;
-  for (const FedNote& note : notes_) pictures_[5]->Line(note.position, 0, note.position, 10, PaletteQColor(1));
-  const FedNote& current = notes_[noteIndex_ - 1];
+  if (noteIndex_ > static_cast<int>(notes.size())) noteIndex_ = 1;
+  for (const FedNote& note : notes) pictures_[5]->Line(note.position, 0, note.position, 10, PaletteQColor(1));
+  const FedNote& current = notes[noteIndex_ - 1];
   pictures_[5]->Line(current.position, 0, current.position, 10, PaletteQColor(12));
   Text1->setText(ShownText(current.text));
 }
@@ -277,15 +249,15 @@ void Form4::OptionProtocolClick(int) {
 }
 
 void Form4::Option5Click() {
-  if (Option5->isChecked()) protocol_->ManualThreshold = 0;
-  protocol_->ThresholdSum = FixedDecimal();
-  protocol_->ThresholdCount = 0;
+  if (Option5->isChecked()) run_.Protocol().ManualThreshold = 0;
+  run_.Protocol().ThresholdSum = FixedDecimal();
+  run_.Protocol().ThresholdCount = 0;
 }
 
 void Form4::Option6Click() {
-  if (Option6->isChecked()) protocol_->ManualThreshold = 1;
-  protocol_->ThresholdSum = FixedDecimal();
-  protocol_->ThresholdCount = 0;
+  if (Option6->isChecked()) run_.Protocol().ManualThreshold = 1;
+  run_.Protocol().ThresholdSum = FixedDecimal();
+  run_.Protocol().ThresholdCount = 0;
 }
 
 }  // namespace velqor

@@ -34,7 +34,7 @@ std::string ThresholdText(float threshold) {
 }  // namespace
 
 void Form4::RawRecordedBlock(int t) {
-  const ProtocolRow& row = RowOf(ProtocolOfStoredName(protocol_->ProtocolName).value_or(ChosenProtocol()));
+  const ProtocolRow& row = RowOf(ProtocolOfStoredName(run_.Protocol().ProtocolName).value_or(ChosenProtocol()));
   const std::filesystem::path fed = FeedbackRecordingPath(services_.root.DataFolder(), session_.RunName());
   if (!raw_.Armed()) {
     raw_.Arm({services_.root.DataFolder(), fed.filename().string(), session_.RunSubject(), kFeedbackSamples,
@@ -48,7 +48,7 @@ void Form4::RawRecordedBlock(int t) {
     std::string content;
     const int before = ReadWholeFile(fed, content, file_bound::kFeedbackFile) ? CountFedPages(content).pages : 0;
     raw_.Sync();
-    raw_.PageStart(before + static_cast<int>(unwritten_.size()) + 1);
+    raw_.PageStart(before + run_.UnwrittenPages() + 1);
   }
   if (rawProtocol_ != row.commandName) {
     rawProtocol_ = row.commandName;
@@ -59,7 +59,7 @@ void Form4::RawRecordedBlock(int t) {
     rawThreshold_ = judgedThreshold_;
     raw_.Event("Threshold: " + ThresholdText(judgedThreshold_));
   }
-  raw_.Block(session_.LastAnswer(), {protocol_->FeedbackValues[t], judgedThreshold_, protocol_->SoundWanted ? 1.0 : 0.0});
+  raw_.Block(session_.LastAnswer(), {run_.Protocol().FeedbackValues[t], judgedThreshold_, run_.Protocol().SoundWanted ? 1.0 : 0.0});
 }
 
 void Form4::RawNote(const QString& text) {
