@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/block_outputs.h"
 #include "commands.h"
 #include "common/file_io.h"
 #include "common/instrument.h"
@@ -114,9 +115,9 @@ int LongRecordingTable(const std::string& in, const std::string& out, std::strin
   auto page = std::make_unique<CybPage>();
   const int status = WriteBeside(out, error, [&](const std::string& temp) {
     PieceWriter csv(temp);
-    csv.Append(
-        "time_s,page,record,synchrony,delta_mean,theta_mean,alpha_mean,beta1_mean,beta2_mean,"
-        "delta_peak,theta_peak,alpha_peak,beta1_peak,beta2_peak,note\r\n");
+    std::string heading = "time_s,page,record";
+    for (const OutputSignal& column : TrendOutput().entries) heading += "," + column.column;
+    csv.Append(heading + ",note\r\n");
     long records = 0;
     for (int p = 1; pages.Next(*page); ++p)
       for (int r = 1; r <= page->records; ++r, ++records) csv.Append(LongRecordingRow(records, p, r, *page));

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "analysis/block_outputs.h"
 #include "analysis/commentary.h"
 #include "commands.h"
 #include "common/file_io.h"
@@ -26,7 +27,6 @@ namespace {
 
 using namespace report;
 
-const char* const kBandNames[4] = {"Delta", "Theta", "Alfa", "Beta"};
 const char* const kBandKeys[4] = {"delta", "theta", "alpha", "beta"};
 
 QString Latin(const std::string& s) { return QString::fromLatin1(s.c_str()); }
@@ -52,7 +52,7 @@ void DrawBandTable(QPainter& p, const QJsonObject& bands) {
     p.drawLine(kBands.x, y, kBands.x + kBands.w, y);
     p.setPen(ToColor(kBandColours[b]));
     p.setFont(ReportFont(32, true));
-    p.drawText(QRect(kBands.x + 10, y, columnWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, kBandNames[b]);
+    p.drawText(QRect(kBands.x + 10, y, columnWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(AnalysisBandsOutput().entries[b].caption));
     p.setPen(Qt::black);
     p.setFont(ReportFont(32));
     const QJsonArray values = bands[kBandKeys[b]].toArray();
@@ -194,10 +194,10 @@ void DrawTrends(QPainter& p, const QString& name, const TrendFile& f) {
                                             .arg(Latin(f.subject), Latin(f.date), name)
                                             .arg(f.pages)
                                             .arg(records));
-  const char* const names[5] = {"Delta", "Theta", "Alfa", "Beta1", "Beta2"};
   const double minutesPerRecord = instrument::kLongRecordingSecondsPerTick / 60.0;
-  std::vector<Series> bands(5);
-  for (int b = 0; b < 5; ++b) bands[b] = {names[b], LinePoints(f.columns[1 + b], 0, minutesPerRecord), kBandColours[b]};
+  std::vector<Series> bands(kTrendBandCount);
+  for (int b = 0; b < kTrendBandCount; ++b)
+    bands[b] = {TrendBandWords()[b].caption, LinePoints(f.columns[1 + b], 0, minutesPerRecord), kBandColours[b]};
   const Series synchrony{"Sincronia", LinePoints(f.columns[0], 0, minutesPerRecord), kSynchronyLine};
   const double end = std::max(static_cast<double>(records) * minutesPerRecord, 1.0);
   DrawChart(p, kTrendBands, "Andamento delle bande (valori medi)", {"Tempo (min)", "uV", 0, end, 0, 0}, bands);

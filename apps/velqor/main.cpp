@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     liveOut = std::make_unique<LiveOut>(target);
-    services.liveOut = liveOut.get();
+    services.outputs.push_back(liveOut.get());
   }
   // Ending the program is immediate, once every open window has put on disk what it
   // holds (the feedback page in progress, the long recording's records): files are

@@ -11,6 +11,21 @@
 
 namespace velqor {
 
+std::vector<RawValueSignal> RawValueSignals(const BlockOutput& block, int stepsPerUnit) {
+  const double step = stepsPerUnit;
+  std::vector<RawValueSignal> out;
+  for (const OutputSignal& s : block.entries) {
+    if (s.placeInPage) continue;
+    if (s.flag)
+      out.push_back({s.name, s.unit, 0.0, 1.0, 0, 1});
+    else if (s.negative)
+      out.push_back({s.name, s.unit, -32768 / step, 32767 / step, -32768, 32767});
+    else
+      out.push_back({s.name, s.unit, 0.0, 65535 / step, -32768, 32767});
+  }
+  return out;
+}
+
 void RawEegRun::Arm(RawRunSetup setup) {
   quiet_ = false;
   recorder_.Arm(std::move(setup));

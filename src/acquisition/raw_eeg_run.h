@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/block_outputs.h"
 #include "common/file_io.h"
 #include "edf/raw_recorder.h"
 
@@ -21,6 +22,11 @@ class QWidget;
 namespace velqor {
 
 struct Services;
+
+// The raw file's value signals for a block's values, each kept to 1/stepsPerUnit in 16
+// bits: -32768 to 32767 steps for a value that can go below zero, 0 to 65535 steps for
+// one that cannot, 0 or 1 for a flag. The block's place in its page is the file's own.
+std::vector<RawValueSignal> RawValueSignals(const BlockOutput& block, int stepsPerUnit);
 
 class RawEegRun {
  public:

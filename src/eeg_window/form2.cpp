@@ -25,7 +25,7 @@
 #include "analysis/synchrony.h"
 #include "eeg_window/egs_recording.h"
 #include "eeg_window/temp_recording_slot.h"
-#include "liveout/live_out.h"
+#include "analysis/block_outputs.h"
 #include "platform/root_folder.h"
 #include "platform/dialogs.h"
 #include "platform/system_helpers.h"
@@ -293,8 +293,8 @@ void Form2::BlockAnswered(RunSession::BlockOutcome outcome) {
   ++blockCount_;
   blockStart_ = services_.time->Now();
   RunBlockPipeline();
-  if (services_.liveOut)
-    services_.liveOut->SendAnalysisBlock(stores_->BandValues, stores_->SynchronyValues[blockCount_]);
+  services_.PutBlock(AnalysisBandsOutput(), AnalysisBandValues(stores_->BandValues));
+  services_.PutBlock(AnalysisSynchronyOutput(), {stores_->SynchronyValues[blockCount_]});
   if (flags_.Stopped || flags_.RestartPending) {
     EndRun();
     return;

@@ -17,7 +17,7 @@
 #include "feedback/feedback_sound.h"
 #include "feedback/form5.h"
 #include "analysis/feedback_step.h"
-#include "liveout/live_out.h"
+#include "analysis/block_outputs.h"
 #include "platform/dialogs.h"
 #include "platform/root_folder.h"
 #include "platform/sound_device.h"
@@ -281,9 +281,9 @@ void Form4::ShowBlockStage(FeedbackStage stage) {
       judgedThreshold_ = settings_.Threshold;
       DriveSound();
       // Out to other programs with the threshold this block was judged against.
-      if (services_.liveOut)
-        services_.liveOut->SendFeedbackBlock(run_.Protocol().FeedbackValues[run_.BlockCounter()], settings_.Threshold,
-                                             run_.Protocol().SoundWanted, run_.BlockCounter());
+      services_.PutBlock(FeedbackOutput(BlockProtocol()),
+                         FeedbackBlockValues(run_.Protocol().FeedbackValues[run_.BlockCounter()], settings_.Threshold,
+                                             run_.Protocol().SoundWanted, run_.BlockCounter()));
       break;
   }
 }

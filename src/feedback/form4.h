@@ -164,6 +164,8 @@ class Form4 : public FormWindow {
   void TellPagesKeptOnlyRaw(const std::vector<RawEegRun::RecoveredRun>& runs);
   // The protocol whose option button is chosen (the first when none is).
   FeedbackProtocol ChosenProtocol() const;
+  // The protocol the blocks are analysed with: the run's, else the chosen one.
+  const ProtocolRow& BlockProtocol() const;
   // The drawing and the sound at each stage of the block's analysis.
   void ShowBlockStage(FeedbackStage stage);
   void ShowTimeLine();

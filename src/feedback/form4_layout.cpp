@@ -146,4 +146,8 @@ FeedbackProtocol Form4::ChosenProtocol() const {
   return FeedbackProtocols()[0].id;
 }
 
+const ProtocolRow& Form4::BlockProtocol() const {
+  return RowOf(ProtocolOfStoredName(run_.Protocol().ProtocolName).value_or(ChosenProtocol()));
+}
+
 }  // namespace velqor

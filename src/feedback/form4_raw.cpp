@@ -4,6 +4,7 @@
 #include <QString>
 #include <charconv>
 
+#include "analysis/block_outputs.h"
 #include "analysis/protocol_table.h"
 #include "common/file_io.h"
 #include "feedback/form4.h"
@@ -14,15 +15,9 @@ namespace velqor {
 namespace {
 
 // The values keep the hundredths the window computes them to (a band value is cut to
-// hundredths, a synchrony to tenths): 0.01 a digital step over 16 bits, from 0 to
-// 655.35 for a band protocol's microvolts (never negative), from -327.68 to 327.67 for
-// the synchrony's percent. The threshold shares the value's range; the reward is 0 or 1.
+// hundredths, a synchrony to tenths).
 std::vector<RawValueSignal> FeedbackRawSignals(const ProtocolRow& row) {
-  const bool signedPercent = row.rule == FeedbackValueRule::Synchrony;
-  const double low = signedPercent ? -327.68 : 0.0, high = signedPercent ? 327.67 : 655.35;
-  return {{"Feedback", row.unit, low, high, -32768, 32767},
-          {"Threshold", row.unit, low, high, -32768, 32767},
-          {"Reward", "", 0.0, 1.0, 0, 1}};
+  return RawValueSignals(FeedbackOutput(row), 100);
 }
 
 std::string ThresholdText(float threshold) {
@@ -34,7 +29,7 @@ std::string ThresholdText(float threshold) {
 }  // namespace
 
 void Form4::RawRecordedBlock(int t) {
-  const ProtocolRow& row = RowOf(ProtocolOfStoredName(run_.Protocol().ProtocolName).value_or(ChosenProtocol()));
+  const ProtocolRow& row = BlockProtocol();
   const std::filesystem::path fed = FeedbackRecordingPath(services_.root.DataFolder(), session_.RunName());
   if (!raw_.Armed()) {
     raw_.Arm({services_.root.DataFolder(), fed.filename().string(), session_.RunSubject(), kFeedbackSamples,

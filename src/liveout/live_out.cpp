@@ -43,23 +43,8 @@ void LiveOut::Send(const std::string& address, const std::vector<float>& argumen
   }
 }
 
-void LiveOut::SendAnalysisBlock(const BandTable& bands, float synchrony) {
-  std::vector<float> values;
-  for (int channel = 1; channel <= 2; ++channel)
-    for (int band : {kDelta, kTheta, kAlpha, kBeta}) values.push_back(bands[band][channel]);
-  Send("/velquor/eeg/bands", values);
-  Send("/velquor/eeg/synchrony", {synchrony});
-}
-
-void LiveOut::SendFeedbackBlock(float value, float threshold, int soundWanted, int block) {
-  Send("/velquor/feedback",
-       {value, threshold, soundWanted ? 1.0f : 0.0f, static_cast<float>(block)});
-}
-
-void LiveOut::SendTrendRow(const TrendRow& row) {
-  std::vector<float> values;
-  for (int column = 1; column <= kTrendColumns; ++column) values.push_back(row[column].ToFloat());
-  Send("/velquor/trend", values);
+void LiveOut::Put(const BlockOutput& block, const std::vector<float>& values) {
+  Send("/velquor/" + block.name, values);
 }
 
 }  // namespace velqor

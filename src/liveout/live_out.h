@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_stores.h"
-#include "analysis/long_recording_block.h"
+#include "liveout/block_sink.h"
 
 namespace velqor {
 
@@ -22,17 +21,12 @@ struct OscTarget {
 // looked up once here. False, with the reason in Italian, when it names no target.
 bool ParseOscTarget(const QString& text, OscTarget& target, QString& error);
 
-class LiveOut {
+// Each block's values as one message at /velquor/<the block's name>.
+class LiveOut : public BlockSink {
  public:
   explicit LiveOut(const OscTarget& target);
 
-  // The analysis window's block: delta, theta, alpha, beta of channel 1, then of
-  // channel 2 (microvolts); and the block's synchrony.
-  void SendAnalysisBlock(const BandTable& bands, float synchrony);
-  // The feedback window's block: value, threshold, sound wanted (0 or 1), block of the page.
-  void SendFeedbackBlock(float value, float threshold, int soundWanted, int block);
-  // The long recording window's tick: its eleven trend values.
-  void SendTrendRow(const TrendRow& row);
+  void Put(const BlockOutput& block, const std::vector<float>& values) override;
 
   uint64_t Sent() const { return sent_; }
   uint64_t Dropped() const { return dropped_; }

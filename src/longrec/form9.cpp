@@ -14,7 +14,7 @@
 #include "common/number_text.h"
 #include "analysis/guarded_step.h"
 #include "analysis/long_recording_tick.h"
-#include "liveout/live_out.h"
+#include "analysis/block_outputs.h"
 #include "platform/dialogs.h"
 #include "platform/root_folder.h"
 #include "platform/system_helpers.h"
@@ -163,7 +163,7 @@ void Form9::BlockAnswered(RunSession::BlockOutcome outcome) {
     Guarded([&] { AppendTrendRecord(); });
   });
   if (recorded) RawRecordedTick(note);
-  if (services_.liveOut) services_.liveOut->SendTrendRow(stores_->TrendTable[run_.PageTick()]);
+  services_.PutBlock(TrendOutput(), TrendValues(stores_->TrendTable[run_.PageTick()]));
   lastProcessingMs_ = (services_.time->Now() - start) * 1000.0 * services_.time->Scale();
   emit TickProcessed();
 

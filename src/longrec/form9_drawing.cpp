@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include "analysis/block_outputs.h"
 #include "analysis/fixed_math.h"
 #include "analysis/long_recording_block.h"
 #include "common/rounding.h"
@@ -161,13 +162,12 @@ void Form9::ComputeDisplayedValues() {
 
 void Form9::PrintBandNumbers() {
   if (numbersToggle_ % 2 == 0) return;
-  const char* names[5] = {"Beta2=", "Beta1=", "Alpha=", "Theta=", "Delta="};  // bands 4 down to 0
   const double xs[3] = {0, 2, 135};
   for (int c = 1; c <= 2; ++c) {
     DrawingSurface* box = pictures_[2 + c];
     PrintAt(box, xs[c], 6, "Valori" + headingWord_, Pal(15));
     for (int i = 0; i < 5; ++i)
-      PrintAt(box, xs[c], 13 + 7 * i, names[i] + Box(displayed_[c][4 - i]), Pal(15));
+      PrintAt(box, xs[c], 13 + 7 * i, TrendBandWords()[4 - i].name + ("=" + Box(displayed_[c][4 - i])), Pal(15));
   }
   PrintAt(pictures_[3], 2, 49, "Syncro=" + Box(stores_->CurrentSynchrony), Pal(15));
 }

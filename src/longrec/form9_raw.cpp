@@ -8,16 +8,8 @@
 namespace velqor {
 namespace {
 
-// The trend columns as the .CYB stores them, to a tenth: 0.1 a digital step over 16
-// bits, from -3276.8 to 3276.7 for the synchrony's percent, from 0 to 6553.5 for the
-// band amplitudes (never negative). Labels as `velqor-tool export` names the columns.
-std::vector<RawValueSignal> TrendRawSignals() {
-  std::vector<RawValueSignal> s{{"Synchrony", "%", -3276.8, 3276.7, -32768, 32767}};
-  for (const char* kind : {"mean", "peak"})
-    for (const char* band : {"Delta", "Theta", "Alpha", "Beta1", "Beta2"})
-      s.push_back({std::string(band) + " " + kind, "uV", 0.0, 6553.5, -32768, 32767});
-  return s;
-}
+// The trend columns as the .CYB stores them, to a tenth.
+constexpr int kTrendStepsPerUnit = 10;
 
 }  // namespace
 
@@ -25,7 +17,7 @@ void Form9::RawRecordingOn() {
   // The run's first Reg ON begins its raw file; each one is told in it.
   if (!raw_.Armed())
     raw_.Arm({services_.root.DataFolder(), RecordingPath().filename().string(), session_.RunSubject(),
-              kBlockSamples, TrendRawSignals()});
+              kBlockSamples, RawValueSignals(TrendOutput(), kTrendStepsPerUnit)});
   raw_.Event("Recording on");
 }
 
@@ -43,7 +35,8 @@ void Form9::RawRecordedTick(const std::string& note) {
   if (note != kNoNote) raw_.Event("Note: " + Utf8FromCp1252(note));
   std::vector<double> values;
   for (int col = 1; col <= kTrendColumns; ++col)
-    values.push_back(static_cast<double>(stores_->TrendTable[run_.PageTick()][col].TimesInt(10).Floor()) / 10.0);
+    values.push_back(static_cast<double>(stores_->TrendTable[run_.PageTick()][col].TimesInt(kTrendStepsPerUnit).Floor()) /
+                     kTrendStepsPerUnit);
   raw_.Block(LastAnswer(), values);
 }
 

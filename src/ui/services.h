@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "liveout/block_sink.h"
 #include "platform/root_folder.h"
 
 namespace velqor {
@@ -15,7 +17,6 @@ class TimeScale;
 class Launcher;
 class WindowRegistry;
 class SerialPortFactory;
-class LiveOut;
 
 struct Services {
   explicit Services(RootFolder rootFolder) : root(std::move(rootFolder)) {}
@@ -26,8 +27,12 @@ struct Services {
   Launcher* launcher = nullptr;
   WindowRegistry* windows = nullptr;
   SerialPortFactory* serial = nullptr;
-  // Live values for other programs; null unless the program was asked to send them.
-  LiveOut* liveOut = nullptr;
+  // The live outputs the program was asked for (none unless asked): each block's values
+  // go to every one of them.
+  std::vector<BlockSink*> outputs;
+  void PutBlock(const BlockOutput& block, const std::vector<float>& values) const {
+    for (BlockSink* sink : outputs) sink->Put(block, values);
+  }
   // Program-wide texts typed in the analysis or feedback window.
   std::string subjectName;
   std::string recordingName;

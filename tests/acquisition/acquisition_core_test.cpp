@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "acquisition/page_cursor.h"
+#include "acquisition/raw_eeg_run.h"
 #include "acquisition/run_session.h"
 #include "analysis/guarded_step.h"
 #include "test_services.h"
@@ -100,6 +101,43 @@ TEST(PageCursor, StepsWithinTheFileAndPrintsTheNumbers) {
   pages.Show(pages.PreviousPage());
   EXPECT_EQ(pages.PreviousPage(), 0) << "no page before the first";
   EXPECT_EQ(pages.Current(), 1);
+}
+
+// The raw files' value signals as the files have always labelled and scaled them: a
+// tenth (trend) or a hundredth (feedback) a step, signed only where the value can be.
+TEST(RawValueSignals, LabelsUnitsAndRangesOfEachBlocksValues) {
+  struct Case {
+    std::vector<RawValueSignal> got;
+    size_t count;
+    size_t at;
+    RawValueSignal expected;
+  };
+  const std::vector<RawValueSignal> trend = RawValueSignals(TrendOutput(), 10);
+  const std::vector<RawValueSignal> alpha = RawValueSignals(FeedbackOutput(RowOf(FeedbackProtocol::kAlpha)), 100);
+  const std::vector<RawValueSignal> syncro = RawValueSignals(FeedbackOutput(RowOf(FeedbackProtocol::kSyncro)), 100);
+  const Case cases[] = {
+      {trend, 11, 0, {"Synchrony", "%", -3276.8, 3276.7, -32768, 32767}},
+      {trend, 11, 1, {"Delta mean", "uV", 0.0, 6553.5, -32768, 32767}},
+      {trend, 11, 3, {"Alpha mean", "uV", 0.0, 6553.5, -32768, 32767}},
+      {trend, 11, 6, {"Delta peak", "uV", 0.0, 6553.5, -32768, 32767}},
+      {trend, 11, 10, {"Beta2 peak", "uV", 0.0, 6553.5, -32768, 32767}},
+      // The block's number in its page is the file's own place of the block: not a signal.
+      {alpha, 3, 0, {"Feedback", "uV", 0.0, 655.35, -32768, 32767}},
+      {alpha, 3, 1, {"Threshold", "uV", 0.0, 655.35, -32768, 32767}},
+      {alpha, 3, 2, {"Reward", "", 0.0, 1.0, 0, 1}},
+      {syncro, 3, 0, {"Feedback", "", -327.68, 327.67, -32768, 32767}},
+      {syncro, 3, 1, {"Threshold", "", -327.68, 327.67, -32768, 32767}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.got.size(), c.count);
+    const RawValueSignal& s = c.got[c.at];
+    EXPECT_EQ(s.label, c.expected.label);
+    EXPECT_EQ(s.unit, c.expected.unit) << s.label;
+    EXPECT_EQ(s.physicalMin, c.expected.physicalMin) << s.label;  // the very doubles, as the header writes them
+    EXPECT_EQ(s.physicalMax, c.expected.physicalMax) << s.label;
+    EXPECT_EQ(s.digitalMin, c.expected.digitalMin) << s.label;
+    EXPECT_EQ(s.digitalMax, c.expected.digitalMax) << s.label;
+  }
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ TEST_F(Form2Test, ThresholdRejectsPopsAndStopDuringTheReRequestEndsTheRun) {
 TEST_F(Form2Test, EveryBlockSendsItsBandsAndSynchronyToOtherPrograms) {
   testing::OscListener listener;
   LiveOut out(listener.Target());
-  t.services().liveOut = &out;
+  t.services().outputs = {&out};
   StartInstrument();
   auto form = Load();
   Type(*form, "uscita", "Mario Rossi");
@@ -219,7 +219,7 @@ TEST_F(Form2Test, EveryBlockSendsItsBandsAndSynchronyToOtherPrograms) {
     EXPECT_EQ(messages[2 * b - 1].address, "/velquor/eeg/synchrony");
     EXPECT_EQ(messages[2 * b - 1].arguments, std::vector<float>{st.SynchronyValues[b]}) << b;
   }
-  t.services().liveOut = nullptr;
+  t.services().outputs.clear();
 }
 
 TEST_F(Form2Test, RecordingRestartsTheRunAndTheToolFindsTheSameNumbers) {

@@ -468,7 +468,7 @@ TEST_F(Form4Test, ASessionAfterReadingAFileIsDatedTodayAndAppendedToTheExistingN
 TEST_F(Form4Test, EveryBlockGoesToOtherProgramsAndToTheTraineeDisplay) {
   testing::OscListener listener;
   LiveOut out(listener.Target());
-  t.services().liveOut = &out;
+  t.services().outputs = {&out};
   sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
   auto form = Load();
 
@@ -542,7 +542,7 @@ TEST_F(Form4Test, EveryBlockGoesToOtherProgramsAndToTheTraineeDisplay) {
   form->EndxbutClick();
   EXPECT_FALSE(form->isVisible());
   ASSERT_TRUE(QTest::qWaitFor([&] { return display.isNull(); }, 5000));
-  t.services().liveOut = nullptr;
+  t.services().outputs.clear();
 }
 
 TEST_F(Form4Test, AFullRecordedPageHoldsSixHundredBlocksAndTheNextPageBegins) {

@@ -53,12 +53,14 @@ TEST(LiveOut, EachWindowsBlockIsOneMessagePerAddress) {
   BandTable bands{};
   for (int band = 0; band < 4; ++band)
     for (int entry = 1; entry <= 4; ++entry) bands[band][entry] = 10.0f * band + entry;  // maxima 3, 4 not sent
-  out.SendAnalysisBlock(bands, -12.5f);
-  out.SendFeedbackBlock(7.25f, 4.0f, 1, 600);
+  BlockSink& sink = out;  // as the windows reach it
+  sink.Put(AnalysisBandsOutput(), AnalysisBandValues(bands));
+  sink.Put(AnalysisSynchronyOutput(), {-12.5f});
+  sink.Put(FeedbackOutput(RowOf(FeedbackProtocol::kAlpha)), FeedbackBlockValues(7.25f, 4.0f, true, 600));
   TrendRow row{};
   for (int column = 1; column <= kTrendColumns; ++column) row[column] = FixedDecimal::FromDouble(column + 0.5);
   row[12] = FixedDecimal::FromDouble(99);  // beyond the eleven columns
-  out.SendTrendRow(row);
+  sink.Put(TrendOutput(), TrendValues(row));
 
   ASSERT_TRUE(QTest::qWaitFor([&] { return listener.Drain().size() >= 4; }, 5000));
   const auto& m = listener.Drain();

@@ -334,7 +334,7 @@ TEST_F(Form9Test, AStartPressedWhileAStopWaitsForItsTickStartsANewRunAfterIt) {
 TEST_F(Form9Test, EveryTickSendsItsTrendRowToOtherPrograms) {
   testing::OscListener listener;
   LiveOut out(listener.Target());
-  t.services().liveOut = &out;
+  t.services().outputs = {&out};
   sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
   auto form = Load();
   Watch(*form);
@@ -353,7 +353,7 @@ TEST_F(Form9Test, EveryTickSendsItsTrendRowToOtherPrograms) {
     EXPECT_EQ(messages[i].address, "/velquor/trend");
     EXPECT_EQ(messages[i].arguments, row) << ticks[i].tick;
   }
-  t.services().liveOut = nullptr;
+  t.services().outputs.clear();
 }
 
 TEST_F(Form9Test, AFullPageIsRecordedAndTheNextTickBeginsANewPage) {
