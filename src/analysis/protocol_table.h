@@ -9,9 +9,10 @@
 
 namespace velqor {
 
-// The values are those of ProtocolFlags: entry p holds 1 for the chosen protocol.
+// A protocol's identity is its row's place in the table, from 1: the values are those of
+// ProtocolFlags, whose entry p holds 1 for the chosen protocol. The names are for the
+// code that speaks of one protocol.
 enum class FeedbackProtocol : int16_t { kAlpha = 1, kTheta = 2, kBeta = 3, kSyncro = 4 };
-constexpr int kProtocolCount = 4;
 
 // How a block's feedback value is formed.
 enum class FeedbackValueRule {
@@ -45,8 +46,47 @@ struct ProtocolRow {
   const char* lines[3];  // the protocol box's three lines
 };
 
-using ProtocolTable = std::array<ProtocolRow, kProtocolCount>;
-const ProtocolTable& FeedbackProtocols();
+// The protocols, in the order of their option buttons. A protocol is one row here: the
+// window's options, the settings dialog, the files and the tool all read it from here.
+// Row fields: identity, option button and caption, stored name, command name, unit, value
+// caption, live and replay scale, default threshold, F1 and F2, value rule, replay mean,
+// threshold list, the protocol box's lines.
+inline constexpr ProtocolRow kProtocolRows[] = {
+    {FeedbackProtocol::kAlpha, "Option1", "Alpha band", "Alpha Rhythm", "alpha", "uV", " Alfa",
+     3.33, 3.33, 1, 8, 12, FeedbackValueRule::BandMean, ReplayMean::AlphaMaxima, 60, " uV",
+     {"Feedback del Ritmo Alfa.", " Obiettivo: aumentare il ", " livello onde Alfa ."}},
+    {FeedbackProtocol::kTheta, "Option2", "Theta band", "Theta Rhythm", "theta", "uV", " Theta",
+     3.33, 3.33, 2, 4, 8, FeedbackValueRule::BandMean, ReplayMean::ThetaMaxima, 60, " uV",
+     {" Feedback del Ritmo Theta.", " Obiettivo: aumentare il", " livello onde Theta."}},
+    // Beta is drawn at 2 units a microvolt live and at 3.33 on a page read from a file:
+    // the live chart gives 2 to Beta and Syncro, the replay chart to Syncro alone. Both
+    // scales are kept as the window has always drawn them.
+    {FeedbackProtocol::kBeta, "Option3", "Beta   band", "Beta band", "beta", "uV", " Beta",
+     2.0, 3.33, 1, 13, 32, FeedbackValueRule::BandMean, ReplayMean::Values, 60, " uV",
+     {" Banda beta ", " Obiettivo: aumentare la ", " attivita' EEG nella banda Beta."}},
+    {FeedbackProtocol::kSyncro, "Option4", "Syncro emisferica", "Syncro EEG", "syncro", "", " Sync",
+     2.0, 2.0, 45, 1, 32, FeedbackValueRule::Synchrony, ReplayMean::Values, 100, " Sync",
+     {" Syncro EEG ", " Obiettivo: aumentare la ", " sincronia fra i due emisferi."}},
+};
+constexpr int kProtocolCount = static_cast<int>(sizeof kProtocolRows / sizeof kProtocolRows[0]);
+
+constexpr bool RowsInIdentityOrder() {
+  for (int i = 0; i < kProtocolCount; ++i)
+    if (static_cast<int>(kProtocolRows[i].id) != i + 1) return false;
+  return true;
+}
+// Row p − 1 is protocol p, and ProtocolFlags entry p stands for it.
+static_assert(RowsInIdentityOrder());
+
+// A run of rows: the suite's own table, or another one a caller builds (a test's).
+struct ProtocolRows {
+  const ProtocolRow* first;
+  int count;
+  const ProtocolRow* begin() const { return first; }
+  const ProtocolRow* end() const { return first + count; }
+  const ProtocolRow& operator[](int i) const { return first[i]; }
+};
+constexpr ProtocolRows FeedbackProtocols() { return {kProtocolRows, kProtocolCount}; }
 const ProtocolRow& RowOf(FeedbackProtocol p);
 
 // The protocol of a name stored in a .FED page; none for a name the program never writes.

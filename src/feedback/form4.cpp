@@ -85,7 +85,7 @@ bool Form4::FormLoad() {
 
   DrawFeedbackLayout();
   DrawAmplitudeScales();
-  Option1->setChecked(true);
+  protocolOptions_.front()->setChecked(true);
   ApplyDefaults();
   RaiseProcessPriority();
   // The raw EEG of feedback runs cut short (a crash, a kill) becomes readable, and what
@@ -147,7 +147,7 @@ void Form4::Startp1Click() {
   session_.TakeRunNames(Text2, Text3);
   services_.recordingName = session_.RunName();
   services_.subjectName = session_.RunSubject();
-  for (QRadioButton* o : {Option1, Option2, Option3, Option4}) o->setEnabled(false);
+  EnableProtocolOptions(false);
   ApplyDefaults();
   flags_.Running = 1;
   NewSoundSession();
@@ -163,7 +163,7 @@ void Form4::LinkReady() {
 void Form4::NotStarted() {
   // No link, or Stop pressed while the link was being set up: nothing runs.
   flags_.Running = 0;
-  for (QRadioButton* o : {Option1, Option2, Option3, Option4}) o->setEnabled(true);
+  EnableProtocolOptions(true);
   session_.ReleaseNames();
 }
 
@@ -317,7 +317,7 @@ void Form4::StopFeedbackAcquisition(bool pageWritten) {
     pictures_[1]->PrintAt(0, 0, "Fine sessione!");
     SetButtonColor(Registx, registxColor_);
     StopSound();
-    for (QRadioButton* o : {Option1, Option2, Option3, Option4}) o->setEnabled(true);
+    EnableProtocolOptions(true);
   }
   if (stopping || run_.SessionComplete()) {
     // The Stop wins over a Registra of the same block: the acquisition ends here.
@@ -334,7 +334,7 @@ void Form4::StopFeedbackAcquisition(bool pageWritten) {
 
 void Form4::Stopxx1Click() {
   flags_.Running = 0;
-  for (QRadioButton* o : {Option1, Option2, Option3, Option4}) o->setEnabled(true);
+  EnableProtocolOptions(true);
   Check1->setEnabled(true);
   session_.Ask(&RunSession::Requests::stop);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "analysis/feedback_step.h"
 #include "acquisition/acquisition_core.h"
@@ -90,8 +91,8 @@ class Form4 : public FormWindow {
   QRadioButton *Option1 = nullptr, *Option2 = nullptr, *Option3 = nullptr, *Option4 = nullptr, *Option5 = nullptr,
                *Option6 = nullptr;
   QScrollBar* HScroll1 = nullptr;
-  // The protocols' option buttons in table order; Option1 to Option4 are the first four.
-  std::array<QRadioButton*, kProtocolCount> protocolOptions_{};
+  // The protocols' option buttons in table order; Option1 to Option4 name the first four.
+  std::vector<QRadioButton*> protocolOptions_;
   // The loudness of the suite's own output (0-100 %), whether a sound is heard, and the
   // line that tells a sound failure.
   QSlider* VolumeSlider = nullptr;
@@ -166,6 +167,8 @@ class Form4 : public FormWindow {
   FeedbackProtocol ChosenProtocol() const;
   // The protocol the blocks are analysed with: the run's, else the chosen one.
   const ProtocolRow& BlockProtocol() const;
+  // The protocol is chosen while no run goes.
+  void EnableProtocolOptions(bool enabled);
   // The drawing and the sound at each stage of the block's analysis.
   void ShowBlockStage(FeedbackStage stage);
   void ShowTimeLine();

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "feedback/form4.h"
+#include "feedback/protocol_options.h"
 #include "feedback/trainee_display_control.h"
 #include "ui/geometry.h"
 #include "ui/palette_color.h"
@@ -74,13 +75,9 @@ void Form4::CreateControls() {
   Check1->setChecked(true);
   Frame2 = new QGroupBox(this);
   place(Frame2, "Frame2", 943, 230, 244, 126);
-  for (int i = 0; i < kProtocolCount; ++i) {
-    auto* o = new QRadioButton(FeedbackProtocols()[i].caption, Frame2);
-    o->setObjectName(FeedbackProtocols()[i].optionName);
-    o->setGeometry(QRect(8, 4 + i * (Frame2->height() - 8) / kProtocolCount, Frame2->width() - 12, 22));
-    protocolOptions_[i] = o;
-    connect(o, &QRadioButton::clicked, this, [this, i] { OptionProtocolClick(i + 1); });
-  }
+  protocolOptions_ = AddProtocolOptions(Frame2, FeedbackProtocols());
+  for (int i = 0; i < kProtocolCount; ++i)
+    connect(protocolOptions_[i], &QRadioButton::clicked, this, [this, i] { OptionProtocolClick(i + 1); });
   Option1 = protocolOptions_[0];
   Option2 = protocolOptions_[1];
   Option3 = protocolOptions_[2];
@@ -140,9 +137,13 @@ void Form4::CreateControls() {
   connect(HScroll1, &QScrollBar::valueChanged, this, &Form4::HScroll1Change);
 }
 
+void Form4::EnableProtocolOptions(bool enabled) {
+  for (QRadioButton* o : protocolOptions_) o->setEnabled(enabled);
+}
+
 FeedbackProtocol Form4::ChosenProtocol() const {
-  for (int i = 0; i < kProtocolCount; ++i)
-    if (protocolOptions_[i]->isChecked()) return FeedbackProtocols()[i].id;
+  for (size_t i = 0; i < protocolOptions_.size(); ++i)
+    if (protocolOptions_[i]->isChecked()) return FeedbackProtocols()[static_cast<int>(i)].id;
   return FeedbackProtocols()[0].id;
 }
 

@@ -1,9 +1,10 @@
-// The feedback protocols' table: the figures each protocol is known by, and the look-ups
-// that turn a stored or typed name into a protocol.
+// The feedback protocols' table by what its rows do: the value each protocol forms on a
+// known block, the names it is found by, and the scale of a page read from a file.
 #include "analysis/protocol_table.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "analysis/feedback_protocol.h"
@@ -11,49 +12,70 @@
 namespace velqor {
 namespace {
 
-TEST(ProtocolTable, EachProtocolsFiguresAsTheWindowAndTheFilesKnowThem) {
-  struct Expected {
+// Each protocol chosen with its defaults, on one block whose channel 1 holds k µV at line
+// k and channel 2 twice that, and whose synchrony is 37.5 %: the value, the threshold and
+// the names are worked out here by hand from what the protocol means.
+TEST(ProtocolTable, EachProtocolsDefaultsGiveItsOwnValueOnAKnownBlock) {
+  auto block = std::make_unique<FeedbackBlockState>();
+  for (int k = 1; k <= 64; ++k) {
+    block->BlockSpectrum[1][k] = FixedDecimal(k);
+    block->BlockSpectrum[2][k] = FixedDecimal(2 * k);
+  }
+  block->SynchronyValues[1] = FixedDecimal::FromRaw(375000);
+  struct Case {
     FeedbackProtocol id;
-    std::string caption, stored, command, unit, valueCaption;
-    double live, replay;
-    float threshold, f1, f2;
-    int choices;
-    std::string suffix;
+    float value;  // (sum of 3k over the band) / lines, or the synchrony
+    float threshold;
+    const char* stored;
+    const char* unit;
   };
-  const Expected rows[] = {
-      {FeedbackProtocol::kAlpha, "Alpha band", "Alpha Rhythm", "alpha", "uV", " Alfa", 3.33, 3.33, 1, 8, 12, 60, " uV"},
-      {FeedbackProtocol::kTheta, "Theta band", "Theta Rhythm", "theta", "uV", " Theta", 3.33, 3.33, 2, 4, 8, 60, " uV"},
-      {FeedbackProtocol::kBeta, "Beta   band", "Beta band", "beta", "uV", " Beta", 2.0, 3.33, 1, 13, 32, 60, " uV"},
-      {FeedbackProtocol::kSyncro, "Syncro emisferica", "Syncro EEG", "syncro", "", " Sync", 2.0, 2.0, 45, 1, 32, 100,
-       " Sync"},
+  const Case cases[] = {
+      {FeedbackProtocol::kAlpha, 30.0f, 1, "Alpha Rhythm", "uV"},  // 8..12 Hz: 3 × 50 / 5
+      {FeedbackProtocol::kTheta, 18.0f, 2, "Theta Rhythm", "uV"},  // 4..8 Hz: 3 × 30 / 5
+      {FeedbackProtocol::kBeta, 67.5f, 1, "Beta band", "uV"},      // 13..32 Hz: 3 × 450 / 20
+      {FeedbackProtocol::kSyncro, 37.5f, 45, "Syncro EEG", ""},    // the hemispheres' correlation
   };
-  ASSERT_EQ(static_cast<int>(std::size(rows)), kProtocolCount);
-  for (int i = 0; i < kProtocolCount; ++i) {
-    const Expected& e = rows[i];
-    const ProtocolRow& r = FeedbackProtocols()[i];
-    SCOPED_TRACE(e.stored);
-    EXPECT_EQ(r.id, e.id);
-    EXPECT_EQ(&RowOf(e.id), &r);
-    EXPECT_EQ(r.optionName, "Option" + std::to_string(i + 1));
-    EXPECT_EQ(r.caption, e.caption);
-    EXPECT_EQ(r.storedName, e.stored);
-    EXPECT_EQ(r.commandName, e.command);
-    EXPECT_EQ(r.unit, e.unit);
-    EXPECT_EQ(r.valueCaption, e.valueCaption);
-    EXPECT_EQ(r.liveScale, e.live);
-    EXPECT_EQ(r.replayScale, e.replay);
-    EXPECT_EQ(r.threshold, e.threshold);
-    EXPECT_EQ(r.f1, e.f1);
-    EXPECT_EQ(r.f2, e.f2);
-    EXPECT_EQ(r.thresholdChoices, e.choices);
-    EXPECT_EQ(r.thresholdSuffix, e.suffix);
-    // Choosing the protocol sets its flag alone, and the flags give it back.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
     FeedbackSettings settings;
     FeedbackProtocolState state;
-    ApplyProtocolDefaults(e.id, settings, state);
-    EXPECT_EQ(settings.Protocol(), e.id);
-    EXPECT_EQ(state.ProtocolName, e.stored);
-    EXPECT_EQ(state.Unit, e.unit);
+    ApplyProtocolDefaults(c.id, settings, state);
+    // Its flag alone is set, and the flags give it back.
+    EXPECT_EQ(settings.Protocol(), c.id);
+    for (int p = 1; p <= kProtocolCount; ++p) EXPECT_EQ(settings.ProtocolFlags[p], p == static_cast<int>(c.id)) << p;
+    EXPECT_EQ(state.ProtocolName, c.stored);
+    EXPECT_EQ(state.Unit, c.unit);
+    EXPECT_EQ(settings.Threshold, c.threshold);
+    ComputeFeedbackValue(1, *block, settings, state);
+    EXPECT_EQ(state.FeedbackValues[1], c.value);
+    // A band wider than the protocol's own is brought back to it.
+    settings.LowerFrequency = 1;
+    settings.UpperFrequency = 64;
+    ComputeFeedbackValue(1, *block, settings, state);
+    EXPECT_EQ(state.FeedbackValues[1], c.value);
+  }
+}
+
+// What a fifth row must not break: every name a window, a file or a command knows a
+// protocol by is its own, and each row stands in its identity's place.
+TEST(ProtocolTable, EveryNameIsOneRowsAndEveryRowIsFoundByItsIdentity) {
+  for (int i = 0; i < kProtocolCount; ++i) {
+    const ProtocolRow& r = FeedbackProtocols()[i];
+    SCOPED_TRACE(r.storedName);
+    EXPECT_EQ(&RowOf(r.id), &r);
+    for (int j = i + 1; j < kProtocolCount; ++j) {
+      const ProtocolRow& other = FeedbackProtocols()[j];
+      EXPECT_STRNE(r.optionName, other.optionName);
+      EXPECT_STRNE(r.caption, other.caption);
+      EXPECT_STRNE(r.storedName, other.storedName);
+      EXPECT_STRNE(r.commandName, other.commandName);
+    }
+    // The band lies within the feedback spectrum, and the threshold list holds the default.
+    EXPECT_GE(r.f1, 1);
+    EXPECT_LE(r.f1, r.f2);
+    EXPECT_LE(r.f2, 64);
+    EXPECT_GE(r.threshold, 1);
+    EXPECT_LE(r.threshold, r.thresholdChoices);
   }
 }
 

@@ -56,8 +56,17 @@ struct BlockSnapshot {
   FixedDecimal synchrony;
   size_t logSize = 0;
   float f1 = 0, f2 = 0;
-  float recomputed = 0;  // the kernel's value for the block under the settings of the moment
+  float bandMean = 0;  // the mean of both channels' spectrum lines f1..f2, worked out here
 };
+
+// The band protocols' value by its definition: both channels' spectrum lines f1..f2
+// added, divided by the lines' count, cut to two decimals.
+float BandMeanOf(const FeedbackBlockState& analysis, float f1, float f2) {
+  double sum = 0;
+  for (int k = static_cast<int>(f1); k <= static_cast<int>(f2); ++k)
+    sum += analysis.BlockSpectrum[1][k].ToDouble() + analysis.BlockSpectrum[2][k].ToDouble();
+  return static_cast<float>(std::floor(sum / (f2 - f1 + 1) * 100) / 100);
+}
 
 class Form4Test : public ::testing::Test {
  protected:
@@ -82,10 +91,7 @@ class Form4Test : public ::testing::Test {
       s.logSize = sound.log.size();
       s.f1 = f->Settings().LowerFrequency;
       s.f2 = f->Settings().UpperFrequency;
-      FeedbackSettings copy = f->Settings();
-      auto state = std::make_unique<FeedbackProtocolState>(f->Protocol());
-      ComputeFeedbackValue(s.block, f->Analysis(), copy, *state);
-      s.recomputed = state->FeedbackValues[s.block];
+      s.bandMean = BandMeanOf(f->Analysis(), s.f1, s.f2);
       blocks.push_back(s);
       if (onBlock) onBlock(*f);
     });
@@ -204,21 +210,20 @@ TEST_F(Form4Test, SessionDrivesTheSoundRecordsAndReadsBack) {
   EXPECT_FALSE(form->Option1->isEnabled());
   ASSERT_TRUE(RunUntil([&] { return form->BlockCounter() >= 3; }, 30));
 
-  // Every block's commands are those of the sound step for its decision (Alpha: the melody).
+  // The simulated alpha is above the threshold of 1 at every block, so the sound is
+  // wanted at every block (Alpha: the melody): the first loads the melody and plays it,
+  // each later one plays on.
   {
-    FeedbackSettings reference;
-    FeedbackProtocolState state;
-    ApplyProtocolDefaults(FeedbackProtocol::kAlpha, reference, state);
-    RecordingSoundDevice expected;
-    int16_t playing = 0, previous = 0;
+    const std::string melody = Sounds("MELODY1.WAV");
+    Log expected = {{"", "Close"}, {melody, "Open"}, {melody, "Play"}};
     for (const BlockSnapshot& b : blocks) {
-      EXPECT_EQ(b.wanted, b.value > b.threshold ? 1 : b.value < b.threshold ? 0 : previous) << b.block;
-      previous = b.wanted;
-      DriveFeedbackSound(b.wanted, playing, reference, expected, t.root() / "SOUNDS", [] { return 0.0; });
-      EXPECT_EQ(Log(sound.log.begin(), sound.log.begin() + b.logSize), expected.log) << b.block;
+      SCOPED_TRACE(b.block);
+      EXPECT_GT(b.value, 1.0f);
+      EXPECT_EQ(b.threshold, 1.0f);
+      EXPECT_EQ(b.wanted, 1);
+      if (b.block > 1) expected.insert(expected.end(), {{melody, "Open"}, {melody, "Play"}});
+      EXPECT_EQ(Log(sound.log.begin(), sound.log.begin() + b.logSize), expected);
     }
-    ASSERT_GE(sound.log.size(), 3u) << "the simulated alpha is above the threshold of 1";
-    EXPECT_EQ(sound.log[1], (RecordingSoundDevice::Entry{Sounds("MELODY1.WAV"), "Open"}));
   }
   EXPECT_EQ(settings.SoundLoaded, 1);
   // The melody has played to its end while still wanted: it starts again at once from its
@@ -262,7 +267,8 @@ TEST_F(Form4Test, SessionDrivesTheSoundRecordsAndReadsBack) {
   EXPECT_EQ(blocks.back().f2, 11.0f);
   EXPECT_EQ(sound.log.at(mark).word, "Pause") << "a value above the threshold, sound below it";
   EXPECT_EQ(form->SoundPlaying(), 0);
-  for (const BlockSnapshot& b : blocks) EXPECT_EQ(b.value, b.recomputed) << b.block;
+  // Every value so far is the mean of its band: 8..12 Hz, then 9..11 Hz from the dialog.
+  for (const BlockSnapshot& b : blocks) EXPECT_NEAR(b.value, b.bandMean, 0.0101) << b.block;
 
   // Registra restarts the page with recording on; a note, then Stop writes the page.
   form->RegistxClick();

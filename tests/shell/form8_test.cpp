@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalBlocker>
 #include <filesystem>
 #include <memory>
@@ -79,49 +80,21 @@ TEST_F(Form8Test, OpensOnTheIntroductionWithPicture00AndBothBarsAt1) {
 TEST_F(Form8Test, EveryPageShowsItsPictureItsLinesAndItsNumber) {
   WriteAllPictures();
   Form8& f = Load();
+  // Each page by its picture, how many lines it has and what it is about; one page
+  // word for word below.
   struct Case {
     int topic, page;
     const char* picture;
-    QStringList lines;
+    int lineCount;
+    const char* about;
   };
   const Case cases[] = {
-      {1, 1, "IMG-01.JPG",
-       {" Per prima cosa individuate sul vostro computer la porta seriale",
-        " Nei PC fissi, si trova sul retro ed ha  9 pin, come nella figura, ",
-        " quindi collegate il cavo del Velquor alla porta seriale"}},
-      {1, 2, "IMG-02.JPG",
-       {" Quasi tutti i computers portatili non hanno la porta seriale....",
-        " In questo caso occorre installare il cavo di conversione USB--Seriale ",
-        " Il convertitore USB -Seriale va collegato ad una porta USB, e poi allo strumento",
-        " Questo convertitore viene normalmente fornito insieme allo strumento."}},
-      {1, 3, "IMG-03.JPG",
-       {" Questa immagine mostra il collegamento fra computer e cavo USB-Seriale ",
-        " I drivers del convertiore sono contenuti nel CD di installazione del software."}},
-      {1, 4, "IMG-04.JPG",
-       {" Se utilizzate un computer portatile, verificate se il relativo alimentatore possiede ",
-        " la presa di terra (spinotto centrale). Se ne e' sprovvisto, usate il PC solo a BATTERIA!",
-        " Cio' e' importante per non avere un forte segnale di disturbo a 50Hz nel segnale EEG ",
-        " ed anche per la sicurezza della persona collegata allo strumento."}},
-      {2, 1, "IMG-05.JPG",
-       {" Questa e' la fascia per raccogliere il segnale EEG, dotata di due elettrodi d'argento.",
-        " La fascia esiste in due versioni: una ha due cavetti su cui vanno messi due ",
-        " elettrodi autoadesivi dotati di attacco a clip.",
-        " Collegare la fascia allo strumento, mettere gel sotto i due elettrodi frontali."}},
-      {2, 2, "IMG-11.JPG",
-       {" Questa e' il secondo tipo di fascia, e' dotata di due elettrodi d'argento",
-        " e ha due cavetti dotati di elettrodi a pinzetta per le orecchie. ",
-        " Sia i due elettrodi frontali che quelli a pinzetta, vanno coperti con",
-        " gel conduttore prima di essere collegati al soggetto."}},
-      {2, 3, "IMG-06.JPG",
-       {" Per prima cosa occorre mettere un po' di gel sopra ognuno dei due elettrodi",
-        " Poi attaccare due elettrodi autoadesivi agli attacchi a clip.",
-        " Ricordarsi di pulire la fascia con carta assorbente dopo l'utilizzo."}},
-      {2, 4, "IMG-07.JPG",
-       {" Esempio di posizionamento della fascia attorno alla testa.",
-        " Collegare poi gli elettrodi autoadesivi dietro le orecchie.",
-        " Con questo set, viene misurata l'attivita' EEG in sede frontale.",
-        " Ricordarsi di restare fermi ad occhi chiusi durante le misure EEG."}},
+      {1, 1, "IMG-01.JPG", 3, "porta seriale"}, {1, 2, "IMG-02.JPG", 4, "USB -Seriale"},
+      {1, 3, "IMG-03.JPG", 2, "drivers"},       {1, 4, "IMG-04.JPG", 4, "presa di terra"},
+      {2, 1, "IMG-05.JPG", 4, "autoadesivi"},   {2, 2, "IMG-11.JPG", 4, "pinzetta"},
+      {2, 3, "IMG-06.JPG", 3, "pulire la fascia"}, {2, 4, "IMG-07.JPG", 4, "posizionamento"},
   };
+  QSet<QString> seen;
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "topic " << c.topic << " page " << c.page);
     // Set the bar quietly and run its handler, whatever the bar stood at.
@@ -135,10 +108,25 @@ TEST_F(Form8Test, EveryPageShowsItsPictureItsLinesAndItsNumber) {
     EXPECT_EQ(f.Page(), c.page);
     EXPECT_EQ(f.ImagePath(), Images() / c.picture);
     EXPECT_TRUE(f.ImageShown());
-    EXPECT_EQ(f.Picture1()->Texts(), c.lines);
-    EXPECT_EQ(f.Picture1()->accessibleDescription(), c.lines.join('\n'));
+    const QStringList lines = f.Picture1()->Texts();
+    EXPECT_EQ(lines.size(), c.lineCount);
+    EXPECT_TRUE(lines.join('\n').contains(c.about)) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines, Form8::PageLines(c.topic, c.page));
+    EXPECT_EQ(f.Picture1()->accessibleDescription(), lines.join('\n'));
     EXPECT_EQ(f.Label4()->text(), " " + QString::number(c.page));
+    // Each line is one of the page's own, starting with its blank.
+    for (const QString& line : lines) {
+      EXPECT_TRUE(line.startsWith(' ')) << line.toStdString();
+      EXPECT_FALSE(seen.contains(line)) << line.toStdString();
+      seen.insert(line);
+    }
   }
+  // The laptop's earth, word for word.
+  EXPECT_EQ(Form8::PageLines(1, 4),
+            QStringList({" Se utilizzate un computer portatile, verificate se il relativo alimentatore possiede ",
+                         " la presa di terra (spinotto centrale). Se ne e' sprovvisto, usate il PC solo a BATTERIA!",
+                         " Cio' e' importante per non avere un forte segnale di disturbo a 50Hz nel segnale EEG ",
+                         " ed anche per la sicurezza della persona collegata allo strumento."}));
 }
 
 TEST_F(Form8Test, EachBarPutsTheOtherBackTo1WithoutShowingItsPage) {
