@@ -62,9 +62,9 @@ void BM_FeedbackBlock(benchmark::State& state) {
     ComputeFeedbackSpectrum(factors, t, *s);
     ComputeHemisphereCorrelation(t, *s);
     ComputeBandMaxima(*s);
-    ComputeFeedbackValue(t, *s, settings, protocol);
+    settings.CurrentValue = ComputeFeedbackValue(t, *s, settings, protocol);
     DecideFeedbackSound(t, settings, protocol);
-    UpdateAutomaticThreshold(settings, protocol);
+    settings.Threshold = UpdateAutomaticThreshold(settings.CurrentValue, settings.Threshold, protocol);
     benchmark::DoNotOptimize(protocol.SoundWanted);
     if (t == kFeedbackPageBlocks) {
       t = 0;

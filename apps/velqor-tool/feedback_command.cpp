@@ -37,7 +37,12 @@ int RunFeedback(const FeedbackOptions& o, const SpectralFactors& factors, std::s
   for (const SampleBlock& block : blocks) {
     ++t;
     PrepareFeedbackStep(&block, t, s);
-    RunFeedbackBlock(t, o.repair, feedbackFactors, settings, protocol, s);
+    const FeedbackBlockResult r = RunFeedbackBlock(t, o.repair, feedbackFactors, settings, protocol, s);
+    // The next block is measured as the window measures it: with the band and threshold this one left.
+    settings.CurrentValue = r.value;
+    settings.LowerFrequency = r.lowerFrequency;
+    settings.UpperFrequency = r.upperFrequency;
+    settings.Threshold = r.threshold;
 
     j.BeginObject();
     j.Key("spectrum").Channels(s.BlockSpectrum, 1, 64);

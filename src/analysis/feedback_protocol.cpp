@@ -31,17 +31,25 @@ void ApplyProtocolDefaults(FeedbackProtocol p, FeedbackSettings& settings, Feedb
   settings.PreviousSoundFile = "MELODY1.WAV";
 }
 
-void ComputeFeedbackValue(int t, const FeedbackBlockState& block, FeedbackSettings& settings,
-                          FeedbackProtocolState& state) {
-  float& f1 = settings.LowerFrequency;
-  float& f2 = settings.UpperFrequency;
-  if (f2 < f1) std::swap(f1, f2);
+FeedbackBand MeasuredBand(const FeedbackSettings& settings) {
+  FeedbackBand band{settings.LowerFrequency, settings.UpperFrequency};
+  if (band.upper < band.lower) std::swap(band.lower, band.upper);
+  const ProtocolRow& d = RowOf(settings.Protocol());
+  if (d.rule != FeedbackValueRule::Synchrony) {
+    if (band.lower < d.f1) band.lower = d.f1;
+    if (band.upper > d.f2) band.upper = d.f2;
+  }
+  return band;
+}
+
+float ComputeFeedbackValue(int t, const FeedbackBlockState& block, const FeedbackSettings& settings,
+                           FeedbackProtocolState& state) {
+  const FeedbackBand band = MeasuredBand(settings);
+  const float f1 = band.lower, f2 = band.upper;
   const ProtocolRow& d = RowOf(settings.Protocol());
   if (d.rule == FeedbackValueRule::Synchrony) {
     state.FeedbackValues[t] = block.SynchronyValues[t].ToFloat();
   } else {
-    if (f1 < d.f1) f1 = d.f1;
-    if (f2 > d.f2) f2 = d.f2;
     const int64_t n = Rounded(static_cast<double>(f2) - f1 + 1.0);
     FixedDecimal sum;
     // Lines F1..F2 (whole hertz); the loop follows the stored limits.
@@ -55,7 +63,7 @@ void ComputeFeedbackValue(int t, const FeedbackBlockState& block, FeedbackSettin
     if (v < FixedDecimal()) v = FixedDecimal();
     state.FeedbackValues[t] = static_cast<float>(static_cast<double>(v.TimesInt(100).Floor()) / 100.0);
   }
-  settings.CurrentValue = state.FeedbackValues[t];
+  return state.FeedbackValues[t];
 }
 
 void DecideFeedbackSound(int t, const FeedbackSettings& settings, FeedbackProtocolState& state) {
@@ -70,16 +78,16 @@ void DecideFeedbackSound(int t, const FeedbackSettings& settings, FeedbackProtoc
   }
 }
 
-void UpdateAutomaticThreshold(FeedbackSettings& settings, FeedbackProtocolState& state) {
-  if (state.ManualThreshold != 0) return;
+float UpdateAutomaticThreshold(float value, float threshold, FeedbackProtocolState& state) {
+  if (state.ManualThreshold != 0) return threshold;
   ++state.ThresholdCount;
-  state.ThresholdSum += ToFixed(settings.CurrentValue);
-  if (state.ThresholdCount < 30) return;
+  state.ThresholdSum += ToFixed(value);
+  if (state.ThresholdCount < 30) return threshold;
   const FixedDecimal mean = Divided(state.ThresholdSum, 30.0);
-  settings.Threshold = static_cast<float>((mean + FixedDecimal::FromRaw(5000)).Floor() - 2);
+  threshold = static_cast<float>((mean + FixedDecimal::FromRaw(5000)).Floor() - 2);
   state.ThresholdSum = FixedDecimal();
   state.ThresholdCount = 0;
-  if (settings.Threshold <= 1.0f) settings.Threshold = 1.0f;
+  return threshold <= 1.0f ? 1.0f : threshold;
 }
 
 }  // namespace velqor

@@ -57,14 +57,22 @@ void ApplyProtocolDefaults(FeedbackProtocol p, FeedbackSettings& settings, Feedb
 // FeedbackValues(t) and CurrentValue by the protocol's value rule: from BlockSpectrum
 // (F1 and F2 exchanged when reversed and kept within the default band first) or
 // SynchronyValues(t).
-void ComputeFeedbackValue(int t, const FeedbackBlockState& block, FeedbackSettings& settings,
-                          FeedbackProtocolState& state);
+// Returns the value.
+float ComputeFeedbackValue(int t, const FeedbackBlockState& block, const FeedbackSettings& settings,
+                           FeedbackProtocolState& state);
+// The band a value is measured in: F1 and F2 in order, within the protocol's default band
+// for a band protocol. The settings keep what the user chose; the window shows this.
+struct FeedbackBand {
+  float lower = 0, upper = 0;
+};
+FeedbackBand MeasuredBand(const FeedbackSettings& settings);
 
 // SoundWanted from FeedbackValues(t) against Threshold; a value equal to the threshold
 // keeps the previous state.
 void DecideFeedbackSound(int t, const FeedbackSettings& settings, FeedbackProtocolState& state);
 
-// In automatic mode: every 30 blocks Threshold := Int(mean + 0.5) − 2, at least 1.
-void UpdateAutomaticThreshold(FeedbackSettings& settings, FeedbackProtocolState& state);
+// The threshold after a block of that value: in automatic mode, every 30 blocks
+// Int(mean + 0.5) − 2, at least 1; else `threshold` as it was.
+float UpdateAutomaticThreshold(float value, float threshold, FeedbackProtocolState& state);
 
 }  // namespace velqor

@@ -8,10 +8,12 @@ void PrepareFeedbackStep(const SampleBlock* received, int blockCounter, Feedback
   if (received) Guarded([&] { PrepareFeedbackBlock(*received, blockCounter, s); });
 }
 
-void RunFeedbackBlock(int t, bool repair, const FeedbackFactors& factors, FeedbackSettings& settings,
-                      FeedbackProtocolState& protocol, FeedbackBlockState& s, const FeedbackHook& hook) {
+FeedbackBlockResult RunFeedbackBlock(int t, bool repair, const FeedbackFactors& factors,
+                                     const FeedbackSettings& settings, FeedbackProtocolState& protocol,
+                                     FeedbackBlockState& s, const FeedbackHook& hook) {
+  FeedbackBlockResult r{settings.CurrentValue, settings.LowerFrequency, settings.UpperFrequency, settings.Threshold};
   auto at = [&](FeedbackStage stage) {
-    if (hook) Guarded([&] { hook(stage); });
+    if (hook) Guarded([&] { hook(stage, r); });
   };
   at(FeedbackStage::Received);
   if (repair) Guarded([&] { RepairArtefacts(s); });
@@ -21,11 +23,17 @@ void RunFeedbackBlock(int t, bool repair, const FeedbackFactors& factors, Feedba
   at(FeedbackStage::Correlated);
   Guarded([&] { ComputeBandMaxima(s); });
   at(FeedbackStage::Maxima);
-  Guarded([&] { ComputeFeedbackValue(t, s, settings, protocol); });
+  Guarded([&] {
+    const FeedbackBand band = MeasuredBand(settings);
+    r.lowerFrequency = band.lower;
+    r.upperFrequency = band.upper;
+    r.value = ComputeFeedbackValue(t, s, settings, protocol);
+  });
   at(FeedbackStage::Valued);
   DecideFeedbackSound(t, settings, protocol);
   at(FeedbackStage::Decided);
-  Guarded([&] { UpdateAutomaticThreshold(settings, protocol); });
+  Guarded([&] { r.threshold = UpdateAutomaticThreshold(r.value, settings.Threshold, protocol); });
+  return r;
 }
 
 }  // namespace velqor

@@ -19,15 +19,24 @@ enum class FeedbackStage {
   Valued,      // feedback value done: the feedback chart
   Decided,     // sound decision done: the sound
 };
-using FeedbackHook = std::function<void(FeedbackStage)>;
+// What a block gives besides its stores: the feedback value, the band it was measured
+// in and the threshold in force after it. The window sets what its settings dialog
+// shows from them; each holds what it was before until its step has run.
+struct FeedbackBlockResult {
+  float value = 0;
+  float lowerFrequency = 0, upperFrequency = 0;
+  float threshold = 0;
+};
+using FeedbackHook = std::function<void(FeedbackStage, const FeedbackBlockResult&)>;
 
 // The block just read, one tick late and smoothed; a read that timed out passes no
 // block and the previous working block is analysed again.
 void PrepareFeedbackStep(const SampleBlock* received, int blockCounter, FeedbackBlockState& s);
 
 // Block `blockCounter` of the page; `repair` is the window's "Elimina automatic.
-// artefatti" box.
-void RunFeedbackBlock(int blockCounter, bool repair, const FeedbackFactors& factors, FeedbackSettings& settings,
-                      FeedbackProtocolState& protocol, FeedbackBlockState& s, const FeedbackHook& hook = nullptr);
+// artefatti" box. The hook sees the result as it stands at each stage.
+FeedbackBlockResult RunFeedbackBlock(int blockCounter, bool repair, const FeedbackFactors& factors,
+                                     const FeedbackSettings& settings, FeedbackProtocolState& protocol,
+                                     FeedbackBlockState& s, const FeedbackHook& hook = nullptr);
 
 }  // namespace velqor

@@ -31,9 +31,9 @@ void FeedbackRun::StartPage() {
 
 void FeedbackRun::Prepare(const SampleBlock* received, int t) { PrepareFeedbackStep(received, t, *analysis_); }
 
-void FeedbackRun::Analyse(int t, bool repair, const FeedbackFactors& factors, FeedbackSettings& settings,
-                          const FeedbackHook& hook) {
-  RunFeedbackBlock(t, repair, factors, settings, *protocol_, *analysis_, hook);
+FeedbackBlockResult FeedbackRun::Analyse(int t, bool repair, const FeedbackFactors& factors,
+                                         const FeedbackSettings& settings, const FeedbackHook& hook) {
+  return RunFeedbackBlock(t, repair, factors, settings, *protocol_, *analysis_, hook);
 }
 
 bool FeedbackRun::EndPage() {

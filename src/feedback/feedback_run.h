@@ -48,8 +48,8 @@ class FeedbackRun {
   // Block t's analysis: the block just read (null: a time-out answered OK, the previous
   // working block again), then the steps with the window's drawing at each.
   void Prepare(const SampleBlock* received, int t);
-  void Analyse(int t, bool repair, const FeedbackFactors& factors, FeedbackSettings& settings,
-               const FeedbackHook& hook);
+  FeedbackBlockResult Analyse(int t, bool repair, const FeedbackFactors& factors, const FeedbackSettings& settings,
+                              const FeedbackHook& hook);
   // Block t analysed to the end.
   void BlockDone(int t) { blocksDone_ = t; }
   int BlocksDone() const { return blocksDone_; }

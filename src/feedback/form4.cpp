@@ -233,7 +233,17 @@ void Form4::BlockAnswered(RunSession::BlockOutcome outcome) {
     session_.NextBlock(instrument::kFeedbackRequestPauseMs, instrument::kFeedbackTickMs, [this] { EndFeedbackPage(); });
   judgedThreshold_ = settings_.Threshold;
   core_.Reported([&] {
-    run_.Analyse(t, Check1->isChecked(), factors_, settings_, [this](FeedbackStage stage) { ShowBlockStage(stage); });
+    const FeedbackBlockResult result =
+        run_.Analyse(t, Check1->isChecked(), factors_, settings_, [this](FeedbackStage stage, const FeedbackBlockResult& r) {
+          // The dialog shows the value and the band it was measured in as soon as they are known.
+          if (stage == FeedbackStage::Valued) {
+            settings_.CurrentValue = r.value;
+            settings_.LowerFrequency = r.lowerFrequency;
+            settings_.UpperFrequency = r.upperFrequency;
+          }
+          ShowBlockStage(stage);
+        });
+    settings_.Threshold = result.threshold;
   });
   // The blocks of a recorded page (Registra on, its restart done) go to the raw EEG; a
   // time-out answered with OK brought no samples and adds none.

@@ -147,8 +147,7 @@ TEST(FeedbackProtocol, AutomaticThresholds) {
     const float start = settings.Threshold;
     for (int i = 1; i <= 30; ++i) {
       EXPECT_EQ(settings.Threshold, start);
-      settings.CurrentValue = c.value;
-      UpdateAutomaticThreshold(settings, state);
+      settings.Threshold = UpdateAutomaticThreshold(c.value, settings.Threshold, state);
     }
     EXPECT_EQ(settings.Threshold, c.threshold) << c.value;
     EXPECT_EQ(state.ThresholdCount, 0);
@@ -191,11 +190,13 @@ TEST(FeedbackProtocol, BandLimitsAndValue) {
     FeedbackProtocolState state;
     settings.LowerFrequency = c.f1;
     settings.UpperFrequency = c.f2;
-    ComputeFeedbackValue(1, *block, settings, state);
-    EXPECT_EQ(settings.LowerFrequency, c.limitedF1);
-    EXPECT_EQ(settings.UpperFrequency, c.limitedF2);
-    EXPECT_EQ(state.FeedbackValues[1], c.value) << c.f1 << "-" << c.f2;
-    EXPECT_EQ(settings.CurrentValue, c.value);
+    EXPECT_EQ(ComputeFeedbackValue(1, *block, settings, state), c.value) << c.f1 << "-" << c.f2;
+    const FeedbackBand band = MeasuredBand(settings);
+    EXPECT_EQ(band.lower, c.limitedF1);
+    EXPECT_EQ(band.upper, c.limitedF2);
+    EXPECT_EQ(state.FeedbackValues[1], c.value);
+    EXPECT_EQ(settings.LowerFrequency, c.f1) << "the settings keep what was chosen";
+    EXPECT_EQ(settings.UpperFrequency, c.f2);
   }
 }
 
