@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace velqor {
 namespace {
 namespace fs = std::filesystem;
@@ -14,7 +16,7 @@ class PendingAppendsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("velqor-pending-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ("velqor-pending-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
   }

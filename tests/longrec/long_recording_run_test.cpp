@@ -7,9 +7,9 @@
 #include <memory>
 #include <sstream>
 
-#ifndef _WIN32
 #include <unistd.h>
 
+#ifndef _WIN32
 #include "file_size_limit.h"
 #endif
 
@@ -71,7 +71,7 @@ class LongRecordingRunFile : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("velqor-longrun-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ("velqor-longrun-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
