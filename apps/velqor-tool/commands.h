@@ -52,7 +52,8 @@ int RunReport(const std::vector<std::string>& args, std::string& error);
 // The file commands take their own arguments (after the command's name).
 int RunPages(const std::vector<std::string>& args, std::string& out, std::string& error);
 int RunRecover(const std::vector<std::string>& args, std::string& out, std::string& error);
-// The course record as JSON Lines in out; error may hold a word for the user when it succeeds.
+// The course record as JSON Lines in out, or a trainee's course report written to a file;
+// error may hold a word for the user when it succeeds.
 int RunCourse(const std::vector<std::string>& args, std::string& out, std::string& error);
 // Its JSON summary in out; error may hold a warning when it succeeds.
 int RunBids(const std::vector<std::string>& args, std::string& out, std::string& error);

@@ -2,11 +2,7 @@
 
 #include "report_legend.h"
 
-#include <QBuffer>
 #include <QFontMetrics>
-#include <QImage>
-#include <QPageSize>
-#include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
 
@@ -160,37 +156,6 @@ void DrawTextLines(QPainter& p, const Box& box, const QString& title, const QStr
     p.drawText(QRect(box.x, y, box.w, 44), Qt::AlignLeft | Qt::AlignVCenter, line);
     y += 44;
   }
-}
-
-bool RenderPage(bool pdf, const std::function<void(QPainter&)>& draw, QByteArray& page) {
-  QBuffer buffer(&page);
-  buffer.open(QIODevice::WriteOnly);
-  if (pdf) {
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(300);
-    writer.setCreator("Velquor");
-    QPainter p;
-    if (!p.begin(&writer)) return false;
-    p.setViewport(0, 0, writer.width(), writer.height());
-    p.setWindow(0, 0, kPageWidth, kPageHeight);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p);
-    return p.end();
-  }
-  QImage image(1240, 1754, QImage::Format_RGB32);
-  image.setDotsPerMeterX(5906);
-  image.setDotsPerMeterY(5906);
-  image.fill(Qt::white);
-  {
-    QPainter p(&image);
-    p.setWindow(0, 0, kPageWidth, kPageHeight);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    draw(p);
-  }
-  return image.save(&buffer, "PNG");
 }
 
 }  // namespace velqor::report

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "report/a4_page.h"
 #include "report_layout.h"
 
 namespace velqor::report {
@@ -36,6 +37,9 @@ QFont ReportFont(int size, bool bold = false);
 
 // Draws the page as the bytes of a PDF (A4) or a PNG (A4 at 150 dpi), in memory: the
 // file is written by whoever checks its writes. False when the page cannot be made.
-bool RenderPage(bool pdf, const std::function<void(QPainter&)>& draw, QByteArray& page);
+inline bool RenderPage(bool pdf, const std::function<void(QPainter&)>& draw, QByteArray& page) {
+  static_assert(kPageWidth == kA4Width && kPageHeight == kA4Height);
+  return RenderA4Page(pdf, draw, page);
+}
 
 }  // namespace velqor::report

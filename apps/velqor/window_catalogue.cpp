@@ -1,5 +1,6 @@
 #include "window_catalogue.h"
 
+#include "course_window/course_window.h"
 #include "device/form6.h"
 #include "eeg_window/form2.h"
 #include "feedback/form4.h"
@@ -35,6 +36,11 @@ void RegisterWindows(WindowRegistry& registry) {
   registry.Register("Form6", [](Services& services, QWidget* owner) { return new Form6(services, owner); });
   registry.Register("Form7", [](Services& services, QWidget* owner) {
     auto* window = new Form7(services, owner);
+    window->FormLoad();
+    return window;
+  });
+  registry.Register(CourseWindow::kName, [](Services& services, QWidget* owner) {
+    auto* window = new CourseWindow(services, owner);
     window->FormLoad();
     return window;
   });

@@ -44,6 +44,7 @@ class Form2 : public FormWindow {
   void FormLoad();
   void FinishBeforeExit() override;
   bool ClosingLater() const override { return session_.ClosePending() || closeAfterLoop_; }
+  bool OpenSessionFile(const QString& path) override;
 
   // State flags, each 0 or 1.
   struct Flags {
@@ -157,7 +158,8 @@ class Form2 : public FormWindow {
   void ShowIntervalResults();
   // The block from the instrument; false when none was stored (the run has ended or
   // the program is ending).
-  void OpenRecording();
+  // The recording chosen in the open dialog, or `chosen` when given.
+  void OpenRecording(const QString& chosen = QString());
   void ReplayRecording();
   void ShowCommentary();
   bool ReadOpenedFile(std::string& content);

@@ -36,6 +36,13 @@ void Form2::OpenxClick() {
   CloseAfterLoop();
 }
 
+bool Form2::OpenSessionFile(const QString& path) {
+  OpenRecording(path);
+  const bool opened = !openedFile_.isEmpty();
+  CloseAfterLoop();
+  return opened;
+}
+
 void Form2::DisplayClick() {
   ReplayRecording();
   CloseAfterLoop();
@@ -55,7 +62,7 @@ bool Form2::ReadOpenedFile(std::string& content) {
   return static_cast<bool>(r);
 }
 
-void Form2::OpenRecording() {
+void Form2::OpenRecording(const QString& chosen) {
   if (inLoop_) return;
   if (flags_.Replaying || flags_.Acquiring) {
     services_.dialogs->Message(this, "Prima premere Stop!");
@@ -69,7 +76,8 @@ void Form2::OpenRecording() {
   Slider1->blockSignals(false);
   flags_.Replaying = flags_.Acquiring = false;
   if (dataFolder_.isEmpty()) dataFolder_ = QString::fromStdString(services_.root.DataFolder().string());
-  const QString path = services_.dialogs->OpenFile(this, QString(), dataFolder_, "(*.EGS)|*.EGS|");
+  const QString path =
+      chosen.isEmpty() ? services_.dialogs->OpenFile(this, QString(), dataFolder_, "(*.EGS)|*.EGS|") : chosen;
   if (path.isEmpty()) return;
   const QFileInfo info(path);
   dataFolder_ = info.absolutePath();

@@ -53,6 +53,7 @@ class Form4 : public FormWindow {
   bool FormLoad();
   void FinishBeforeExit() override;
   bool ClosingLater() const override { return session_.ClosePending(); }
+  bool OpenSessionFile(const QString& path) override;
 
   // The window's own state; what the user asked for during a block (stop, restart,
   // print, close) is the session's.
@@ -120,6 +121,8 @@ class Form4 : public FormWindow {
   bool WriteUnwrittenPages(PageWrite how);
   int UnwrittenPages() const { return run_.UnwrittenPages(); }
   void CountFeedbackPages();
+  // The file chosen in the open dialog, or `chosen` when given, shown from its first page.
+  bool OpenFeedbackFile(const QString& chosen);
   void DrawFeedbackLayout();
   void DrawSignalTraces(const QColor& colour, bool clear);
   void DrawSpectrumPanels();

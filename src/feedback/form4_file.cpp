@@ -106,30 +106,38 @@ void Form4::ShowPageLabel(const QString& between) {
                   QString::fromStdString(pages_.CountText()));
 }
 
-void Form4::OpenfilClick() {
+void Form4::OpenfilClick() { OpenFeedbackFile(QString()); }
+
+bool Form4::OpenSessionFile(const QString& path) { return OpenFeedbackFile(path); }
+
+bool Form4::OpenFeedbackFile(const QString& chosen) {
   if (flags_.Running) {
     services_.dialogs->Message(this, kStopFirst);
-    return;
+    return false;
   }
-  if (session_.InRun()) return;  // the Stop's block is still ending and writing its page
+  if (session_.InRun()) return false;  // the Stop's block is still ending and writing its page
   shownPath_.clear();
   shownTitle_.clear();
   noteIndex_ = 0;
-  const QString path = services_.dialogs->OpenFile(this, QString(), QString::fromStdString(services_.root.DataFolder().string()),
-                                                   "(*.FED)|*.FED|");
-  if (path.isEmpty()) return;
+  const QString path =
+      chosen.isEmpty() ? services_.dialogs->OpenFile(this, QString(),
+                                                     QString::fromStdString(services_.root.DataFolder().string()),
+                                                     "(*.FED)|*.FED|")
+                       : chosen;
+  if (path.isEmpty()) return false;
   shownPath_ = path;
   shownTitle_ = QString::fromStdString(std::filesystem::path(path.toStdString()).filename().string());
   CountFeedbackPages();
   if (pages_.Current() == 0) {
     shownPath_.clear();
-    return;
+    return false;
   }
   DrawReplayPage();
   ShowReplaySummary();
   Text2->setText(shownTitle_);
   Text3->setText(ShownText(page_->subject));
   ShowPageLabel("  of ");
+  return true;
 }
 
 void Form4::PavantiClick() {

@@ -47,6 +47,7 @@ class Form9 : public FormWindow {
   void FormLoad();
   void FinishBeforeExit() override;
   bool ClosingLater() const override { return session_.ClosePending(); }
+  bool OpenSessionFile(const QString& path) override;
   // Records kept in memory because the disk refused them.
   bool HasUnwrittenRecords() const { return run_.HasUnwrittenRecords(); }
 
@@ -119,6 +120,8 @@ class Form9 : public FormWindow {
   void RegisterSession();
   // False when the file cannot be read or holds no readable header (said in a box).
   bool CountFilePages();
+  // The file chosen in the open dialog, or `chosen` when given, shown from its first page.
+  bool OpenRecordedFile(const QString& chosen);
   void LoadFilePage(int n);
 
  signals:

@@ -105,18 +105,23 @@ bool Form9::ReadOpenedFile(std::string& content) {
   return static_cast<bool>(r);
 }
 
-void Form9::OpenFileClick() {
+void Form9::OpenFileClick() { OpenRecordedFile(QString()); }
+
+bool Form9::OpenSessionFile(const QString& path) { return OpenRecordedFile(path); }
+
+bool Form9::OpenRecordedFile(const QString& chosen) {
   if (session_.InRun() || flags_.Recording) {
     services_.dialogs->Message(this, "Chiudere la registrazione dati!\rPremere il tasto Stop ");
-    return;
+    return false;
   }
   run_.ResetMinutes();
   pageLoaded_ = false;
   openedPath_.clear();
   openedTitle_.clear();
   if (dataFolder_.isEmpty()) dataFolder_ = QString::fromStdString(services_.root.DataFolder().string());
-  const QString path = services_.dialogs->OpenFile(this, "Open a recorded file", dataFolder_, "(*.CYB)|*.CYB|");
-  if (path.isEmpty()) return;
+  const QString path =
+      chosen.isEmpty() ? services_.dialogs->OpenFile(this, "Open a recorded file", dataFolder_, "(*.CYB)|*.CYB|") : chosen;
+  if (path.isEmpty()) return false;
   const QFileInfo info(path);
   openedPath_ = path;
   openedTitle_ = info.fileName();
@@ -125,11 +130,12 @@ void Form9::OpenFileClick() {
     // Said once: the page is not read again only to say it a second time.
     openedPath_.clear();
     flags_.Reading = false;
-    return;
+    return false;
   }
   pages_.ShowFirst();
   LoadFilePage(1);
   NumerixAction();
+  return true;
 }
 
 bool Form9::CountFilePages() {

@@ -33,6 +33,7 @@ Form1::Form1(Services& services) : FormWindow(services, "Form1") {
       {"Manuals", "Manuali strumento", 4499, 6000, 3015, 495, QColor(0xFF, 0xC0, 0xFF), &Form1::ManualsClick},
       {"Immagini", "Immagini", 8640, 6000, 3015, 483, QColor(0xFF, 0xC0, 0xFF), &Form1::ImmaginiClick},
       {"Endx1", "END", 5280, 7680, 1335, 375, QColor(0xC0, 0xFF, 0xFF), &Form1::Endx1Click},
+      {"Percorso", "Percorso allievo", 8640, 7620, 3015, 495, QColor(0xFF, 0xFF, 0xC0), &Form1::PercorsoClick},
   };
   for (const ButtonSpec& b : buttons) {
     QPushButton* button = AddButton(b.name, b.caption, b.left, b.top, b.width, b.height, b.color);
@@ -143,6 +144,7 @@ void Form1::LongEEGClick() { ShowWindow("Form9"); }
 void Form1::Serial1Click() { ShowWindow("Form6", true); }
 void Form1::ManualsClick() { ShowWindow("Form7"); }
 void Form1::ImmaginiClick() { ShowWindow("Form8"); }
+void Form1::PercorsoClick() { ShowWindow("Percorso"); }
 void Form1::Endx1Click() { services_.EndProgram(); }
 
 }  // namespace velqor

@@ -26,6 +26,7 @@ class Form1 : public FormWindow {
   void Serial1Click();
   void ManualsClick();
   void ImmaginiClick();
+  void PercorsoClick();
   void Endx1Click();
 
  private:

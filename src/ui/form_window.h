@@ -48,6 +48,12 @@ class FormWindow : public QWidget {
   // A close was accepted but waits for the block in progress to end: the window goes
   // by itself once it has.
   virtual bool ClosingLater() const { return false; }
+  // A session's file opened as the window's own "Apri File" opens the one chosen, for a
+  // window that shows session files; the others do nothing. False when it was not opened.
+  virtual bool OpenSessionFile(const QString& path) {
+    (void)path;
+    return false;
+  }
 
   QPushButton* AddButton(const QString& name, const QString& caption, int left, int top, int width, int height,
                          const QColor& background = QColor());

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "course_window/course_window.h"
 #include "device/form6.h"
 #include "eeg_window/form2.h"
 #include "feedback/form4.h"
@@ -89,6 +90,9 @@ TEST_F(CaptionsTest, EveryWindowsCaptionsFitInTheSuitesSans) {
   Form8 guide(t.services());
   guide.FormLoad();
   Check(&guide);
+  CourseWindow course(t.services());
+  course.FormLoad();
+  Check(&course);
 }
 
 TEST_F(CaptionsTest, DisabledProtocolOptionsStillShowTheirCaptions) {

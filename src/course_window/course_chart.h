@@ -1,0 +1,21 @@
+#pragma once
+// The two charts of a trainee's course, drawn the same on the window and on the report's
+// page: the mean value and the share rewarded across the sessions, and each concern's
+// rating against the first session, with the sessions' dates along the bottom.
+#include <QPainter>
+#include <QRectF>
+
+#include "course_window/course_progress.h"
+
+namespace velqor {
+
+// `area` in the painter's units; `text`: the height of the captions' letters in them.
+void DrawProgressChart(QPainter& p, const QRectF& area, double text, const TraineeCourse& course);
+void DrawRatingsChart(QPainter& p, const QRectF& area, double text, const TraineeCourse& course);
+
+// The colour of the n-th concern's line, and of the two progress lines.
+QColor ConcernColour(size_t n);
+QColor MeanValueColour();
+QColor RewardedColour();
+
+}  // namespace velqor
