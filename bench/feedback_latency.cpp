@@ -112,6 +112,7 @@ class TimedSoundDevice : public SoundDevice {
   TimedSoundDevice() {
     inner_.onDone = [this](int code) { Notify(code); };
     inner_.onError = [this](const std::string& text) { Fail(text); };
+    inner_.onNotice = [this](const std::string& line) { Tell(line); };
   }
   struct Play {
     double at;
@@ -126,6 +127,7 @@ class TimedSoundDevice : public SoundDevice {
   }
   std::string LastError() const override { return inner_.LastError(); }
   void SetVolume(int percent) override { inner_.SetVolume(percent); }
+  void SetOutput(const std::string& name) override { inner_.SetOutput(name); }
   bool Playing() const override { return inner_.Playing(); }
   bool OutputFailed() const override { return inner_.OutputFailed(); }
 

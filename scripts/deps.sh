@@ -4,6 +4,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-serialport-dev libpulse-dev
+  # The sounds and the trainee's own music (WAV, FLAC, Ogg Vorbis, Opus, MP3).
+  libsndfile1-dev
   # The trainees' course record: Qt SQL's SQLite driver.
   libqt6sql6-sqlite
   # Qt's own texts (box buttons, the file dialog) in Italian.

@@ -36,6 +36,8 @@ struct FeedbackSettings {
   std::string CdFolder;
   // The loudness of the feedback sound, 0 to 100 %.
   int16_t Volume = 100;
+  // The system's audio output the sound plays on, by its name; empty for the default.
+  std::string SoundOutput;
 
   FeedbackProtocol Protocol() const;
 };

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/sound_names.h"
+
 namespace velqor {
 
 int VariantDigit(double r) { return static_cast<int>(std::floor(r * 7 + 1)); }
@@ -21,6 +23,7 @@ std::string VariantFileName(const std::string& timbreFile, int digit) {
 void DriveFeedbackSound(int16_t soundWanted, int16_t& soundPlaying, FeedbackSettings& settings,
                         SoundDevice& device, const std::filesystem::path& soundsFolder,
                         const std::function<double()>& random) {
+  device.SetOutput(settings.SoundOutput);
   if (soundPlaying == 0 && soundWanted == 0) return;
   if (soundWanted == 0) {
     device.Command("Pause");
@@ -65,8 +68,8 @@ std::string Upper(std::string s) {
 }
 
 bool IsMelody(const std::string& upperName) {
-  return upperName.size() > 10 && upperName.rfind("MELODY", 0) == 0 &&
-         upperName.compare(upperName.size() - 4, 4, ".WAV") == 0;
+  return upperName.rfind("MELODY", 0) == 0 && IsSoundFileName(upperName) &&
+         upperName.rfind('.') > std::string("MELODY").size();
 }
 
 // "FX3.WAV": a one-second variant.

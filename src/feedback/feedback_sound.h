@@ -20,7 +20,7 @@ int VariantDigit(double r);
 // empty for a name that is none of the three timbres.
 std::string VariantFileName(const std::string& timbreFile, int digit);
 
-// One block's commands from SoundWanted; SoundPlaying is the window's, SoundLoaded and
+// One block's commands from SoundWanted, on the output the settings name; SoundPlaying is the window's, SoundLoaded and
 // SoundFile (put in upper case for the one-second sounds) the settings'.
 // `random` gives r uniform in [0, 1).
 void DriveFeedbackSound(int16_t soundWanted, int16_t& soundPlaying, FeedbackSettings& settings,

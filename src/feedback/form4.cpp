@@ -34,6 +34,7 @@ Form4::~Form4() {
   CloseSettingsDialog();
   if (sound_) sound_->onDone = nullptr;
   if (sound_) sound_->onError = nullptr;
+  if (sound_) sound_->onNotice = nullptr;
 }
 
 Form4::Form4(Services& services, FeedbackSettings& settings, SoundDevice* sound, QWidget* owner)

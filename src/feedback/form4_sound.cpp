@@ -54,6 +54,11 @@ void Form4::ConnectSoundDevice() {
     if (!collectingSoundErrors_) return SoundFailed(text);
     if (blockSoundError_.empty()) blockSoundError_ = text;
   };
+  // The sound goes on: the line says what the user should know, no box interrupts.
+  sound_->onNotice = [this](const std::string& line) {
+    SoundStatus->setText(QString::fromStdString(line));
+    SoundStatus->setToolTip(QString::fromStdString(line));
+  };
   ShowSoundState();
 }
 

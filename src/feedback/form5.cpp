@@ -1,6 +1,7 @@
 #include "feedback/form5.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -9,11 +10,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <utility>
 
 #include "common/number_text.h"
 #include "common/rounding.h"
+#include "feedback/feedback_sound.h"
+#include "platform/audio_stream.h"
 #include "platform/dialogs.h"
+#include "platform/sound_device.h"
+#include "platform/sound_names.h"
 #include "platform/system_helpers.h"
 #include "ui/button_keys.h"
 #include "ui/geometry.h"
@@ -24,7 +30,21 @@ namespace velqor {
 namespace {
 
 constexpr const char* kOneSecondPattern = "*S.WAV";
-constexpr const char* kMelodyPattern = "MELODY*.WAV";
+
+// The melodies in every format the suite plays.
+QStringList MelodyPatterns() {
+  QStringList patterns;
+  for (const char* ext : kSoundExtensions) patterns << QString("MELODY*.") + ext;
+  return patterns;
+}
+
+// The patterns of the music a folder holds, for the file chooser (which matches them
+// letter case aside).
+QString MusicPatterns() {
+  QStringList patterns;
+  for (const char* ext : kSoundExtensions) patterns << QString("*.") + ext;
+  return patterns.join(' ');
+}
 
 QString Entry(int value, const char* unit) { return QString::fromStdString(CaptionText(value)) + unit; }
 
@@ -79,7 +99,19 @@ void Form5::CreateControls() {
   side->setGeometry(TwipsRect(4320, 3120, 3960, 840));
   Option4 = option(side, "Option4", 0, 0);
   Option5 = option(side, "Option5", 0, 420);
+  Label6 = AddLabel("Label6", "", 120, 4920, 1200, 495);
+  Label6->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  Combo1 = new QComboBox(this);
+  Combo1->setObjectName("Combo1");
+  Combo1->setAccessibleName("Uscita audio");
+  Combo1->setGeometry(TwipsRect(1320, 4920, 4200, 495));
+  Label6->setBuddy(Combo1);
+  Command1 = AddButton("Command1", "", 5760, 4920, 1800, 495);
   Exit1 = AddButton("Exit1", "", 7800, 4920, 1560, 495);
+  testEnd_ = new QTimer(this);
+  testEnd_->setSingleShot(true);
+  testEnd_->setInterval(kTestSoundMs);
+  connect(testEnd_, &QTimer::timeout, this, [this] { StopTestSound(); });
 
   OnListChoice(File1, this, [this] { File1Click(); });
   OnListChoice(List1, this, [this] { List1Click(); });
@@ -90,6 +122,8 @@ void Form5::CreateControls() {
   connect(Option3, &QRadioButton::clicked, this, &Form5::Option3Click);
   connect(Option4, &QRadioButton::clicked, this, &Form5::Option4Click);
   connect(Option5, &QRadioButton::clicked, this, &Form5::Option5Click);
+  connect(Combo1, QOverload<int>::of(&QComboBox::activated), this, [this] { Combo1Click(); });
+  connect(Command1, &QPushButton::clicked, this, &Form5::Command1Click);
   connect(Exit1, &QPushButton::clicked, this, &Form5::Exit1Click);
   CloseOnEscape(this, Exit1);
 }
@@ -99,10 +133,12 @@ void Form5::Select(QListWidget* list, int row) {
   list->setCurrentRow(row);
 }
 
-void Form5::FillFileList(const QString& pattern) {
+Form5::~Form5() = default;
+
+void Form5::FillFileList(const QStringList& patterns) {
   File1->clear();
   QDir dir(soundsFolder_);
-  dir.setNameFilters({pattern});
+  dir.setNameFilters(patterns);
   dir.setFilter(QDir::Files);  // without CaseSensitive: patterns match letter case aside
   dir.setSorting(QDir::Name | QDir::IgnoreCase);
   File1->addItems(dir.entryList());
@@ -121,10 +157,10 @@ void Form5::FormLoad() {
   File1->setEnabled(true);
   settings_.DeviceChangePending = 0;
   if (IsSet(settings_.SoundOneSecond)) {
-    FillFileList(kOneSecondPattern);
+    FillFileList({kOneSecondPattern});
     settings_.SoundCode = 1;
   } else if (IsSet(settings_.SoundMelody)) {
-    FillFileList(kMelodyPattern);
+    FillFileList(MelodyPatterns());
     settings_.SoundCode = 2;
   } else if (IsSet(settings_.SoundCd)) {
     File1->setEnabled(false);
@@ -164,7 +200,73 @@ void Form5::FormLoad() {
   Option3->setText("CD musicale");
   Option4->setText("Suono sopra la soglia");
   Option5->setText("Suono sotto la soglia");
+  Label6->setText("Uscita audio");
+  FillOutputList();
+  Command1->setText("Prova suono");
   Exit1->setText("Uscita");
+}
+
+void Form5::FillOutputList() {
+  const QSignalBlocker block(Combo1);
+  Combo1->clear();
+  Combo1->addItem("Uscita predefinita", QString());
+  for (const AudioOutput& o : ListAudioOutputs())
+    Combo1->addItem(QString::fromStdString(o.description), QString::fromStdString(o.name));
+  const QString chosen = QString::fromStdString(settings_.SoundOutput);
+  int row = Combo1->findData(chosen);
+  // An output chosen before that is not there now stays chosen, marked: the sound goes to
+  // the default until it is back.
+  if (row < 0) {
+    Combo1->addItem(chosen + " (non disponibile)", chosen);
+    row = Combo1->count() - 1;
+  }
+  Combo1->setCurrentIndex(row);
+}
+
+void Form5::Combo1Click() {
+  if (Combo1->currentIndex() >= 0) settings_.SoundOutput = Combo1->currentData().toString().toStdString();
+}
+
+std::string Form5::RewardSoundPath() const {
+  const std::filesystem::path folder = soundsFolder_.toStdString();
+  if (IsSet(settings_.SoundOneSecond)) {
+    const std::string variant = VariantFileName(settings_.SoundFile, 1);
+    return variant.empty() ? std::string() : (folder / variant).string();
+  }
+  if (IsSet(settings_.SoundMelody)) return settings_.SoundFile.empty() ? std::string() : (folder / settings_.SoundFile).string();
+  return settings_.CdFolder;
+}
+
+void Form5::Command1Click() {
+  if (!testSound_) {
+    testSound_ = std::make_unique<MediaSoundDevice>();
+    // A sound shorter than the test is heard again until the test's end.
+    testSound_->onDone = [this](int code) {
+      if (code == kSoundNotifySuccessful && testEnd_->isActive()) testSound_->Command("Play");
+    };
+    auto tell = [this](const std::string& text) {
+      // After the command that failed, never inside the device's own call.
+      QMetaObject::invokeMethod(
+          this, [this, text] { services_.dialogs->Message(this, QString::fromStdString(text), MsgButtons::Ok, MsgIcon::Exclamation); },
+          Qt::QueuedConnection);
+    };
+    testSound_->onError = [tell](const std::string& text) { tell("Suono non riprodotto: " + text); };
+    testSound_->onNotice = tell;
+  }
+  StopTestSound();
+  testSound_->SetOutput(settings_.SoundOutput);
+  testSound_->SetVolume(settings_.Volume);
+  testSound_->SetFileName(RewardSoundPath());
+  testSound_->Command("Open");
+  testSound_->Command("Play");
+  if (testSound_->Playing()) testEnd_->start();
+}
+
+void Form5::StopTestSound() {
+  testEnd_->stop();
+  if (!testSound_) return;
+  testSound_->Command("Stop");
+  testSound_->Command("Close");
 }
 
 void Form5::File1Click() {
@@ -204,7 +306,7 @@ void Form5::ChooseSoundType(int code) {
     File1->setEnabled(false);
     return;
   }
-  FillFileList(code == 1 ? kOneSecondPattern : kMelodyPattern);
+  FillFileList(code == 1 ? QStringList{kOneSecondPattern} : MelodyPatterns());
   if (File1->count() > 0) {
     Select(File1, 0);
     File1Click();
@@ -244,11 +346,11 @@ void Form5::Option3Click() {
 
 void Form5::ChooseCdFolder() {
   // The disc in the drive, as the system shows its tracks; without one, a folder of
-  // wave files stands in for it, chosen by one of its tracks.
+  // music files stands in for it, chosen by one of its tracks.
   settings_.CdFolder = FindAudioDiscFolder();
   if (!settings_.CdFolder.empty()) return;
   const QString track = services_.dialogs->OpenFile(this, "Nessun CD audio trovato: scegliere un brano della cartella da suonare",
-                                                    QDir::homePath(), "Brani WAV|*.wav *.WAV");
+                                                    QDir::homePath(), "Brani audio|" + MusicPatterns());
   if (!track.isEmpty()) settings_.CdFolder = QFileInfo(track).absolutePath().toStdString();
 }
 
@@ -267,6 +369,7 @@ void Form5::Option5Click() {
 void Form5::Exit1Click() { close(); }
 
 void Form5::closeEvent(QCloseEvent* event) {
+  StopTestSound();
   if (settings_.UpperFrequency < settings_.LowerFrequency) std::swap(settings_.LowerFrequency, settings_.UpperFrequency);
   if (QWidget* owner = parentWidget()) owner->activateWindow();
   event->accept();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velqor {
 
@@ -22,8 +23,12 @@ class AudioStream {
   using Source = std::function<void(int16_t* samples, int frames)>;
 
   virtual ~AudioStream() = default;
-  // Connects and starts playing from the source; an empty text, or why there is no output.
-  virtual std::string Start(Source source) = 0;
+  // Connects to the output named (empty: the system's default) and starts playing from
+  // the source; an empty text, or why there is no output. A named output that is not
+  // there any longer gives way to the default (OnDefaultInstead).
+  virtual std::string Start(Source source, const std::string& output) = 0;
+  // The last Start found no output of the name it was given and plays on the default.
+  virtual bool OnDefaultInstead() const = 0;
   // Held where it is: nothing is asked of the source until Resume.
   virtual void Hold() = 0;
   virtual void Resume() = 0;
@@ -35,6 +40,16 @@ class AudioStream {
   // The output went away after it started (the audio server stopped, the device was pulled).
   virtual bool Lost() const = 0;
 };
+
+// One of the system's audio outputs: its name for Start, its description for the user.
+struct AudioOutput {
+  std::string name, description;
+  bool operator==(const AudioOutput& o) const { return name == o.name && description == o.description; }
+};
+
+// The system's audio outputs as they are now, in the system's order; none when there is
+// no audio server or it does not answer within a moment.
+std::vector<AudioOutput> ListAudioOutputs();
 
 // The platform's stream: the audio server's own client where the suite was built with
 // it, Qt Multimedia otherwise.

@@ -22,29 +22,55 @@ class PulseAudioStream : public AudioStream {
  public:
   ~PulseAudioStream() override { Stop(); }
 
-  std::string Start(Source source) override {
+  std::string Start(Source source, const std::string& output) override {
     Stop();
     source_ = std::move(source);
     lost_ = false;
     timedOut_ = false;
-    loop_ = pa_threaded_mainloop_new();
-    if (!loop_) return "nessuna uscita audio disponibile";
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Velquor");
-    if (!context_ || pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
-        pa_threaded_mainloop_start(loop_) < 0) {
-      Stop();
-      return "nessuna uscita audio disponibile";
-    }
+    defaultInstead_ = false;
+    std::string why = Connect();
+    if (!why.empty()) return why;
     pa_threaded_mainloop_lock(loop_);
-    pa_context_set_state_callback(context_, &PulseAudioStream::ContextChanged, this);
     pa_time_event* limit =
         pa_context_rttime_new(context_, pa_rtclock_now() + kConnectLimit, &PulseAudioStream::TimedOut, this);
-    std::string why = WaitForContext();
-    if (why.empty()) why = OpenStream();
+    why = WaitForContext();
+    if (why.empty()) why = OpenStream(output.empty() ? nullptr : output.c_str());
+    // An output chosen before that has gone (a headset unplugged): the default plays instead.
+    if (!why.empty() && !output.empty() && !timedOut_ && pa_context_errno(context_) == PA_ERR_NOENTITY) {
+      DropStream();
+      why = OpenStream(nullptr);
+      defaultInstead_ = why.empty();
+      lost_ = false;  // the failed stream's news
+    }
     if (limit) pa_threaded_mainloop_get_api(loop_)->time_free(limit);
     pa_threaded_mainloop_unlock(loop_);
     if (!why.empty()) Stop();
     return why;
+  }
+
+  bool OnDefaultInstead() const override { return defaultInstead_; }
+
+  // The server's outputs, asked on a connection of their own.
+  std::vector<AudioOutput> Outputs() {
+    std::vector<AudioOutput> outputs;
+    if (!Connect().empty()) return outputs;
+    pa_threaded_mainloop_lock(loop_);
+    pa_time_event* limit =
+        pa_context_rttime_new(context_, pa_rtclock_now() + kConnectLimit, &PulseAudioStream::TimedOut, this);
+    if (WaitForContext().empty()) {
+      listing_ = &outputs;
+      listed_ = false;
+      if (pa_operation* o = pa_context_get_sink_info_list(context_, &PulseAudioStream::Listed, this)) {
+        while (!listed_ && !timedOut_ && pa_operation_get_state(o) == PA_OPERATION_RUNNING)
+          pa_threaded_mainloop_wait(loop_);
+        pa_operation_unref(o);
+      }
+      listing_ = nullptr;
+    }
+    if (limit) pa_threaded_mainloop_get_api(loop_)->time_free(limit);
+    pa_threaded_mainloop_unlock(loop_);
+    Stop();
+    return outputs;
   }
 
   void Hold() override { Cork(1); }
@@ -63,13 +89,7 @@ class PulseAudioStream : public AudioStream {
   void Stop() override {
     if (!loop_) return;
     pa_threaded_mainloop_lock(loop_);
-    if (stream_) {
-      pa_stream_set_state_callback(stream_, nullptr, nullptr);
-      pa_stream_set_write_callback(stream_, nullptr, nullptr);
-      pa_stream_disconnect(stream_);
-      pa_stream_unref(stream_);
-      stream_ = nullptr;
-    }
+    DropStream();
     if (context_) {
       pa_context_set_state_callback(context_, nullptr, nullptr);
       pa_context_disconnect(context_);
@@ -85,6 +105,32 @@ class PulseAudioStream : public AudioStream {
   bool Lost() const override { return lost_; }
 
  private:
+  // The loop running and the context connecting; an empty text, or why not.
+  std::string Connect() {
+    loop_ = pa_threaded_mainloop_new();
+    if (!loop_) return "nessuna uscita audio disponibile";
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Velquor");
+    if (!context_ || pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+        pa_threaded_mainloop_start(loop_) < 0) {
+      Stop();
+      return "nessuna uscita audio disponibile";
+    }
+    pa_threaded_mainloop_lock(loop_);
+    pa_context_set_state_callback(context_, &PulseAudioStream::ContextChanged, this);
+    pa_threaded_mainloop_unlock(loop_);
+    return {};
+  }
+
+  // With the loop locked.
+  void DropStream() {
+    if (!stream_) return;
+    pa_stream_set_state_callback(stream_, nullptr, nullptr);
+    pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pa_stream_disconnect(stream_);
+    pa_stream_unref(stream_);
+    stream_ = nullptr;
+  }
+
   // With the loop locked.
   std::string WaitForContext() {
     for (;;) {
@@ -95,7 +141,7 @@ class PulseAudioStream : public AudioStream {
     }
   }
 
-  std::string OpenStream() {
+  std::string OpenStream(const char* device) {
     const pa_sample_spec spec{PA_SAMPLE_S16LE, kAudioRate, kAudioChannels};
     stream_ = pa_stream_new(context_, "Velquor", &spec, nullptr);
     if (!stream_) return ServerError();
@@ -107,7 +153,7 @@ class PulseAudioStream : public AudioStream {
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = static_cast<uint32_t>(pa_usec_to_bytes(kRequestMs * PA_USEC_PER_MSEC, &spec));
     attr.fragsize = static_cast<uint32_t>(-1);
-    if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+    if (pa_stream_connect_playback(stream_, device, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
       return ServerError();
     for (;;) {
       const pa_stream_state_t state = pa_stream_get_state(stream_);
@@ -156,6 +202,16 @@ class PulseAudioStream : public AudioStream {
     if (!PA_STREAM_IS_GOOD(pa_stream_get_state(st))) s->lost_ = true;
     pa_threaded_mainloop_signal(s->loop_, 0);
   }
+  static void Listed(pa_context*, const pa_sink_info* info, int last, void* self) {
+    auto* s = static_cast<PulseAudioStream*>(self);
+    if (last || !info) {
+      s->listed_ = true;
+      pa_threaded_mainloop_signal(s->loop_, 0);
+      return;
+    }
+    if (s->listing_)
+      s->listing_->push_back({info->name ? info->name : "", info->description ? info->description : info->name});
+  }
   static void Wanted(pa_stream*, size_t bytes, void* self) { static_cast<PulseAudioStream*>(self)->Fill(bytes); }
   static void TimedOut(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
     auto* s = static_cast<PulseAudioStream*>(self);
@@ -169,10 +225,15 @@ class PulseAudioStream : public AudioStream {
   Source source_;
   std::atomic<bool> lost_{false};
   bool timedOut_ = false;
+  bool defaultInstead_ = false;
+  std::vector<AudioOutput>* listing_ = nullptr;
+  bool listed_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<AudioStream> MakeAudioStream() { return std::make_unique<PulseAudioStream>(); }
+
+std::vector<AudioOutput> ListAudioOutputs() { return PulseAudioStream().Outputs(); }
 
 }  // namespace velqor

@@ -25,10 +25,16 @@ class QtAudioStream : public AudioStream {
   }
   ~QtAudioStream() override { Stop(); }
 
-  std::string Start(Source source) override {
+  std::string Start(Source source, const std::string& output) override {
     Stop();
     source_ = std::move(source);
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    defaultInstead_ = !output.empty();
+    for (const QAudioDevice& d : QMediaDevices::audioOutputs())
+      if (!output.empty() && d.id().toStdString() == output) {
+        device = d;
+        defaultInstead_ = false;
+      }
     if (device.isNull()) return "nessuna uscita audio disponibile";
     QAudioFormat format;
     format.setSampleRate(kAudioRate);
@@ -72,6 +78,7 @@ class QtAudioStream : public AudioStream {
     sink_.reset();
     input_ = nullptr;
   }
+  bool OnDefaultInstead() const override { return defaultInstead_; }
   bool Lost() const override {
     return sink_ && sink_->error() != QAudio::NoError && sink_->error() != QAudio::UnderrunError;
   }
@@ -91,9 +98,17 @@ class QtAudioStream : public AudioStream {
   QIODevice* input_ = nullptr;  // the output's own buffer
   QTimer feed_;
   QByteArray buffer_;
+  bool defaultInstead_ = false;
 };
 
 }  // namespace
+
+std::vector<AudioOutput> ListAudioOutputs() {
+  std::vector<AudioOutput> outputs;
+  for (const QAudioDevice& d : QMediaDevices::audioOutputs())
+    outputs.push_back({d.id().toStdString(), d.description().toStdString()});
+  return outputs;
+}
 
 std::unique_ptr<AudioStream> MakeAudioStream() { return std::make_unique<QtAudioStream>(); }
 

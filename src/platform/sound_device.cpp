@@ -5,10 +5,13 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
+#include <set>
 
 #include "platform/audio_stream.h"
-#include "platform/wave_file.h"
+#include "platform/sound_file.h"
+#include "platform/sound_names.h"
 
 namespace velqor {
 namespace {
@@ -33,7 +36,7 @@ class SampleStream {
     return generation_;
   }
 
-  void SetSound(std::shared_ptr<const WaveSound> sound) {
+  void SetSound(std::shared_ptr<const DecodedSound> sound) {
     std::lock_guard<std::mutex> lock(mutex_);
     sound_ = std::move(sound);
     ++generation_;
@@ -41,7 +44,7 @@ class SampleStream {
     playing_ = false;
   }
   // A sound that follows the one that ended, playing from its start.
-  void Continue(std::shared_ptr<const WaveSound> sound) {
+  void Continue(std::shared_ptr<const DecodedSound> sound) {
     std::lock_guard<std::mutex> lock(mutex_);
     sound_ = std::move(sound);
     ++generation_;
@@ -85,7 +88,7 @@ class SampleStream {
     uint64_t generation = 0;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      const WaveSound* s = sound_.get();
+      const DecodedSound* s = sound_.get();
       const double step = s ? static_cast<double>(s->rate) / kAudioRate : 0;
       const int64_t last = s ? s->Frames() : 0;
       for (int i = 0; i < frames; ++i) {
@@ -117,7 +120,7 @@ class SampleStream {
  private:
   QObject* home_;
   std::mutex mutex_;
-  std::shared_ptr<const WaveSound> sound_;
+  std::shared_ptr<const DecodedSound> sound_;
   double position_ = 0;  // in frames of the sound
   bool playing_ = false;
   int volume_ = 100;
@@ -126,12 +129,14 @@ class SampleStream {
   int64_t endWritten_ = -1;  // the frame count at the last sound's end
 };
 
-std::vector<std::string> WaveTracks(const QString& folder) {
+std::vector<std::string> SoundTracks(const QString& folder) {
   std::vector<std::string> tracks;
   for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase))
-    if (f.suffix().compare("wav", Qt::CaseInsensitive) == 0) tracks.push_back(f.filePath().toStdString());
+    if (IsSoundFileName(f.fileName().toStdString())) tracks.push_back(f.filePath().toStdString());
   return tracks;
 }
+
+std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 }  // namespace
 
@@ -143,7 +148,16 @@ struct MediaSoundDevice::Output {
   QTimer idle;
   QElapsedTimer lastOutputSearch;
   std::vector<std::string> tracks;
-  size_t track = 0;
+  size_t track = 0, firstTrack = 0;
+  // The track after this one, decoded while this one plays so that it follows at once.
+  std::shared_ptr<const DecodedSound> next;
+  size_t nextTrack = 0;
+  // The tracks named as undecodable, of the folder opened last: named once, also when
+  // the folder is opened again after its end.
+  std::set<std::string> passedOver;
+  std::string passedOverIn;
+  std::string output;  // the output chosen, empty for the default
+  std::string toldDefaultFor;  // the chosen output whose absence was told last
 
   Output() {
     idle.setSingleShot(true);
@@ -165,12 +179,13 @@ struct MediaSoundDevice::Output {
     state = State::Stopped;
   }
 
-  // The output running (or resumed); an empty text, or why there is none.
+  // The output running (or resumed); an empty text, or why there is none. An output
+  // lost since (the server gone, the chosen output removed) is connected again at once.
   std::string Run() {
     idle.stop();
     if (state != State::Stopped && out->Lost()) {
       Halt();
-      return "uscita audio non disponibile";
+      lastOutputSearch.invalidate();
     }
     if (state == State::Held) {
       out->Resume();
@@ -180,7 +195,8 @@ struct MediaSoundDevice::Output {
     if (lastOutputSearch.isValid() && lastOutputSearch.elapsed() < kOutputRetryMs) return "nessuna uscita audio disponibile";
     lastOutputSearch.start();
     if (!out) out = MakeAudioStream();
-    const std::string why = out->Start([this](int16_t* samples, int frames) { stream.Read(samples, frames); });
+    const std::string why =
+        out->Start([this](int16_t* samples, int frames) { stream.Read(samples, frames); }, output);
     if (!why.empty()) return why;
     state = State::Running;
     lastOutputSearch.invalidate();
@@ -197,16 +213,12 @@ MediaSoundDevice::MediaSoundDevice() : output_(std::make_unique<Output>()) {
   output_->stream.onEnd = [this](uint64_t generation) {
     Output& o = *output_;
     if (generation != o.stream.Generation()) return;  // another sound was set meanwhile
-    // The next track of a disc or folder; one that cannot be read is passed over.
-    while (o.track + 1 < o.tracks.size()) {
-      ++o.track;
-      std::string why;
-      auto next = std::make_shared<WaveSound>();
-      if (ReadWaveFile(o.tracks[o.track], next.get(), &why)) {
-        o.stream.Continue(next);
-        return;
-      }
-      ReportError(o.tracks[o.track] + ": " + why);
+    // The next track of a disc or folder, decoded already.
+    if (o.next) {
+      o.track = o.nextTrack;
+      o.stream.Continue(std::move(o.next));
+      Preload();
+      return;
     }
     o.Rest();
     Notify(kSoundNotifySuccessful);
@@ -224,17 +236,56 @@ bool MediaSoundDevice::Playing() const {
   return !openFile_.empty() && o.state == Output::State::Running && !o.out->Lost() && output_->stream.Sounding();
 }
 
-bool MediaSoundDevice::LoadTrack(size_t index) {
+void MediaSoundDevice::SetOutput(const std::string& name) {
   Output& o = *output_;
-  auto sound = std::make_shared<WaveSound>();
-  std::string why;
-  if (!ReadWaveFile(o.tracks[index], sound.get(), &why)) {
-    ReportError(o.tracks[index] + ": " + why);
-    return false;
+  if (name == o.output) return;
+  o.output = name;
+  o.toldDefaultFor.clear();
+  if (o.state == Output::State::Stopped) return;
+  // Connected again on the new output: a sound playing goes on there where it was.
+  const bool sounding = o.stream.Playing();
+  o.Halt();
+  if (sounding) Play();
+}
+
+// The first track from `index` on that decodes, made the one playing; the others before
+// it are named once and passed over. False when none decodes, the last failure kept.
+bool MediaSoundDevice::LoadFrom(size_t index) {
+  Output& o = *output_;
+  std::string failure;
+  for (size_t i = index; i < o.tracks.size(); ++i) {
+    auto sound = std::make_shared<DecodedSound>();
+    std::string why;
+    if (ReadSoundFile(o.tracks[i], sound.get(), &why)) {
+      o.track = i;
+      o.stream.SetSound(sound);
+      Preload();
+      return true;
+    }
+    failure = o.tracks[i] + ": " + why;
+    if (o.passedOver.insert(o.tracks[i]).second && i + 1 < o.tracks.size())
+      Tell("Brano saltato, non riproducibile: " + FileNameOf(o.tracks[i]) + " (" + why + ")");
   }
-  o.track = index;
-  o.stream.SetSound(sound);
-  return true;
+  ReportError(failure);
+  return false;
+}
+
+// Decodes the track that follows the one playing, passing over (and naming once) those
+// that do not decode.
+void MediaSoundDevice::Preload() {
+  Output& o = *output_;
+  o.next.reset();
+  for (size_t i = o.track + 1; i < o.tracks.size(); ++i) {
+    auto sound = std::make_shared<DecodedSound>();
+    std::string why;
+    if (ReadSoundFile(o.tracks[i], sound.get(), &why)) {
+      o.next = std::move(sound);
+      o.nextTrack = i;
+      return;
+    }
+    if (o.passedOver.insert(o.tracks[i]).second)
+      Tell("Brano saltato, non riproducibile: " + FileNameOf(o.tracks[i]) + " (" + why + ")");
+  }
 }
 
 void MediaSoundDevice::ReportError(const std::string& text) {
@@ -249,15 +300,20 @@ void MediaSoundDevice::Open() {
   const QString path = QString::fromStdString(fileName_);
   if (path.isEmpty()) return ReportError("nessun CD audio trovato e nessuna cartella di brani scelta");
   const QFileInfo info(path);
+  if (o.passedOverIn != fileName_) {
+    o.passedOver.clear();
+    o.passedOverIn = fileName_;
+  }
   if (info.isDir()) {
-    o.tracks = WaveTracks(path);
-    if (o.tracks.empty()) return ReportError("nessun brano WAV in " + fileName_);
+    o.tracks = SoundTracks(path);
+    if (o.tracks.empty()) return ReportError("nessun brano audio in " + fileName_);
   } else if (!info.isFile()) {
     return ReportError("file mancante: " + fileName_);
   } else {
     o.tracks = {fileName_};
   }
-  if (!LoadTrack(0)) return;
+  if (!LoadFrom(0)) return;
+  o.firstTrack = o.track;
   openFile_ = fileName_;
 }
 
@@ -269,9 +325,9 @@ void MediaSoundDevice::Play() {
   }
   // A sound played to its end plays again from its start: "Play" is never silent.
   if (o.stream.Ended()) {
-    if (o.track == 0)
+    if (o.track == o.firstTrack)
       o.stream.Rewind();
-    else if (!LoadTrack(0))
+    else if (!LoadFrom(o.firstTrack))
       return;
   }
   const bool starting = !o.stream.Playing(), wasRunning = o.state == Output::State::Running;
@@ -290,6 +346,10 @@ void MediaSoundDevice::Play() {
   if (outputFailed_) {
     if (starting) o.stream.SetPlaying(false);
     return ReportError(why);
+  }
+  if (o.out->OnDefaultInstead() && o.toldDefaultFor != o.output) {
+    o.toldDefaultFor = o.output;
+    Tell("Uscita audio scelta non disponibile: suono sull'uscita predefinita");
   }
   o.stream.SetPlaying(true);
   if (replace && !dropWhileHeld) o.out->Replace();
@@ -318,6 +378,7 @@ void MediaSoundDevice::Command(const std::string& word) {
     // The output keeps running a moment: the next sound follows without a gap.
     o.Rest();
     o.stream.SetSound(nullptr);
+    o.next.reset();
     o.tracks.clear();
     openFile_.clear();
   }

@@ -27,6 +27,9 @@ class SoundDevice {
   virtual std::string LastError() const = 0;
   // The loudness of the suite's own output, 0 to 100 %.
   virtual void SetVolume(int percent) = 0;
+  // The system's audio output to play on, by its name (empty: the default). A change
+  // takes effect at once, also while a sound plays.
+  virtual void SetOutput(const std::string& name) = 0;
   // A sound is being played out at the moment: open, playing, not yet at its end, and
   // an output there to take it.
   virtual bool Playing() const = 0;
@@ -37,6 +40,9 @@ class SoundDevice {
   std::function<void(int code)> onDone;
   // A command or a playback failed: the text names the file or the missing output.
   std::function<void(const std::string& text)> onError;
+  // Something the user should know while the sound goes on (a file passed over, the
+  // default output playing in place of the chosen one): a line of its own, told once.
+  std::function<void(const std::string& line)> onNotice;
 
  protected:
   void Notify(int code) {
@@ -45,11 +51,15 @@ class SoundDevice {
   void Fail(const std::string& text) {
     if (onError) onError(text);
   }
+  void Tell(const std::string& line) {
+    if (onNotice) onNotice(line);
+  }
 };
 
-// Plays wave files, or the wave tracks of a folder (an audio disc as the system shows
-// it, or a folder chosen by the user) one after the other, through the suite's own
-// audio output. The output keeps running between sounds that follow each other, so
+// Plays sound files (WAV, FLAC, Ogg Vorbis, Opus, MP3), or the sound files of a folder
+// (an audio disc as the system shows it, or a folder chosen by the user) one after the
+// other, through the suite's own audio output; a file of the folder that cannot be
+// decoded is named once and passed over. The output keeps running between sounds that follow each other, so
 // one sound starts where the last ends without a gap; a paused sound resumes where it
 // stopped; "Play" on a sound that has played to its end starts it again from its start
 // (a folder from its first track).
@@ -62,6 +72,7 @@ class MediaSoundDevice : public SoundDevice {
   void Command(const std::string& word) override;
   std::string LastError() const override { return error_; }
   void SetVolume(int percent) override;
+  void SetOutput(const std::string& name) override;
   bool Playing() const override;
   bool OutputFailed() const override { return outputFailed_; }
   // The file (or folder) open at the moment (empty when closed).
@@ -70,7 +81,8 @@ class MediaSoundDevice : public SoundDevice {
  private:
   void Open();
   void Play();
-  bool LoadTrack(size_t index);
+  bool LoadFrom(size_t index);
+  void Preload();
   void ReportError(const std::string& text);
   struct Output;
   std::unique_ptr<Output> output_;
@@ -88,6 +100,7 @@ class RecordingSoundDevice : public SoundDevice {
   };
   std::vector<Entry> log;
   int volume = 100;
+  std::string output;
   std::set<std::string> unplayable;
 
   void SetFileName(const std::string& path) override { fileName_ = path; }
@@ -111,6 +124,7 @@ class RecordingSoundDevice : public SoundDevice {
   }
   std::string LastError() const override { return error_; }
   void SetVolume(int percent) override { volume = percent; }
+  void SetOutput(const std::string& name) override { output = name; }
   bool Playing() const override { return playing_; }
   bool OutputFailed() const override { return false; }
   // The device reports a completed command (a sound played to its end when successful).

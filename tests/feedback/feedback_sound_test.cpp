@@ -80,8 +80,10 @@ TEST(FeedbackSound, MelodyIsPausedAndResumedUntilItCompletes) {
   EXPECT_EQ(d.settings.SoundLoaded, 0);
   d.device.log.clear();
   d.settings.SoundFile = "MELODY2.WAV";
-  d.Block(1);  // loaded again and played from the start
+  d.settings.SoundOutput = "cuffie";
+  d.Block(1);  // loaded again and played from the start, on the output chosen meanwhile
   EXPECT_EQ(d.device.log, (Log{{In("MELODY1.WAV"), "Close"}, {In("MELODY2.WAV"), "Open"}, {In("MELODY2.WAV"), "Play"}}));
+  EXPECT_EQ(d.device.output, "cuffie");
 }
 
 TEST(FeedbackSound, CdOpensWithAnEmptyNameAndStopCloses) {
@@ -105,16 +107,19 @@ struct SoundsFolder {
 };
 
 TEST(FeedbackSound, StandInsAreTheFolderSoundsOfTheSameKindFirst) {
-  const SoundsFolder f({"melody2.wav", "MELODY1.WAV", "PX1.WAV", "FX2.WAV", "FX1.WAV", "FLUTES.WAV", "NOTE.TXT", "PX8.WAV"});
+  const SoundsFolder f({"melody2.wav", "MELODY1.WAV", "PX1.WAV", "FX2.WAV", "FX1.WAV", "FLUTES.WAV", "NOTE.TXT", "PX8.WAV",
+                        "Melody3.Mp3", "MELODY.FLAC", "MELODY4.TXT"});
   FeedbackSettings one;
   one.SoundOneSecond = kFlagSet;
   one.SoundMelody = 0;
   one.SoundFile = "pianos.wav";
   EXPECT_EQ(StandInSounds(one, f.path), (std::vector<std::string>{f.In("PX1.WAV"), f.In("FX1.WAV"), f.In("FX2.WAV"),
-                                                                  f.In("MELODY1.WAV"), f.In("melody2.wav")}));
+                                                                  f.In("MELODY1.WAV"), f.In("melody2.wav"),
+                                                                  f.In("Melody3.Mp3")}));
   FeedbackSettings melody;  // the protocols' default: the melody
-  EXPECT_EQ(StandInSounds(melody, f.path), (std::vector<std::string>{f.In("MELODY1.WAV"), f.In("melody2.wav"),
-                                                                     f.In("FX1.WAV"), f.In("FX2.WAV"), f.In("PX1.WAV")}));
+  EXPECT_EQ(StandInSounds(melody, f.path),
+            (std::vector<std::string>{f.In("MELODY1.WAV"), f.In("melody2.wav"), f.In("Melody3.Mp3"), f.In("FX1.WAV"),
+                                      f.In("FX2.WAV"), f.In("PX1.WAV")}));
   EXPECT_TRUE(StandInSounds(melody, f.path / "none").empty());
 }
 

@@ -89,7 +89,7 @@ TEST_F(Form4SoundTest, AnUnreadableSoundNamesTheFileAndWhy) {
   form.FormLoad();
   RunSession(form, 3);
   ASSERT_EQ(t.dialogs().MessageTexts().size(), 1);
-  EXPECT_TRUE(form.SoundStatus->text().contains("MELODY1.WAV: non e' un file WAV")) << form.SoundStatus->text().toStdString();
+  EXPECT_TRUE(form.SoundStatus->text().contains("MELODY1.WAV: formato audio non riconosciuto")) << form.SoundStatus->text().toStdString();
   form.Stopxx1Click();
 }
 

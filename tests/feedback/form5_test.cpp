@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -22,7 +23,8 @@ class Form5Test : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(t.root() / "SOUNDS");
-    for (const char* name : {"MELODY1.WAV", "MELODY2.WAV", "FLUTES.WAV", "pianos.wav", "PX1.WAV"})
+    for (const char* name : {"MELODY1.WAV", "MELODY2.WAV", "FLUTES.WAV", "pianos.wav", "PX1.WAV", "melody3.Flac",
+                             "MELODY4.opus", "Melody5.MP3", "MELODY6.txt", "PIANOS.mp3"})
       t.WriteRootFile(std::string("SOUNDS/") + name, "RIFF");
     ApplyProtocolDefaults(FeedbackProtocol::kAlpha, settings, state);
   }
@@ -62,7 +64,8 @@ TEST_F(Form5Test, AlphaDefaultsAreShownWithTheDialogTexts) {
   EXPECT_TRUE(form->Option2->isChecked());
   EXPECT_TRUE(form->Option4->isChecked());
   EXPECT_FALSE(form->Option1->isChecked() || form->Option3->isChecked() || form->Option5->isChecked());
-  EXPECT_EQ(Entries(form->File1), (QStringList{"MELODY1.WAV", "MELODY2.WAV"}));
+  EXPECT_EQ(Entries(form->File1),
+            (QStringList{"MELODY1.WAV", "MELODY2.WAV", "melody3.Flac", "MELODY4.opus", "Melody5.MP3"}));
   EXPECT_EQ(Chosen(form->File1), "MELODY1.WAV");
   EXPECT_EQ(settings.SoundLoaded, 1);  // the same file chosen again changes nothing
   EXPECT_EQ(settings.SoundCode, 2);
@@ -73,13 +76,28 @@ TEST_F(Form5Test, AlphaDefaultsAreShownWithTheDialogTexts) {
       {form->Label5, "Selezione frequenza superiore ed inferiore della banda EEG"},
       {form->Option1, "Suoni 1 secondo"},         {form->Option2, "Melodia 120 secondi"},
       {form->Option3, "CD musicale"},             {form->Option4, "Suono sopra la soglia"},
-      {form->Option5, "Suono sotto la soglia"},   {form->Exit1, "Uscita"}};
+      {form->Option5, "Suono sotto la soglia"},   {form->Label6, "Uscita audio"},
+      {form->Command1, "Prova suono"},            {form->Exit1, "Uscita"}};
   for (const auto& [w, text] : texts) {
     const QString shown = qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
                                                    : qobject_cast<QAbstractButton*>(w)->text();
     EXPECT_EQ(shown, text) << w->objectName().toStdString();
   }
   EXPECT_EQ(form->Frame1->title(), "Tipo di feedback sonoro");
+  EXPECT_EQ(form->Combo1->itemText(0), "Uscita predefinita");
+  EXPECT_EQ(form->Combo1->currentIndex(), 0);
+}
+
+// An output chosen in an earlier session that the system does not list now stays chosen,
+// marked as missing; the default can be chosen in its place.
+TEST_F(Form5Test, AChosenOutputThatIsNotThereStaysChosenMarked) {
+  settings.SoundOutput = "cuffie-usb";
+  Open();
+  EXPECT_EQ(form->Combo1->itemText(0), "Uscita predefinita");
+  EXPECT_EQ(form->Combo1->currentText(), "cuffie-usb (non disponibile)");
+  form->Combo1->setCurrentIndex(0);
+  emit form->Combo1->activated(0);
+  EXPECT_EQ(settings.SoundOutput, "");
 }
 
 TEST_F(Form5Test, ThresholdOutsideTheListTakesTheFirstEntry) {

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 
-#include "platform/wave_file.h"
+#include "platform/sound_file.h"
 
 namespace velqor {
 namespace {
@@ -54,7 +54,7 @@ std::string Wave(int format, int channels, int rate, int bits, const std::string
   return "RIFF" + le(static_cast<uint32_t>(body.size()), 4) + body;
 }
 
-TEST(WaveFile, ReadsPcmAndRefusesWhatItCannotPlay) {
+TEST(SoundFile, ReadsWaveFilesAndRefusesWhatIsNoSound) {
   struct Case { std::string name, bytes; bool ok; int rate, channels; std::vector<int16_t> samples; };
   const Case cases[] = {
       {"8-bit mono", Wave(1, 1, 8000, 8, std::string("\x80\xFF\x00", 3)), true, 8000, 1, {0, 127 * 256, -128 * 256}},
@@ -62,15 +62,16 @@ TEST(WaveFile, ReadsPcmAndRefusesWhatItCannotPlay) {
        44100, 2, {1, -1}},
       {"data cut short plays what is there", Wave(1, 1, 8000, 16, "abcd").substr(0, 46), true, 8000, 1, {0x6261}},
       {"compressed", Wave(17, 1, 8000, 4, "abcd"), false, 0, 0, {}},
-      {"24-bit", Wave(1, 1, 8000, 24, "abc"), false, 0, 0, {}},
+      {"24-bit to its top 16 bits", Wave(1, 1, 8000, 24, "abc"), true, 8000, 1, {0x6362}},
       {"not a wave", "RIFF....AVI LIST", false, 0, 0, {}},
+      {"no sound at all", std::string(4000, 'x'), false, 0, 0, {}},
       {"no data chunk", Wave(1, 1, 8000, 8, "").substr(0, 36), false, 0, 0, {}},
       {"empty", "", false, 0, 0, {}},
   };
   for (const Case& c : cases) {
-    WaveSound sound;
+    DecodedSound sound;
     std::string error;
-    EXPECT_EQ(ParseWave(c.bytes, &sound, &error), c.ok) << c.name << ": " << error;
+    EXPECT_EQ(DecodeSound(c.bytes, &sound, &error), c.ok) << c.name << ": " << error;
     if (!c.ok) {
       EXPECT_NE(error, "") << c.name;
       continue;
@@ -81,11 +82,11 @@ TEST(WaveFile, ReadsPcmAndRefusesWhatItCannotPlay) {
   }
 }
 
-TEST(WaveFile, TheShippedSoundsAreReadable) {
+TEST(SoundFile, TheShippedSoundsAreReadable) {
   for (const QString& name : QDir(VELQOR_SOUNDS).entryList({"*.WAV"})) {
-    WaveSound sound;
+    DecodedSound sound;
     std::string error;
-    ASSERT_TRUE(ReadWaveFile(std::string(VELQOR_SOUNDS) + "/" + name.toStdString(), &sound, &error)) << error;
+    ASSERT_TRUE(ReadSoundFile(std::string(VELQOR_SOUNDS) + "/" + name.toStdString(), &sound, &error)) << error;
     const double seconds = static_cast<double>(sound.Frames()) / sound.rate;
     if (name.startsWith("MELODY")) {
       EXPECT_GE(seconds, 120.0) << name.toStdString();
@@ -106,17 +107,25 @@ TEST(SoundDevice, AFolderOpensAsItsTracksAndEachFailureIsToldWithItsName) {
   device.SetFileName(folder);  // no tracks yet
   device.Command("Open");
   ASSERT_EQ(told.size(), 1u);
-  EXPECT_EQ(told[0], "nessun brano WAV in " + folder);
+  EXPECT_EQ(told[0], "nessun brano audio in " + folder);
   device.Command("Play");  // nothing open: already told
   EXPECT_EQ(told.size(), 1u);
 
   std::ofstream(folder + "/Track 2.wav", std::ios::binary) << Wave(1, 2, 44100, 16, std::string(400, '\0'));
   std::ofstream(folder + "/Track 1.WAV", std::ios::binary) << Wave(1, 2, 44100, 16, std::string(400, '\0'));
   std::ofstream(folder + "/cover.jpg") << "x";
-  device.Command("Open");
-  EXPECT_EQ(device.OpenFile(), folder);
-  EXPECT_EQ(device.LastError(), "");
-  device.Command("Close");
+  // Named as music, yet no sound: passed over with one line, also when the folder opens again.
+  std::ofstream(folder + "/Track 0.MP3") << std::string(4000, 'x');
+  std::vector<std::string> notices;
+  device.onNotice = [&](const std::string& line) { notices.push_back(line); };
+  for (int opening = 0; opening < 2; ++opening) {
+    device.Command("Open");
+    EXPECT_EQ(device.OpenFile(), folder);
+    EXPECT_EQ(device.LastError(), "");
+    device.Command("Close");
+  }
+  EXPECT_EQ(notices, std::vector<std::string>{"Brano saltato, non riproducibile: Track 0.MP3 (formato audio non riconosciuto)"});
+  EXPECT_EQ(told.size(), 1u);
 
   device.SetFileName("");  // the compact disc with no disc and no folder
   device.Command("Open");

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -21,12 +20,10 @@
 #include <functional>
 #include <vector>
 
-#include <signal.h>
-#include <sys/prctl.h>
-
 #include "device/installation_record.h"
 #include "feedback/feedback_sound.h"
 #include "feedback/form4.h"
+#include "null_sink_server.h"
 #include "platform/sound_device.h"
 #include "sim_fixture.h"
 
@@ -34,104 +31,10 @@ namespace velqor {
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int kRate = 8000;           // of the recording of the monitor
-constexpr int kWindow = kRate / 100;  // 10 ms
-constexpr int kSilentPeak = 300;      // of 32767: below it a window counts as silent
-
-// A child that would outlive a crashed test keeps ctest waiting for its timeout.
-void DiesWithTheTest(QProcess& p) {
-  p.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-}
-
-// The test's own audio server: started in a folder of its own, found through PULSE_SERVER.
-class NullSinkServer {
- public:
-  NullSinkServer() {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", dir_.path());
-    env.insert("PULSE_RUNTIME_PATH", dir_.path() + "/pulse");
-    server_.setProcessEnvironment(env);
-    DiesWithTheTest(server_);
-    DiesWithTheTest(recorder_);
-    server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server_.start("pulseaudio", {"--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no",
-                                 "--disallow-exit", "--load=module-null-sink sink_name=nullsink",
-                                 "--load=module-native-protocol-unix auth-anonymous=1 socket=" + Socket()});
-    if (!server_.waitForStarted(5000)) return;
-    for (int i = 0; i < 100 && !QFile::exists(Socket()); ++i) QTest::qWait(50);
-    qputenv("PULSE_SERVER", ("unix:" + Socket()).toUtf8());
-  }
-  ~NullSinkServer() {
-    server_.terminate();
-    server_.waitForFinished(5000);
-  }
-  bool Ready() const { return QFile::exists(Socket()); }
-  QString Socket() const { return dir_.path() + "/native"; }
-
-  // Records the sink's monitor, 16-bit mono at kRate, into a file until Stop.
-  void Record(const QString& file) {
-    recorder_.setStandardOutputFile(file);
-    recorder_.start("parec", {"--server=unix:" + Socket(), "-d", "nullsink.monitor", "--raw", "--format=s16le",
-                              QString("--rate=%1").arg(kRate), "--channels=1", "--latency-msec=20"});
-    recorder_.waitForStarted(5000);
-  }
-  void StopRecording() {
-    recorder_.terminate();
-    recorder_.waitForFinished(5000);
-  }
-
- private:
-  QTemporaryDir dir_;
-  QProcess server_, recorder_;
-};
-
-// Silent and sounding stretches of a recording, in 10 ms windows.
-struct Loudness {
-  int windows = 0, sounding = 0;
-  int firstSound = -1, lastSound = -1;
-  int longestGapInside = 0;  // the longest silence between the first and the last sound
-};
-
-Loudness Measure(const QString& file) {
-  QFile f(file);
-  f.open(QIODevice::ReadOnly);
-  const QByteArray bytes = f.readAll();
-  const auto* s = reinterpret_cast<const int16_t*>(bytes.constData());
-  const int count = static_cast<int>(bytes.size() / 2);
-  Loudness l;
-  int gap = 0;
-  for (int w = 0; (w + 1) * kWindow <= count; ++w, ++l.windows) {
-    int peak = 0;
-    for (int i = w * kWindow; i < (w + 1) * kWindow; ++i) peak = std::max(peak, std::abs(static_cast<int>(s[i])));
-    if (peak < kSilentPeak) {
-      ++gap;
-      continue;
-    }
-    if (l.firstSound >= 0) l.longestGapInside = std::max(l.longestGapInside, gap);
-    if (l.firstSound < 0) l.firstSound = w;
-    l.lastSound = w;
-    ++l.sounding;
-    gap = 0;
-  }
-  return l;
-}
-
-// The recording as 10 ms windows told apart by their peak: 0 silent, 'a' or 'b' a tone of
-// that amplitude, '?' anything else (a window where one sound gives way to another).
-std::string Windows(const QString& file, int a, int b) {
-  QFile f(file);
-  f.open(QIODevice::ReadOnly);
-  const QByteArray bytes = f.readAll();
-  const auto* s = reinterpret_cast<const int16_t*>(bytes.constData());
-  std::string out;
-  for (int w = 0; (w + 1) * kWindow <= bytes.size() / 2; ++w) {
-    int peak = 0;
-    for (int i = w * kWindow; i < (w + 1) * kWindow; ++i) peak = std::max(peak, std::abs(static_cast<int>(s[i])));
-    auto near = [&](int amplitude) { return std::abs(peak - amplitude) < amplitude / 10; };
-    out += peak < kSilentPeak ? '0' : near(a) ? 'a' : near(b) ? 'b' : '?';
-  }
-  return out;
-}
+using testing::Loudness;
+using testing::Measure;
+using testing::NullSinkServer;
+using testing::Windows;
 
 // A wave file of a steady tone, 22050 Hz mono 16-bit, `seconds` long.
 void WriteTone(const fs::path& file, double seconds, int amplitude = 12000) {

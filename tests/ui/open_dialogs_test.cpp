@@ -104,15 +104,16 @@ INSTANTIATE_TEST_SUITE_P(InstrumentWindows, OpenDialogs,
                                            OpenCase{2, "OpenFile", ".CYB"}),
                          [](const auto& info) { return std::string(info.param.extension + 1); });
 
-// Without an audio disc, "CD musicale" in the feedback settings has a folder of wave
+// Without an audio disc, "CD musicale" in the feedback settings has a folder of music
 // tracks chosen by one of them, from the user's home.
-TEST(OpenDialogs, TheDiscStandInListsWaveTracksInAnyLetterCase) {
+TEST(OpenDialogs, TheDiscStandInListsMusicTracksInAnyLetterCase) {
   QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
   ASSERT_TRUE(FindAudioDiscFolder().empty()) << "an audio disc is mounted here";
   QTemporaryDir home;
   const QByteArray realHome = qgetenv("HOME");
   qputenv("HOME", home.path().toLocal8Bit());
-  for (const char* name : {"brano1.WAV", "brano2.wav", "Brano3.Wav", "copertina.jpg"})
+  for (const char* name : {"brano1.WAV", "brano2.wav", "Brano3.Wav", "copertina.jpg", "brano4.FLAC", "brano5.mp3",
+                           "brano6.Ogg", "brano7.opus", "note.txt"})
     std::ofstream(std::filesystem::path(home.path().toStdString()) / name) << "x";
   testing::TestServices t;
   RealOpenDialog dialogs;  // the box before it answers OK
@@ -123,9 +124,10 @@ TEST(OpenDialogs, TheDiscStandInListsWaveTracksInAnyLetterCase) {
   ReadTheOpenDialogWhenShown(seen, 3);
   form->Option3->click();
   qputenv("HOME", realHome);
-  EXPECT_EQ(seen.names.join(", ").toStdString(), "Brano3.Wav, brano1.WAV, brano2.wav");
+  EXPECT_EQ(seen.names.join(", ").toStdString(),
+            "Brano3.Wav, brano1.WAV, brano2.wav, brano4.FLAC, brano5.mp3, brano6.Ogg, brano7.opus");
   EXPECT_EQ(seen.folder, home.path());
-  EXPECT_EQ(seen.type.toStdString(), "Brani WAV (*.wav *.WAV)");
+  EXPECT_EQ(seen.type.toStdString(), "Brani audio (*.wav *.flac *.ogg *.oga *.opus *.mp3)");
   delete form;
 }
 
