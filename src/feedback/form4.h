@@ -18,6 +18,7 @@
 #include "analysis/feedback_step.h"
 #include "acquisition/acquisition_core.h"
 #include "acquisition/raw_eeg_run.h"
+#include "acquisition/refused_writes.h"
 #include "acquisition/run_session.h"
 #include "acquisition/page_cursor.h"
 #include "analysis/sample_block.h"
@@ -110,11 +111,8 @@ class Form4 : public FormWindow {
   // Start on an existing file: the user agrees to add to it, or (a damaged file) to a
   // new one whose name then stands in the name box.
   bool AppendingAgreed();
-  // What a failed write of a page says. Quiet: nothing, the page stays in memory.
-  // Tell: a box the run does not wait for (the run goes on). AskToRetry: the user may
-  // free space and retry, or keep the page in memory. AskAtEnd: the program ends, the
-  // user may free space and retry, or end and lose what the box counts.
-  enum class PageWrite { Quiet, Tell, AskToRetry, AskAtEnd };
+  // What a failed write of a page says (acquisition/refused_writes.h).
+  using PageWrite = RefusedWrite;
   // Hands the page in progress to the writer, once a page, then writes it and any page
   // a failed write kept before it. True when nothing remains unwritten.
   bool WriteFeedbackPage(PageWrite how = PageWrite::AskToRetry);

@@ -51,26 +51,22 @@ bool Form4::WriteFeedbackPage(PageWrite how) {
 bool Form4::WriteUnwrittenPages(PageWrite how) {
   // A full disk or a folder gone: the file stays as it was and the page waits in memory
   // for space to be freed.
-  while (const std::optional<PendingAppends::Failure> failure =
-             run_.WritePages([this](const std::filesystem::path& file) { services_.SessionWritten(file); })) {
-    if (how == PageWrite::Quiet) return false;
-    const QString pages = failure->items == 1 ? QString("1 pagina") : QString::number(failure->items) + " pagine";
-    QString text = "Errore di scrittura del file " + QString::fromStdString(failure->file.filename().string()) + ":\r" +
-                   QString::fromStdString(failure->error) + "\rResta in memoria, non registrato: " + pages + " (" +
-                   QString::number(failure->units) + " blocchi).";
-    if (how == PageWrite::Tell) {
-      services_.dialogs->Notice(this, text + "\rLiberare spazio sul disco: si riprova alla prossima pagina e allo Stop.",
-                                MsgIcon::Exclamation);
-      return false;
-    }
-    text += how == PageWrite::AskAtEnd
-                ? "\rLiberare spazio sul disco e premere Riprova.\rAnnulla: il programma termina e questi dati vanno persi."
-                : "\rLiberare spazio sul disco e premere Riprova.\rAnnulla: si riprova alla prossima pagina, allo Stop o "
-                  "all'uscita.";
-    if (services_.dialogs->Message(this, text, MsgButtons::RetryCancel, MsgIcon::Exclamation) != MsgResult::Retry)
-      return run_.UnwrittenPages() == 0;
-  }
-  return true;
+  const auto text = [how](const PendingAppends::Failure& failure) {
+    const QString pages = failure.items == 1 ? QString("1 pagina") : QString::number(failure.items) + " pagine";
+    const QString refused = "Errore di scrittura del file " + QString::fromStdString(failure.file.filename().string()) +
+                            ":\r" + QString::fromStdString(failure.error) + "\rResta in memoria, non registrato: " +
+                            pages + " (" + QString::number(failure.units) + " blocchi).";
+    if (how == PageWrite::Tell) return refused + "\rLiberare spazio sul disco: si riprova alla prossima pagina e allo Stop.";
+    return refused + (how == PageWrite::AskAtEnd
+                          ? "\rLiberare spazio sul disco e premere Riprova.\rAnnulla: il programma termina e questi dati "
+                            "vanno persi."
+                          : "\rLiberare spazio sul disco e premere Riprova.\rAnnulla: si riprova alla prossima pagina, "
+                            "allo Stop o all'uscita.");
+  };
+  return WriteRefused(
+      services_, this, how,
+      [this] { return run_.WritePages([this](const std::filesystem::path& file) { services_.SessionWritten(file); }); },
+      text, [this] { return run_.UnwrittenPages() != 0; });
 }
 
 // The page read: the window's page stores and the shared settings.

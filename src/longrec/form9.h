@@ -15,6 +15,7 @@
 
 #include "acquisition/acquisition_core.h"
 #include "acquisition/raw_eeg_run.h"
+#include "acquisition/refused_writes.h"
 #include "acquisition/run_session.h"
 #include "acquisition/page_cursor.h"
 #include "analysis/long_recording_tick.h"
@@ -172,11 +173,9 @@ class Form9 : public FormWindow {
   void NumerixAction();
   // The run's .CYB file in the data folder, named at Start.
   std::filesystem::path RecordingPath() const;
-  // Writes the records kept in memory after a failed write. TellOnce: one box for a run
-  // of failures (each tick tries again), which the run does not wait for; AskToRetry:
-  // the user may free space and retry; AskAtEnd: the same as the program ends, Cancel
-  // losing what the box counts.
-  enum class RecordWrite { Quiet, TellOnce, AskToRetry, AskAtEnd };
+  // Writes the records kept in memory after a failed write (acquisition/refused_writes.h).
+  // Tell: one box for a run of failures, as each tick tries again.
+  using RecordWrite = RefusedWrite;
   bool WriteUnwrittenRecords(RecordWrite how);
   bool ReadOpenedFile(std::string& content);
   // The raw EEG of the recorded ticks (form9_raw.cpp): Reg ON and OFF, a recorded tick

@@ -58,7 +58,7 @@ void Form9::PRecOFFClick() {
 void Form9::AppendTrendRecord() {
   if (!flags_.Recording) return;
   run_.QueueRecord(RecordingPath(), *stores_);
-  WriteUnwrittenRecords(RecordWrite::TellOnce);
+  WriteUnwrittenRecords(RecordWrite::Tell);
 }
 
 void Form9::RegisterSession() {
@@ -69,30 +69,21 @@ void Form9::RegisterSession() {
 bool Form9::WriteUnwrittenRecords(RecordWrite how) {
   // Records that could not be written wait in memory, in order, and go with the next
   // ones in one append once there is room again.
-  while (const std::optional<PendingAppends::Failure> failure = run_.WriteRecords()) {
-    const QString what = QString::fromStdString(failure->file.filename().string());
-    QString text = "Errore di scrittura del file " + what +
+  const auto text = [how](const PendingAppends::Failure& failure) {
+    QString text = "Errore di scrittura del file " + QString::fromStdString(failure.file.filename().string()) +
                    " (disco pieno?)\rI dati non ancora scritti restano in memoria.\r"
                    "Liberare spazio sul disco: saranno scritti al prossimo tentativo.\r" +
-                   QString::fromLocal8Bit(failure->error.c_str());
+                   QString::fromLocal8Bit(failure.error.c_str());
     if (how == RecordWrite::AskAtEnd)
-      text += "\rRecord non registrati: " + QString::number(failure->units) +
+      text += "\rRecord non registrati: " + QString::number(failure.units) +
               ".\rRiprova: dopo aver liberato spazio.\rAnnulla: il programma termina e questi record vanno persi.";
-    switch (how) {
-      case RecordWrite::Quiet: return false;
-      case RecordWrite::TellOnce:
-        // Every tick tries again: one box until a write goes through, and the ticks go
-        // on while it is open.
-        if (run_.FirstRefusal()) services_.dialogs->Notice(this, text, MsgIcon::Exclamation);
-        return false;
-      case RecordWrite::AskToRetry:
-      case RecordWrite::AskAtEnd:
-        if (services_.dialogs->Message(this, text, MsgButtons::RetryCancel, MsgIcon::Exclamation) != MsgResult::Retry)
-          return !run_.HasUnwrittenRecords();  // a program's end while the box was open may have written them
-        break;
-    }
-  }
-  return true;
+    return text;
+  };
+  // Every tick tries again: one box until a write goes through, and the ticks go on
+  // while it is open.
+  return WriteRefused(
+      services_, this, how, [this] { return run_.WriteRecords(); }, text,
+      [this] { return run_.HasUnwrittenRecords(); }, [this] { return run_.FirstRefusal(); });
 }
 
 bool Form9::ReadOpenedFile(std::string& content) {
