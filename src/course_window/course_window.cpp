@@ -131,7 +131,7 @@ void CourseWindow::CreateControls() {
     if (QString(b.name) == "Uscita") Uscita = button;
   }
   CloseOnEscape(this, Uscita);
-  SetTabOrderFirst({Cerca, Allievi, Sedute}, ApriSeduta);
+  SetTabOrderFirst({Cerca, Allievi, Sedute}, nullptr);
 }
 
 void CourseWindow::FormLoad() {

@@ -245,6 +245,25 @@ TEST_F(CourseWindowTest, TheWindowFitsTheScreenAndEscShowsTheMenuAgain) {
   EXPECT_TRUE(menu.isVisible());
 }
 
+TEST_F(CourseWindowTest, TabGoesSearchTraineesSessionsThenTheRestAsReadAndEnterPressesAButton) {
+  CourseWindow& w = Open();
+  Choose("rossi");
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.Cerca->setFocus();
+  QStringList order{QApplication::focusWidget()->objectName()};
+  for (int i = 0; i < 20; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (QApplication::focusWidget() == w.Cerca) break;
+    order << QApplication::focusWidget()->objectName();
+  }
+  EXPECT_EQ(order, (QStringList{"Cerca", "Allievi", "Sedute", "Valutazioni", "ApriSeduta", "Valuta", "Rapporto", "Uscita"}));
+  // Enter on the focused report button writes the report, as a click does.
+  w.Rapporto->setFocus();
+  QTest::keyClick(w.Rapporto, Qt::Key_Return);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(w.ReportPath()); }, 2000));
+}
+
 // The text of a PDF as pdftotext reads it.
 std::string PdfText(const fs::path& pdf) {
   std::string out;
