@@ -248,7 +248,7 @@ void Form4::BlockAnswered(RunSession::BlockOutcome outcome) {
   });
   // The blocks of a recorded page (Registra on, its restart done) go to the raw EEG; a
   // time-out answered with OK brought no samples and adds none.
-  if (read && flags_.RecordingOn && !session_.requests().restart) RawRecordedBlock(t);
+  if (read && PageRecorded()) RawRecordedBlock(t);
   run_.BlockDone(t);
   ShowTimeLine();
   emit BlockProcessed();
@@ -260,11 +260,16 @@ void Form4::BlockAnswered(RunSession::BlockOutcome outcome) {
   }
 }
 
+bool Form4::PageRecorded() const {
+  // Registra restarts the page: the page measured before it is not recorded, even when
+  // it ends before the restart.
+  return flags_.RecordingOn && !session_.requests().restart;
+}
+
 void Form4::EndFeedbackPage() {
   const bool sessionComplete = run_.EndPage();
   const RunSession::Requests& asked = session_.requests();
-  // A page measured before Registra is not recorded, even when it ends before the restart.
-  const bool pageRecorded = flags_.RecordingOn && !asked.restart;
+  const bool pageRecorded = PageRecorded();
   const bool sessionEnds = sessionComplete || asked.stop || asked.close;
   // While the session goes on, a page the disk refuses is told without holding the run.
   if (pageRecorded) WriteFeedbackPage(sessionEnds ? PageWrite::AskToRetry : PageWrite::Tell);
@@ -317,7 +322,7 @@ void Form4::StopFeedbackAcquisition(bool pageWritten) {
     pictures_[1]->Clear();
     pictures_[1]->PrintAt(0, 0, " Stop signals...");
     // With Registra pending in the same block the recorded page has not begun yet.
-    if (flags_.RecordingOn && !asked.restart && !pageWritten) WriteFeedbackPage();
+    if (PageRecorded() && !pageWritten) WriteFeedbackPage();
     SetButtonColor(Registx, registxColor_);
     flags_.Running = 0;
   }
@@ -426,7 +431,7 @@ void Form4::FinishBeforeExit() {
     // The page in progress, as Stop writes it: the blocks analysed so far, unless a
     // Registra of this block has not begun the recorded page yet, or a box about this
     // very page is open (it is with the writer already).
-    if (flags_.RecordingOn && !session_.requests().restart && run_.BlocksDone() > 0 && !run_.PageQueued()) {
+    if (PageRecorded() && run_.BlocksDone() > 0 && !run_.PageQueued()) {
       run_.KeepBlocksDone();
       WriteFeedbackPage(PageWrite::Quiet);
     }

@@ -187,6 +187,9 @@ class Form4 : public FormWindow {
   void NotStarted();
   void BlockAnswered(RunSession::BlockOutcome outcome);
   void EndFeedbackPage();
+  // The page in progress goes to the file and the raw EEG: Registra is on and has
+  // restarted the page.
+  bool PageRecorded() const;
   // The volume control and the failure line (form4_sound.cpp).
   void CreateSoundControls();
   void ConnectSoundDevice();
