@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "course/course_registrar.h"
+#include "course/course_wiring.h"
 #include "liveout/live_out.h"
 #include "platform/dialogs.h"
 #include "platform/end_signals.h"
@@ -95,10 +95,7 @@ int main(int argc, char** argv) {
   }
   // The trainees' course record: what was written while the suite was away is added now,
   // and every session file from here on as soon as it is written.
-  CourseRegistrar course(services.root.Root());
-  if (const std::string told = course.Start(); !told.empty())
-    services.dialogs->Message(nullptr, QString::fromStdString(told), MsgButtons::Ok, MsgIcon::Exclamation);
-  services.sessionWritten = [&course](const std::filesystem::path& file) { course.Written(file); };
+  CourseWiring course(services);
   RegisterWindows(registry);
 
   Form1 menu(services);

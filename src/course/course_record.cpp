@@ -105,12 +105,13 @@ bool CourseRecord::RegisterInTransaction(const CourseSession& s, std::string& er
   // The trainee's settings follow their latest feedback session.
   const CoursePage& last = s.pages.back();
   q.prepare(
-      "INSERT INTO trainee_settings (trainee_id, start, protocol, f1, f2, threshold, threshold_mode)"
-      " VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (trainee_id) DO UPDATE SET start = excluded.start,"
+      "INSERT INTO trainee_settings (trainee_id, start, protocol, f1, f2, threshold, threshold_mode, sound)"
+      " VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (trainee_id) DO UPDATE SET start = excluded.start,"
       " protocol = excluded.protocol, f1 = excluded.f1, f2 = excluded.f2, threshold = excluded.threshold,"
-      " threshold_mode = coalesce(excluded.threshold_mode, threshold_mode) WHERE excluded.start >= start");
+      " threshold_mode = coalesce(excluded.threshold_mode, threshold_mode), sound = coalesce(excluded.sound, sound)"
+      " WHERE excluded.start >= start");
   for (const QVariant& v : {QVariant(trainee), QVariant(Q(s.start)), Or(last.protocol), Or(last.f1), Or(last.f2),
-                            Or(last.threshold), Or(s.thresholdMode)})
+                            Or(last.threshold), Or(s.thresholdMode), Or(s.sound)})
     q.addBindValue(v);
   return Run(q, error);
 }
@@ -124,12 +125,16 @@ bool CourseRecord::Register(const CourseSession& session, std::string& error) {
   return db_.Commit(error);
 }
 
-bool CourseRecord::RegisterFile(const fs::path& file, std::string& error) {
+bool CourseRecord::RegisterFile(const fs::path& file, std::string& error, const std::optional<TraineeSettings>& used) {
   CourseSession s;
   std::string why;
   if (!ReadCourseSession(file, s, why)) {
     error = file.filename().string() + ": " + why;
     return false;
+  }
+  if (used) {
+    s.thresholdMode = used->thresholdMode;
+    s.sound = used->sound;
   }
   return Register(s, error);
 }

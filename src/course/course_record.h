@@ -11,12 +11,6 @@
 
 namespace velqor {
 
-struct TraineeSettings {
-  std::string start;  // of the session they come from
-  std::optional<std::string> protocol, thresholdMode, sound;
-  std::optional<double> f1, f2, threshold;
-};
-
 class CourseRecord {
  public:
   // The record of the root folder: its database file there, its sessions in DATAFILE.
@@ -28,8 +22,10 @@ class CourseRecord {
   // Empty, or what the user must be told: the database file that was set aside.
   const std::string& SetAsideMessage() const { return db_.SetAside(); }
 
-  // A session file just written whole, read and registered (again, when it was).
-  bool RegisterFile(const std::filesystem::path& file, std::string& error);
+  // A session file just written whole, read and registered (again, when it was); `used`:
+  // what the window used that the file does not keep (the threshold's mode, the sounds).
+  bool RegisterFile(const std::filesystem::path& file, std::string& error,
+                    const std::optional<TraineeSettings>& used = std::nullopt);
   // A session as read from its file: it replaces the one of the same file.
   bool Register(const CourseSession& session, std::string& error);
   // Every session file of DATAFILE missing from the record, or changed since it was

@@ -1,40 +1,98 @@
 #include "course/course_registrar.h"
 
+#include <QThread>
 #include <cstdio>
+#include <memory>
+
+#include "course/course_record.h"
 
 namespace velqor {
 
-CourseRegistrar::CourseRegistrar(std::filesystem::path root) : root_(std::move(root)) {}
+CourseRegistrar::CourseRegistrar(std::filesystem::path root, int registrationWaitMs)
+    : root_(std::move(root)), registrationWaitMs_(registrationWaitMs) {
+  worker_ = QThread::create([this] { Work(); });
+  worker_->start();
+}
 
-CourseRegistrar::~CourseRegistrar() = default;
+CourseRegistrar::~CourseRegistrar() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    jobs_.clear();
+  }
+  wake_.notify_one();
+  worker_->wait();
+  delete worker_;
+}
 
-bool CourseRegistrar::EnsureOpen(int waitMs, std::string& error) {
-  if (record_) {
-    record_->Database().SetBusyWait(waitMs);
+void CourseRegistrar::Queue(Job job) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+}
+
+void CourseRegistrar::Start(std::function<void(const std::string&)> told) {
+  Queue({Job::Kind::Start, {}, {}, std::move(told), {}});
+}
+
+void CourseRegistrar::Written(const std::filesystem::path& file, const std::optional<TraineeSettings>& used) {
+  Queue({Job::Kind::Register, file, used, {}, {}});
+}
+
+void CourseRegistrar::WhenDone(std::function<void()> then) { Queue({Job::Kind::Notify, {}, {}, {}, std::move(then)}); }
+
+void CourseRegistrar::Post(std::function<void()> f) {
+  QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
+}
+
+void CourseRegistrar::Work() {
+  // The worker's own connection: made, used and closed on this thread only.
+  std::unique_ptr<CourseRecord> record;
+  auto open = [&](int waitMs, std::string& error) {
+    if (!record) {
+      auto r = std::make_unique<CourseRecord>(root_);
+      r->Database().SetBusyWait(waitMs);
+      if (!r->Open(error)) return false;
+      record = std::move(r);
+    }
+    record->Database().SetBusyWait(waitMs);
     return true;
+  };
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (stopping_) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    std::string error;
+    switch (job.kind) {
+      case Job::Kind::Start: {
+        std::string told;
+        if (!open(CourseDatabase::kPatientWaitMs, error) || !record->RegisterUnrecorded(error))
+          told = "Il registro del percorso degli allievi non si puo' aggiornare:\r" + error;
+        else
+          told = record->SetAsideMessage();
+        if (job.told) Post([told = std::move(told), f = std::move(job.told)] { f(told); });
+        break;
+      }
+      case Job::Kind::Register:
+        if (open(registrationWaitMs_, error) && record->RegisterFile(job.file, error, job.used)) {
+          if (!record->SetAsideMessage().empty()) std::fprintf(stderr, "velqor: %s\n", record->SetAsideMessage().c_str());
+        } else {
+          std::fprintf(stderr, "velqor: the course record did not take %s (the next start adds it): %s\n",
+                       job.file.filename().string().c_str(), error.c_str());
+        }
+        break;
+      case Job::Kind::Notify:
+        if (job.then) Post(std::move(job.then));
+        break;
+    }
   }
-  auto record = std::make_unique<CourseRecord>(root_);
-  record->Database().SetBusyWait(waitMs);
-  if (!record->Open(error)) return false;
-  record_ = std::move(record);
-  return true;
-}
-
-std::string CourseRegistrar::Start() {
-  std::string error;
-  if (!EnsureOpen(CourseDatabase::kPatientWaitMs, error) || !record_->RegisterUnrecorded(error))
-    return "Il registro del percorso degli allievi non si puo' aggiornare:\r" + error;
-  return record_->SetAsideMessage();
-}
-
-void CourseRegistrar::Written(const std::filesystem::path& file) {
-  std::string error;
-  if (EnsureOpen(kDuringRunWaitMs, error) && record_->RegisterFile(file, error)) {
-    if (!record_->SetAsideMessage().empty()) std::fprintf(stderr, "velqor: %s\n", record_->SetAsideMessage().c_str());
-    return;
-  }
-  std::fprintf(stderr, "velqor: the course record did not take %s (the next start adds it): %s\n",
-               file.filename().string().c_str(), error.c_str());
 }
 
 }  // namespace velqor

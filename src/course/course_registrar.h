@@ -1,35 +1,66 @@
 #pragma once
-// The suite's registrations in the course record: at its start the sessions written
-// while it was away (or while another suite held the record) are added, and each session
-// file a window has just written whole is registered at once.
+// The suite's registrations in the course record, made by a worker thread with its own
+// connection so that reading a session file and writing the record never hold a window:
+// at the suite's start the sessions written while it was away (or while another suite
+// held the record) are added, and each session file a window has just written whole is
+// registered in turn. What a worker has not registered when the suite ends is added at
+// the next start.
+#include <QObject>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
-#include <memory>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
 
-#include "course/course_record.h"
+#include "course/course_session.h"
+
+class QThread;
 
 namespace velqor {
 
-class CourseRegistrar {
+class CourseRegistrar : public QObject {
  public:
-  explicit CourseRegistrar(std::filesystem::path root);
-  ~CourseRegistrar();
+  // How long a registration waits for another suite that holds the record; a start waits
+  // as long as the database's patient wait.
+  static constexpr int kRegistrationWaitMs = 5000;
 
-  // Opens the record and adds what is missing. Returns what the user must be told: the
-  // database file that was set aside, or why the record cannot be kept; empty when all is well.
-  std::string Start();
-  // A session file just written whole. A failure is written to standard error and never
-  // asked about: the file stays the session, and the next start adds it. It waits at most
-  // kDuringRunWaitMs for another suite that holds the record, so a run never stalls on it.
-  void Written(const std::filesystem::path& file);
+  explicit CourseRegistrar(std::filesystem::path root, int registrationWaitMs = kRegistrationWaitMs);
+  // The registration in progress is finished; those still waiting are left to the next start.
+  ~CourseRegistrar() override;
+
+  // Opens the record and adds what is missing. `told` then receives, on this thread, what
+  // the user must be told: the database file that was set aside, or why the record cannot
+  // be kept; empty when all is well.
+  void Start(std::function<void(const std::string& told)> told);
+  // A session file just written whole, with what the window used that the file does not
+  // keep. A failure is written to standard error and never asked about: the file stays
+  // the session, and the next start adds it.
+  void Written(const std::filesystem::path& file, const std::optional<TraineeSettings>& used = std::nullopt);
+  // `then` runs on this thread once everything asked for so far has been done.
+  void WhenDone(std::function<void()> then);
 
  private:
-  static constexpr int kDuringRunWaitMs = 250;
-
-  bool EnsureOpen(int waitMs, std::string& error);
+  struct Job {
+    enum class Kind { Start, Register, Notify } kind;
+    std::filesystem::path file;
+    std::optional<TraineeSettings> used;
+    std::function<void(const std::string&)> told;
+    std::function<void()> then;
+  };
+  void Queue(Job job);
+  void Work();
+  // On this object's thread, unless it has gone.
+  void Post(std::function<void()> f);
 
   std::filesystem::path root_;
-  std::unique_ptr<CourseRecord> record_;
+  int registrationWaitMs_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  bool stopping_ = false;
+  QThread* worker_ = nullptr;
 };
 
 }  // namespace velqor

@@ -31,10 +31,19 @@ struct CourseSession {
   std::optional<std::string> protocol;  // the first page's
   std::optional<double> f1, f2;         // the first page's band
   std::optional<std::string> thresholdMode;  // "manual" or "auto" where the window said so
+  std::optional<std::string> sound;          // the sounds' choice, where the window said so
   std::vector<CoursePage> pages;
   std::string notes;  // UTF-8, one line a note
   // The file as it was read: a file whose size or time changed is read again.
   int64_t fileSize = 0, fileTime = 0;
+};
+
+// A trainee's feedback settings as the record keeps them: those of their last feedback
+// session, from its file and from what the window said (the threshold's mode, the sounds).
+struct TraineeSettings {
+  std::string start;  // of the session they come from
+  std::optional<std::string> protocol, thresholdMode, sound;
+  std::optional<double> f1, f2, threshold;
 };
 
 }  // namespace velqor

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 
 #include "common/file_io.h"
 #include "common/instrument.h"
@@ -150,6 +151,8 @@ void Form4::Startp1Click() {
   services_.subjectName = session_.RunSubject();
   EnableProtocolOptions(false);
   ApplyDefaults();
+  OfferTraineeSettings();
+  runWritten_.clear();
   flags_.Running = 1;
   NewSoundSession();
   session_.Link();
@@ -340,6 +343,7 @@ void Form4::StopFeedbackAcquisition(bool pageWritten) {
     asked.restart = false;
     RawRunEnded(false);
     session_.RunEnded();
+    if (!runWritten_.empty()) services_.FeedbackSessionEnded(std::exchange(runWritten_, {}));
   }
   if (asked.close) {
     close();

@@ -23,6 +23,7 @@
 #include "acquisition/page_cursor.h"
 #include "analysis/sample_block.h"
 #include "common/spectral_factors.h"
+#include "course/course_session.h"
 #include "feedback/fed_file.h"
 #include "feedback/feedback_run.h"
 #include "feedback/form5.h"
@@ -162,6 +163,10 @@ class Form4 : public FormWindow {
  private:
   void CreateControls();
   void ApplyDefaults();
+  // The trainee's course (form4_trainee.cpp): the settings the session runs with, as the
+  // record keeps them, and the offer of those of the trainee's last session.
+  TraineeSettings UsedSettings() const;
+  void OfferTraineeSettings();
   // At load: the pages of runs cut short that only their raw EEG kept, in a box.
   void TellPagesKeptOnlyRaw(const std::vector<RawEegRun::RecoveredRun>& runs);
   // The protocol whose option button is chosen (the first when none is).
@@ -210,6 +215,7 @@ class Form4 : public FormWindow {
   SoundDevice* sound_ = nullptr;
   std::unique_ptr<SoundDevice> ownSound_;
   FeedbackRun run_;  // the blocks, pages, notes and page writes of the session
+  std::filesystem::path runWritten_;  // the file the run has written pages to, if any
   std::unique_ptr<FedPage> page_;  // the page read from a file
   FeedbackFactors factors_{};
   SampleBlock block_;

@@ -65,7 +65,12 @@ bool Form4::WriteUnwrittenPages(PageWrite how) {
   };
   return WriteRefused(
       services_, this, how,
-      [this] { return run_.WritePages([this](const std::filesystem::path& file) { services_.SessionWritten(file); }); },
+      [this] {
+        return run_.WritePages([this](const std::filesystem::path& file) {
+          services_.SessionWritten(file, UsedSettings());
+          runWritten_ = file;
+        });
+      },
       text, [this] { return run_.UnwrittenPages() != 0; });
 }
 

@@ -4,9 +4,11 @@
 // for a global.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "course/course_session.h"
 #include "liveout/block_sink.h"
 #include "platform/root_folder.h"
 
@@ -43,9 +45,23 @@ struct Services {
   // a page's end or the run's, an analysis recording): the program registers it in the
   // trainees' course record. Not while a signal ends the program: nobody waits then,
   // and the next start adds what is missing.
-  std::function<void(const std::filesystem::path&)> sessionWritten;
-  void SessionWritten(const std::filesystem::path& file) const {
-    if (sessionWritten && !endingUnattended) sessionWritten(file);
+  // `used`: what the feedback window used that its file does not keep.
+  std::function<void(const std::filesystem::path&, const std::optional<TraineeSettings>&)> sessionWritten;
+  void SessionWritten(const std::filesystem::path& file,
+                      const std::optional<TraineeSettings>& used = std::nullopt) const {
+    if (sessionWritten && !endingUnattended) sessionWritten(file, used);
+  }
+  // A feedback run ended in order (Stop, its last page) having written pages to `file`:
+  // the program offers to rate the session.
+  std::function<void(const std::filesystem::path&)> feedbackSessionEnded;
+  void FeedbackSessionEnded(const std::filesystem::path& file) const {
+    if (feedbackSessionEnded) feedbackSessionEnded(file);
+  }
+  // The feedback settings the course record keeps for a trainee (whatever the spelling of
+  // the name); none for a trainee never met, or while the record is not open.
+  std::function<std::optional<TraineeSettings>(const std::string& trainee)> traineeSettings;
+  std::optional<TraineeSettings> TraineeSettingsOf(const std::string& trainee) const {
+    return traineeSettings ? traineeSettings(trainee) : std::nullopt;
   }
 
   // "Ends the program": an immediate exit of the whole program. Tests replace it to

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -19,6 +20,7 @@
 
 #include "course/session_reading.h"
 #include "course_files.h"
+#include "registrar_wait.h"
 
 namespace velqor {
 namespace {
@@ -171,40 +173,79 @@ TEST_F(CourseRecordTest, SessionsWrittenMeanwhileAreAddedAndGoneOnesDropped) {
   EXPECT_EQ(registered, 0);
 }
 
-TEST_F(CourseRecordTest, ARunDoesNotWaitForASuiteThatHoldsTheRecordTheNextStartAddsItsSession) {
+// Another suite on the same root holds the record's write lock until released.
+class HeldRecord {
+ public:
+  explicit HeldRecord(const fs::path& root) {
+    std::promise<void> held;
+    thread_ = std::thread([this, root, &held] {
+      CourseRecord record(root);
+      std::string error;
+      if (!record.Open(error) || !record.Database().Begin(error)) {
+        ADD_FAILURE() << error;
+        held.set_value();
+        return;
+      }
+      held.set_value();
+      release_.get_future().wait();
+      record.Database().Rollback();
+    });
+    held.get_future().wait();
+  }
+  ~HeldRecord() { Release(); }
+  void Release() {
+    if (!thread_.joinable()) return;
+    release_.set_value();
+    thread_.join();
+  }
+
+ private:
+  std::promise<void> release_;
+  std::thread thread_;
+};
+
+TEST_F(CourseRecordTest, ARegistrationWaitsForASuiteThatHoldsTheRecordWhileItsCallerGoesOn) {
   WriteCourse();
   CourseRegistrar suite(root_);
-  ASSERT_EQ(suite.Start(), "");
+  ASSERT_EQ(testing::StartAndWait(suite), "");
   WriteFed(Data() / "NUOVO.FED", {{"Carla Verdi", "Beta band", 1, {2, 2}}});
-
-  // Another suite on the same root holds the record's write lock for two seconds.
-  std::promise<void> held;
-  std::thread other([&] {
-    CourseRecord record(root_);
-    std::string error;
-    if (!record.Open(error) || !record.Database().Begin(error)) {
-      ADD_FAILURE() << error;
-      held.set_value();
-      return;
-    }
-    held.set_value();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    record.Database().Rollback();
-  });
-  held.get_future().wait();
-  // Registered in the middle of a run: it gives up rather than waiting out the other suite.
+  HeldRecord other(root_);
   suite.Written(Data() / "NUOVO.FED");
+  bool done = false;
+  suite.WhenDone([&] { done = true; });
+  // The caller's events go on being answered while the registration waits.
+  int answered = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { ++answered; });
+  tick.start(1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answered >= 50; }, 20000));
+  EXPECT_FALSE(done) << "the registration did not wait for the other suite";
+  other.Release();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+  CourseRecord record(root_);
+  std::string error;
+  ASSERT_TRUE(record.Open(error)) << error;
+  EXPECT_TRUE(Find(Sessions(record), "NUOVO.FED"));
+}
+
+TEST_F(CourseRecordTest, ARegistrationThatGaveUpOnASuiteHoldingTheRecordIsAddedAtTheNextStart) {
+  WriteCourse();
+  CourseRegistrar suite(root_, 100);
+  ASSERT_EQ(testing::StartAndWait(suite), "");
+  WriteFed(Data() / "NUOVO.FED", {{"Carla Verdi", "Beta band", 1, {2, 2}}});
+  {
+    HeldRecord other(root_);
+    suite.Written(Data() / "NUOVO.FED");
+    ASSERT_TRUE(testing::WaitUntilDone(suite));
+  }
   {
     CourseRecord look(root_);
     std::string error;
-    look.Database().SetBusyWait(0);
     ASSERT_TRUE(look.Open(error)) << error;
-    EXPECT_FALSE(Find(Sessions(look), "NUOVO.FED")) << "the registration waited for the other suite";
+    EXPECT_FALSE(Find(Sessions(look), "NUOVO.FED"));
   }
-  other.join();
-
   CourseRegistrar next(root_);
-  EXPECT_EQ(next.Start(), "");
+  EXPECT_EQ(testing::StartAndWait(next), "");
   CourseRecord record(root_);
   std::string error;
   ASSERT_TRUE(record.Open(error)) << error;

@@ -15,6 +15,7 @@
 #include "feedback/form4.h"
 #include "longrec/cyb_file.h"
 #include "longrec/form9.h"
+#include "registrar_wait.h"
 #include "sim_fixture.h"
 
 namespace velqor {
@@ -29,8 +30,10 @@ class CourseWindowsTest : public ::testing::Test {
     fs::create_directories(t.root() / "SOUNDS");
     t.WriteRootFile("SOUNDS/MELODY1.WAV", "RIFF");
     sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
-    ASSERT_EQ(registrar.Start(), "");
-    t.services().sessionWritten = [this](const fs::path& file) { registrar.Written(file); };
+    ASSERT_EQ(testing::StartAndWait(registrar), "");
+    t.services().sessionWritten = [this](const fs::path& file, const std::optional<TraineeSettings>& used) {
+      registrar.Written(file, used);
+    };
   }
 
   bool RunUntil(const std::function<bool()>& done, double suiteSeconds) {
@@ -49,8 +52,10 @@ class CourseWindowsTest : public ::testing::Test {
     ASSERT_TRUE(RunUntil([&] { return !form.Acquiring() && !form.Session().Active(); }, 30));
   }
 
-  // The record as another suite reads it, without registering anything first.
+  // The record as another suite reads it once the registrations asked for are done,
+  // without registering anything itself.
   std::vector<CourseSession> Record() {
+    EXPECT_TRUE(testing::WaitUntilDone(registrar));
     CourseRecord record(t.root());
     std::string error;
     EXPECT_TRUE(record.Open(error)) << error;
@@ -124,7 +129,7 @@ TEST_F(CourseWindowsTest, FeedbackSessionsInTwoSpellingsAreRegisteredAtStopWithT
   FeedbackSession(*form, "terza", "NICCOLO ROSSI", 3);
   EXPECT_FALSE(Find(Record(), "terza.FED"));
   CourseRegistrar next(t.root());
-  EXPECT_EQ(next.Start(), "");
+  EXPECT_EQ(testing::StartAndWait(next), "");
   const std::vector<CourseSession> after = Record();
   ASSERT_TRUE(Find(after, "terza.FED"));
   EXPECT_EQ(Find(after, "terza.FED")->trainee, "Niccol\xC3\xB2 Rossi");
