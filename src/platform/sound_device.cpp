@@ -10,7 +10,7 @@
 #include <set>
 
 #include "platform/audio_stream.h"
-#include "platform/sound_file.h"
+#include "platform/decoded_sound_cache.h"
 #include "platform/sound_names.h"
 
 namespace velqor {
@@ -152,6 +152,7 @@ struct MediaSoundDevice::Output {
   // The track after this one, decoded while this one plays so that it follows at once.
   std::shared_ptr<const DecodedSound> next;
   size_t nextTrack = 0;
+  DecodedSoundCache decoded;
   // The tracks named as undecodable, of the folder opened last: named once, also when
   // the folder is opened again after its end.
   std::set<std::string> passedOver;
@@ -254,9 +255,8 @@ bool MediaSoundDevice::LoadFrom(size_t index) {
   Output& o = *output_;
   std::string failure;
   for (size_t i = index; i < o.tracks.size(); ++i) {
-    auto sound = std::make_shared<DecodedSound>();
     std::string why;
-    if (ReadSoundFile(o.tracks[i], sound.get(), &why)) {
+    if (auto sound = o.decoded.Read(o.tracks[i], &why)) {
       o.track = i;
       o.stream.SetSound(sound);
       Preload();
@@ -276,9 +276,8 @@ void MediaSoundDevice::Preload() {
   Output& o = *output_;
   o.next.reset();
   for (size_t i = o.track + 1; i < o.tracks.size(); ++i) {
-    auto sound = std::make_shared<DecodedSound>();
     std::string why;
-    if (ReadSoundFile(o.tracks[i], sound.get(), &why)) {
+    if (auto sound = o.decoded.Read(o.tracks[i], &why)) {
       o.next = std::move(sound);
       o.nextTrack = i;
       return;

@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <fstream>
 
+#include "platform/decoded_sound_cache.h"
 #include "platform/sound_file.h"
 
 namespace velqor {
@@ -95,6 +97,33 @@ TEST(SoundFile, TheShippedSoundsAreReadable) {
       EXPECT_GE(seconds, 1.0) << name.toStdString();
     }
   }
+}
+
+// A file opened again is not decoded again unless it changed; the sounds used longest ago
+// are given up past the bound, and a file gone is a failure, not a sound kept.
+TEST(SoundFile, TheCacheGivesTheSoundAgainUntilTheFileChanges) {
+  QTemporaryDir dir;
+  const std::string a = dir.path().toStdString() + "/a.wav", b = dir.path().toStdString() + "/b.wav";
+  std::ofstream(a, std::ios::binary) << Wave(1, 1, 8000, 16, std::string(200, '\1'));
+  std::ofstream(b, std::ios::binary) << Wave(1, 1, 8000, 16, std::string(200, '\2'));
+  DecodedSoundCache cache(150);  // room for one of the two
+  std::string error;
+  const auto first = cache.Read(a, &error);
+  ASSERT_TRUE(first) << error;
+  EXPECT_EQ(cache.Read(a, &error), first);
+  std::ofstream(a, std::ios::binary) << Wave(1, 1, 8000, 16, std::string(400, '\3'));
+  const auto changed = cache.Read(a, &error);
+  ASSERT_TRUE(changed) << error;
+  EXPECT_NE(changed, first);
+  EXPECT_EQ(changed->Frames(), 200);
+  EXPECT_EQ(changed->samples[0], 0x0303);
+  const auto other = cache.Read(b, &error);
+  ASSERT_TRUE(other);
+  EXPECT_EQ(cache.Read(b, &error), other);
+  EXPECT_NE(cache.Read(a, &error), changed) << "given up for the other";
+  std::filesystem::remove(a);
+  EXPECT_FALSE(cache.Read(a, &error));
+  EXPECT_EQ(error, "file non leggibile");
 }
 
 TEST(SoundDevice, AFolderOpensAsItsTracksAndEachFailureIsToldWithItsName) {

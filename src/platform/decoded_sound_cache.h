@@ -1,0 +1,35 @@
+#pragma once
+// The sounds decoded last, kept so that a file opened again (a melody started over, the
+// one-second variants at every block, a folder played again) is not decoded again: a
+// long compressed piece takes a tenth of a second or more to decode. A file changed since
+// (its size or time) is decoded afresh.
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <string>
+
+#include "platform/sound_file.h"
+
+namespace velqor {
+
+class DecodedSoundCache {
+ public:
+  // At most this many samples are kept, the sounds used longest ago given up first.
+  explicit DecodedSoundCache(size_t mostSamples = size_t{32} << 20) : mostSamples_(mostSamples) {}
+
+  // The file's sound, decoded now or before; null with the reason in *error.
+  std::shared_ptr<const DecodedSound> Read(const std::string& path, std::string* error);
+
+ private:
+  struct Entry {
+    std::string path;
+    std::uintmax_t size;
+    std::filesystem::file_time_type time;
+    std::shared_ptr<const DecodedSound> sound;
+  };
+  std::list<Entry> entries_;  // the one used last first
+  size_t mostSamples_;
+};
+
+}  // namespace velqor
