@@ -13,7 +13,7 @@ namespace {
 constexpr double kLeft = 120, kWidth = 1860;
 // The sessions' table takes what its rows need, at most kTable; the two charts share what
 // the table and the ratings leave, down to the page's foot at kFoot.
-constexpr QRectF kTable{kLeft, 300, kWidth, 960};
+constexpr QRectF kTable{kLeft, 300, kWidth, 1060};
 constexpr double kFoot = 2900, kGap = 40;
 constexpr double kChartText = 28;
 constexpr double kRatingsRow = 40;
@@ -57,7 +57,7 @@ double SessionsTable(QPainter& p, const TraineeCourse& c) {
   const double room = kTable.height() - 60;
   // Every session on the page: the rows grow thinner as there are more, down to a size
   // still read; past it the latest sessions are shown and the earlier ones counted.
-  const double rowHeight = std::clamp(room / (c.rows.size() + 1.0), 22.0, 44.0);
+  const double rowHeight = std::clamp(room / (c.rows.size() + 1.0), 28.0, 44.0);
   const size_t fits = static_cast<size_t>(room / rowHeight) - 1;
   const size_t shown = std::min(c.rows.size(), fits);
   const size_t skipped = c.rows.size() - shown;
@@ -79,6 +79,7 @@ double SessionsTable(QPainter& p, const TraineeCourse& c) {
   }
   if (skipped > 0) {
     p.setPen(QColor(90, 90, 90));
+    p.setFont(PageFont(30));
     p.drawText(QRectF(kLeft, kTable.top(), kWidth, 50), Qt::AlignRight | Qt::AlignVCenter,
                QString("le prime %1 sedute non sono mostrate").arg(skipped));
   }

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <QtTest/QTest>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "course/ratings_dialog.h"
 #include "course_files.h"
 #include "course_window/course_chart_view.h"
+#include "course_window/course_report.h"
 #include "eeg_window/form2.h"
 #include "feedback/form4.h"
 #include "longrec/form9.h"
@@ -307,6 +309,33 @@ TEST_F(CourseWindowTest, TheReportFromTheWindowAndFromTheToolHoldsTheTraineesSes
   EXPECT_FALSE(fs::exists(t.root() / "verdi.png"));
   ASSERT_EQ(tool("anna bianchi", t.root() / "bianchi.png", said), 0) << said;
   EXPECT_EQ(QImage(QString::fromStdString((t.root() / "bianchi.png").string())).size(), QSize(1240, 1754));
+}
+
+TEST(CourseReport, ALongCourseShowsItsLatestSessionsAndSaysHowManyAreLeftOut) {
+  TraineeCourse course;
+  course.trainee = "Anna Bianchi";
+  for (int i = 1; i <= 40; ++i) {
+    CourseRow row;
+    row.session.trainee = course.trainee;
+    row.session.kind = SessionKind::Feedback;
+    row.session.file = "BIANCHI" + std::to_string(i) + ".FED";
+    row.session.pages = {{600, 5.0 + i * 0.1, 0.5 + i * 0.01, "alpha", 8, 12, 5}};
+    row.start = QDateTime(QDate(2026, 9, 1).addDays(2 * i), QTime(10, 0));
+    row.figures = FiguresOf(row.session);
+    course.rows.push_back(row);
+  }
+  QByteArray page;
+  ASSERT_TRUE(RenderCourseReport(true, course, page));
+  QTemporaryDir dir;
+  const fs::path pdf = fs::path(dir.path().toStdString()) / "long.pdf";
+  std::ofstream(pdf, std::ios::binary).write(page.data(), page.size());
+  const std::string text = PdfText(pdf);
+  EXPECT_NE(text.find("BIANCHI40.FED"), std::string::npos) << text;
+  EXPECT_NE(text.find("Sedute: 40"), std::string::npos) << text;
+  // The page holds 34 sessions' rows: the first ones are counted, not drawn.
+  EXPECT_NE(text.find("le prime 6 sedute non sono mostrate"), std::string::npos) << text;
+  EXPECT_EQ(text.find("BIANCHI6.FED"), std::string::npos) << text;
+  EXPECT_NE(text.find("BIANCHI7.FED"), std::string::npos) << text;
 }
 
 }  // namespace
