@@ -1,5 +1,6 @@
 // Per-block cost of the three windows' analyses and of reading in a 240-block
-// recording, beside the same work done by FFTW in double precision.
+// recording, beside the same work done by FFTW in double precision. VELQOR_LANES=2, 4
+// or 8 runs the analysis at that lane width.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "analysis/feedback_block.h"
 #include "analysis/fixed_fft.h"
+#include "analysis/lanes.h"
 #include "analysis/feedback_protocol.h"
 #include "analysis/long_recording_block.h"
 #include "analysis/read_in.h"
@@ -180,4 +182,13 @@ BENCHMARK(BM_FftwLongRecordingTick);
 }  // namespace
 }  // namespace velqor::bench
 
-BENCHMARK_MAIN();
+// The lane width in the context, so that runs at each VELQOR_LANES can be told apart.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::AddCustomContext("lanes", std::to_string(velqor::LanesInUse()) + " (the processor has " +
+                                           std::to_string(velqor::LanesAvailable()) + ")");
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -2,7 +2,8 @@
 // The windows' smoothings. The feedback window's, s(i) := (s(i) + w·s(i + 1) + w·s(i − 1)) / d in place,
 // ascending, so that s(i − 1) is already smoothed when s(i) is formed: products are
 // FixedDecimal products, the division is Divided's (in double). Each value waits for the
-// one before it; where the processor has eight lanes, most of that wait is taken away.
+// one before it; where the processor has four or eight lanes, most of that wait is
+// taken away (chain_plan.h).
 #include "common/fixed_decimal.h"
 
 namespace velqor {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "analysis/fixed_math.h"
+#include "analysis/lane_kernels.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -166,25 +167,8 @@ inline void ButterflyPair(FixedDecimal* re, FixedDecimal* im, int a, int b, int 
 // A count x lies in [−2^39, 2^39) exactly when its bits 39 to 63 are all equal (the sign
 // extended), that is when bits 40 to 63 of x ^ (x << 1) are all zero; OR-ing those of
 // every count asks it of all at once, in whole vectors.
-#if defined(VELQOR_WIDE_LANES)
-// The same test eight counts at a time (x + x is x << 1).
-VELQOR_EIGHT_LANES bool FitsTheLanesEight(const FftArrays& a, int n) {
-  __m512i changes = _mm512_setzero_si512();
-  for (int i = 1; i <= n; i += 8) {
-    const __m512i r = _mm512_loadu_si512(a.re.data() + i);
-    const __m512i m = _mm512_loadu_si512(a.im.data() + i);
-    changes = _mm512_or_si512(changes, _mm512_xor_si512(r, _mm512_add_epi64(r, r)));
-    changes = _mm512_or_si512(changes, _mm512_xor_si512(m, _mm512_add_epi64(m, m)));
-  }
-  return _mm512_test_epi64_mask(changes, _mm512_set1_epi64(static_cast<int64_t>(~uint64_t{0} << 40))) == 0;
-}
-#endif
-
 bool FitsTheLanes(const FftArrays& a, int n) {
   if (n > kMaxTransformLength || n % 2 != 0) return false;
-#if defined(VELQOR_WIDE_LANES)
-  if (n % 8 == 0 && LanesInUse() == 8) return FitsTheLanesEight(a, n);
-#endif
   __m128i changes = _mm_setzero_si128();
   for (int i = 1; i <= n; i += 2) {
     const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.re.data() + i));
@@ -256,211 +240,21 @@ void LaneStage(FixedDecimal* re, FixedDecimal* im, int n, int le2, const Twiddle
     for (int j = 1; j + 1 <= le2; j += 2) NeighbourButterflies(re, im, block + j - 1, le2, ur + j - 1, ui + j - 1);
 }
 
-#if defined(VELQOR_WIDE_LANES)
-// The twiddled counts of four butterflies four lanes wide, each lane doing TwiddledPair's
-// operations in its order. Only AVX2 is asked of the processor, not FMA, so no product
-// and sum can be fused into one rounding.
-struct LaneQuad {
-  __m256i re, im;
-};
-
-__attribute__((target("avx2"))) inline LaneQuad TwiddledQuad(__m256i xr, __m256i xi, __m256d ur, __m256d ui) {
-  const __m256d scale = _mm256_set1_pd(10000.0);
-  const __m256d r = _mm256_div_pd(CountsToDouble4(xr), scale);
-  const __m256d i = _mm256_div_pd(CountsToDouble4(xi), scale);
-  const __m256d negUi = _mm256_xor_pd(ui, _mm256_set1_pd(-0.0));
-  const __m256d tr = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(r, ur), _mm256_mul_pd(i, negUi)), scale);
-  const __m256d ti = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(r, ui), _mm256_mul_pd(i, ur)), scale);
-  return {RoundScaled4(tr), RoundScaled4(ti)};
-}
-
-__attribute__((target("avx2"))) inline __m256i Load4(const FixedDecimal* p) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-__attribute__((target("avx2"))) inline void Store4(FixedDecimal* p, __m256i v) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
-}
-
-// The butterflies of lines a..a + 3 (twiddles j..j + 3, next to each other in the table).
-__attribute__((target("avx2"))) inline void NeighbourButterfliesWide(FixedDecimal* re, FixedDecimal* im, int a,
-                                                                     int le2, const double* ur, const double* ui) {
-  const LaneQuad t = TwiddledQuad(Load4(re + a + le2), Load4(im + a + le2), _mm256_loadu_pd(ur), _mm256_loadu_pd(ui));
-  const __m256i ar = Load4(re + a), ai = Load4(im + a);
-  Store4(re + a + le2, _mm256_sub_epi64(ar, t.re));
-  Store4(im + a + le2, _mm256_sub_epi64(ai, t.im));
-  Store4(re + a, _mm256_add_epi64(ar, t.re));
-  Store4(im + a, _mm256_add_epi64(ai, t.im));
-}
-
-// LaneStage four lanes wide, for le2 ≥ 4 (a multiple of four).
-__attribute__((target("avx2"))) void LaneStageWide(FixedDecimal* re, FixedDecimal* im, int n, int le2,
-                                                   const Twiddles& tw) {
-  const double* ur = tw.ur + le2 - 1;
-  const double* ui = tw.ui + le2 - 1;
-  for (int block = 1; block <= n; block += 2 * le2)
-    for (int j = 1; j + 3 <= le2; j += 4)
-      NeighbourButterfliesWide(re, im, block + j - 1, le2, ur + j - 1, ui + j - 1);
-}
-
-// TwiddledQuad eight lanes wide, each lane doing TwiddledPair's operations in its order
-// with the eight-lane conversions.
-struct LaneEight {
-  __m512i re, im;
-};
-
-VELQOR_EIGHT_LANES inline LaneEight TwiddledEight(__m512i xr, __m512i xi, __m512d ur, __m512d ui) {
-  const __m512d scale = _mm512_set1_pd(10000.0);
-  const __m512d r = _mm512_div_pd(CountsToDouble8(xr), scale);
-  const __m512d i = _mm512_div_pd(CountsToDouble8(xi), scale);
-  const __m512d negUi = _mm512_xor_pd(ui, _mm512_set1_pd(-0.0));
-  const __m512d tr = _mm512_mul_pd(_mm512_add_pd(_mm512_mul_pd(r, ur), _mm512_mul_pd(i, negUi)), scale);
-  const __m512d ti = _mm512_mul_pd(_mm512_add_pd(_mm512_mul_pd(r, ui), _mm512_mul_pd(i, ur)), scale);
-  return {RoundScaled8(tr), RoundScaled8(ti)};
-}
-
-VELQOR_EIGHT_LANES inline __m512i Load8(const FixedDecimal* p) { return _mm512_loadu_si512(p); }
-VELQOR_EIGHT_LANES inline void Store8(FixedDecimal* p, __m512i v) { _mm512_storeu_si512(p, v); }
-
-// LaneStageWide eight lanes wide, for le2 ≥ 8 (a multiple of eight).
-VELQOR_EIGHT_LANES void LaneStageEight(FixedDecimal* re, FixedDecimal* im, int n, int le2, const Twiddles& tw) {
-  const double* ur = tw.ur + le2 - 1;
-  const double* ui = tw.ui + le2 - 1;
-  for (int block = 1; block <= n; block += 2 * le2) {
-    for (int j = 1; j + 7 <= le2; j += 8) {
-      FixedDecimal* r = re + block + j - 1;
-      FixedDecimal* i = im + block + j - 1;
-      const LaneEight t = TwiddledEight(Load8(r + le2), Load8(i + le2), _mm512_loadu_pd(ur + j - 1),
-                                        _mm512_loadu_pd(ui + j - 1));
-      const __m512i ar = Load8(r), ai = Load8(i);
-      Store8(r + le2, _mm512_sub_epi64(ar, t.re));
-      Store8(i + le2, _mm512_sub_epi64(ai, t.im));
-      Store8(r, _mm512_add_epi64(ar, t.re));
-      Store8(i, _mm512_add_epi64(ai, t.im));
-    }
-  }
-}
-
-// A stage with le2 = 2 or 4 on sixteen lines (four or two blocks) at a time: the blocks'
-// lines are regrouped into the a lines and the p lines (gather, from the two vectors of
-// eight), twiddled and summed as above, and put back (scatter) in their places.
-struct Regrouping {
-  __m512i aLines, pLines, firstEight, secondEight;
-};
-
-VELQOR_EIGHT_LANES inline void RegroupedStageEight(FixedDecimal* re, FixedDecimal* im, int n, const Regrouping& g,
-                                                   __m512d ur, __m512d ui) {
-  for (int b = 1; b + 15 <= n; b += 16) {
-    const __m512i r1 = Load8(re + b), r2 = Load8(re + b + 8), i1 = Load8(im + b), i2 = Load8(im + b + 8);
-    const __m512i ar = _mm512_permutex2var_epi64(r1, g.aLines, r2);
-    const __m512i ai = _mm512_permutex2var_epi64(i1, g.aLines, i2);
-    const LaneEight t = TwiddledEight(_mm512_permutex2var_epi64(r1, g.pLines, r2),
-                                      _mm512_permutex2var_epi64(i1, g.pLines, i2), ur, ui);
-    const __m512i nar = _mm512_add_epi64(ar, t.re), npr = _mm512_sub_epi64(ar, t.re);
-    const __m512i nai = _mm512_add_epi64(ai, t.im), npi = _mm512_sub_epi64(ai, t.im);
-    Store8(re + b, _mm512_permutex2var_epi64(nar, g.firstEight, npr));
-    Store8(re + b + 8, _mm512_permutex2var_epi64(nar, g.secondEight, npr));
-    Store8(im + b, _mm512_permutex2var_epi64(nai, g.firstEight, npi));
-    Store8(im + b + 8, _mm512_permutex2var_epi64(nai, g.secondEight, npi));
-  }
-}
-
-// le2 = 2: blocks (a0 a1 p0 p1), twiddles 1 and 2 four times.
-VELQOR_EIGHT_LANES void SecondStageEight(FixedDecimal* re, FixedDecimal* im, int n, const Twiddles& tw) {
-  const Regrouping g = {_mm512_setr_epi64(0, 1, 4, 5, 8, 9, 12, 13), _mm512_setr_epi64(2, 3, 6, 7, 10, 11, 14, 15),
-                        _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11), _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15)};
-  const double wr[8] = {tw.ur[1], tw.ur[2], tw.ur[1], tw.ur[2], tw.ur[1], tw.ur[2], tw.ur[1], tw.ur[2]};
-  const double wi[8] = {tw.ui[1], tw.ui[2], tw.ui[1], tw.ui[2], tw.ui[1], tw.ui[2], tw.ui[1], tw.ui[2]};
-  RegroupedStageEight(re, im, n, g, _mm512_loadu_pd(wr), _mm512_loadu_pd(wi));
-}
-
-// le2 = 4: blocks (a0..a3 p0..p3), twiddles 1..4 twice.
-VELQOR_EIGHT_LANES void ThirdStageEight(FixedDecimal* re, FixedDecimal* im, int n, const Twiddles& tw) {
-  const __m512i firstHalves = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
-  const __m512i secondHalves = _mm512_setr_epi64(4, 5, 6, 7, 12, 13, 14, 15);
-  const Regrouping g = {firstHalves, secondHalves, firstHalves, secondHalves};
-  const double wr[8] = {tw.ur[3], tw.ur[4], tw.ur[5], tw.ur[6], tw.ur[3], tw.ur[4], tw.ur[5], tw.ur[6]};
-  const double wi[8] = {tw.ui[3], tw.ui[4], tw.ui[5], tw.ui[6], tw.ui[3], tw.ui[4], tw.ui[5], tw.ui[6]};
-  RegroupedStageEight(re, im, n, g, _mm512_loadu_pd(wr), _mm512_loadu_pd(wi));
-}
-
-// The first stage eight lines at a time, as FirstStageWide: neighbours swapped within
-// each 128-bit part, sums in the even lanes and differences in the odd ones.
-VELQOR_EIGHT_LANES void FirstStageEight(FixedDecimal* re, FixedDecimal* im, int n) {
-  for (int i = 1; i + 7 <= n; i += 8) {
-    for (FixedDecimal* p : {re + i, im + i}) {
-      const __m512i v = Load8(p);
-      const __m512i w = _mm512_maskz_shuffle_epi32(0xFFFF, v, _MM_PERM_BADC);  // neighbours swapped
-      Store8(p, _mm512_mask_blend_epi64(0xAA, _mm512_add_epi64(v, w), _mm512_sub_epi64(w, v)));
-    }
-  }
-}
-
-// The first stage four lines at a time: (x0, x1, x2, x3) becomes (x0 + x1, x0 − x1,
-// x2 + x3, x2 − x3), integer sums as in FirstStage.
-__attribute__((target("avx2"))) void FirstStageWide(FixedDecimal* re, FixedDecimal* im, int n) {
-  for (int i = 1; i + 3 <= n; i += 4) {
-    for (FixedDecimal* p : {re + i, im + i}) {
-      const __m256i v = Load4(p);
-      const __m256i w = _mm256_shuffle_epi32(v, 0x4E);  // neighbours swapped
-      Store4(p, _mm256_blend_epi32(_mm256_add_epi64(v, w), _mm256_sub_epi64(w, v), 0xCC));
-    }
-  }
-}
-
-// The second stage (le2 = 2) two blocks at a time: blocks (a0 a1 p0 p1) at b and b + 4
-// regrouped into (a0 a1 a0' a1') and (p0 p1 p0' p1'), twiddles 1 and 2 twice.
-__attribute__((target("avx2"))) void SecondStageWide(FixedDecimal* re, FixedDecimal* im, int n, const Twiddles& tw) {
-  const __m256d ur = _mm256_set_m128d(_mm_loadu_pd(tw.ur + 1), _mm_loadu_pd(tw.ur + 1));
-  const __m256d ui = _mm256_set_m128d(_mm_loadu_pd(tw.ui + 1), _mm_loadu_pd(tw.ui + 1));
-  for (int b = 1; b + 7 <= n; b += 8) {
-    const __m256i r1 = Load4(re + b), r2 = Load4(re + b + 4), i1 = Load4(im + b), i2 = Load4(im + b + 4);
-    const __m256i ar = _mm256_permute2x128_si256(r1, r2, 0x20), pr = _mm256_permute2x128_si256(r1, r2, 0x31);
-    const __m256i ai = _mm256_permute2x128_si256(i1, i2, 0x20), pi = _mm256_permute2x128_si256(i1, i2, 0x31);
-    const LaneQuad t = TwiddledQuad(pr, pi, ur, ui);
-    const __m256i nar = _mm256_add_epi64(ar, t.re), npr = _mm256_sub_epi64(ar, t.re);
-    const __m256i nai = _mm256_add_epi64(ai, t.im), npi = _mm256_sub_epi64(ai, t.im);
-    Store4(re + b, _mm256_permute2x128_si256(nar, npr, 0x20));
-    Store4(re + b + 4, _mm256_permute2x128_si256(nar, npr, 0x31));
-    Store4(im + b, _mm256_permute2x128_si256(nai, npi, 0x20));
-    Store4(im + b + 4, _mm256_permute2x128_si256(nai, npi, 0x31));
-  }
-}
-#endif  // VELQOR_WIDE_LANES
-#endif  // __SSE2__
+#endif
 
 void Stages(FftArrays& a, int n) {
   const Twiddles& tw = TwiddleTable();
   FixedDecimal* re = a.re.data();
   FixedDecimal* im = a.im.data();
 #if defined(__SSE2__)
+  // The wider lanes take whole transforms whose counts fit them.
+  if (n % 8 == 0 && n <= kMaxTransformLength && VELQOR_WIDEST(false, TransformStages(re, im, n, tw.ur, tw.ui))) return;
   const bool lanes = FitsTheLanes(a, n);
 #endif
   for (int le = 2; le <= n; le *= 2) {
     const int le2 = le / 2;
 #if defined(__SSE2__)
     if (lanes) {
-#if defined(VELQOR_WIDE_LANES)
-      const int lanes = LanesInUse();
-      if (n % 8 == 0 && lanes >= 4) {
-        if (lanes == 8 && n % 16 == 0 && le2 <= 4) {
-          if (le2 == 1)
-            FirstStageEight(re, im, n);
-          else if (le2 == 2)
-            SecondStageEight(re, im, n, tw);
-          else
-            ThirdStageEight(re, im, n, tw);
-        } else if (le2 == 1) {
-          FirstStageWide(re, im, n);
-        } else if (le2 == 2) {
-          SecondStageWide(re, im, n, tw);
-        } else if (le2 >= 8 && lanes == 8) {
-          LaneStageEight(re, im, n, le2, tw);
-        } else {
-          LaneStageWide(re, im, n, le2, tw);
-        }
-        continue;
-      }
-#endif
       if (le2 == 1)
         FirstStage(re, im, n);
       else
@@ -517,23 +311,6 @@ void Stages(FftArrays& a, int n) {
 
 }  // namespace
 
-namespace {
-int laneLimit = 8;  // set by tests only, before any transform runs
-}  // namespace
-
-void LimitLanes(int widest) { laneLimit = widest; }
-
-int LanesInUse() {
-#if defined(VELQOR_WIDE_LANES)
-  static const int available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") ? 8
-                               : __builtin_cpu_supports("avx2")                                          ? 4
-                                                                                                         : 2;
-  return available < laneLimit ? available : laneLimit;
-#else
-  return 2;
-#endif
-}
-
 void FixedPointFft(FftArrays& a, int n) {
   for (int i = 1; i <= n; ++i) a.im[i] = FixedDecimal();
   BitReverse(a, n, true);
@@ -554,33 +331,6 @@ void FixedPointFftOf(const FixedDecimal* x, FftArrays& a, int n) {
   }
   Stages(a, n);
 }
-
-#if defined(VELQOR_WIDE_LANES)
-namespace {
-// The inverse's scaling below eight lines at a time up to the last whole eight, with the
-// same steps and range checks as its two-lane form; a refused eight is left to it.
-// Answers the line where the caller goes on.
-VELQOR_EIGHT_LANES int ScaleInverseEight(FftArrays& a, int n, double inverse, FixedDecimal zeroLine,
-                                         SampleLines& out) {
-  const __m512d scale = _mm512_set1_pd(10000.0);
-  int i = 0;
-  for (; i + 7 <= n; i += 8) {
-    const __m512d r = CountsToDouble8(_mm512_loadu_si512(a.re.data() + i));
-    const __m512d m = CountsToDouble8(_mm512_loadu_si512(a.im.data() + i));
-    const __m512d sr = _mm512_mul_pd(_mm512_mul_pd(_mm512_div_pd(r, scale), _mm512_set1_pd(inverse)), scale);
-    const __m512d sm = _mm512_mul_pd(_mm512_mul_pd(_mm512_div_pd(m, scale), _mm512_set1_pd(-inverse)), scale);
-    if (!AllEightBelow(r, kLaneLimit) || !AllEightBelow(m, kLaneLimit) || !AllEightBelow(sr, kLaneLimit) ||
-        !AllEightBelow(sm, kLaneLimit))
-      break;
-    const __m512i cr = RoundScaled8(sr), cm = RoundScaled8(sm);
-    _mm512_storeu_si512(a.re.data() + i, cr);
-    _mm512_storeu_si512(a.im.data() + i, cm);
-    _mm512_storeu_si512(out.data() + i, _mm512_add_epi64(_mm512_add_epi64(cr, cm), _mm512_set1_epi64(zeroLine.Raw())));
-  }
-  return i;
-}
-}  // namespace
-#endif
 
 namespace {
 void ScaleInverse(FftArrays& a, int n, SampleLines& out);
@@ -626,10 +376,14 @@ void ScaleInverse(FftArrays& a, int n, SampleLines& out) {
   // a second division.
   const double inverse = 1.0 / static_cast<double>(n);
   const FixedDecimal zeroLine(128);
-  int i = 0;
-#if defined(VELQOR_WIDE_LANES)
-  if (LanesInUse() == 8) i = ScaleInverseEight(a, n, inverse, zeroLine, out);
-#endif
+  const auto scaleLine = [&](int k) {
+    a.re[k] = ToFixed(a.re[k].ToDouble() * inverse);
+    a.im[k] = ToFixed(-a.im[k].ToDouble() * inverse);
+    out[k] = a.re[k] + a.im[k] + zeroLine;
+  };
+  // Line 0 alone, then the wider lanes from line 1, in the groups the stages stored.
+  scaleLine(0);
+  int i = 1 + VELQOR_WIDEST(0, ScaleInverse(a.re.data() + 1, a.im.data() + 1, n, inverse, zeroLine.Raw(), out.data() + 1));
 #if defined(__SSE2__)
   // Lines i and i + 1 in the lanes, real and imaginary parts apart: the count to double
   // (CountsToDoublePair), divided by 10000, times 1/n (−x × 1/n is x × (−1/n), the same
@@ -649,18 +403,11 @@ void ScaleInverse(FftArrays& a, int n, SampleLines& out) {
                        _mm_add_epi64(_mm_add_epi64(cr, cm), _mm_set1_epi64x(zeroLine.Raw())));
       continue;
     }
-    for (const int k : {i, i + 1}) {
-      a.re[k] = ToFixed(a.re[k].ToDouble() * inverse);
-      a.im[k] = ToFixed(-a.im[k].ToDouble() * inverse);
-      out[k] = a.re[k] + a.im[k] + zeroLine;
-    }
+    scaleLine(i);
+    scaleLine(i + 1);
   }
 #endif
-  for (; i <= n; ++i) {
-    a.re[i] = ToFixed(a.re[i].ToDouble() * inverse);
-    a.im[i] = ToFixed(-a.im[i].ToDouble() * inverse);
-    out[i] = a.re[i] + a.im[i] + zeroLine;
-  }
+  for (; i <= n; ++i) scaleLine(i);
 }
 
 }  // namespace

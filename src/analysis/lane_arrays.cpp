@@ -1,103 +1,69 @@
-// The eight-lane forms of the array conversions (AVX-512), each lane doing the two-lane
-// form's operations in its order, and the sums of counts. The zero-masked forms are the
-// plain ones with every lane kept (GCC 12 warns about the plain ones' unset pass-through
-// operand).
+// The array conversions and sums of counts: the plain forms, two lanes at a time (SSE2)
+// where there are lanes, and the choice of a wider form.
 #include "analysis/fixed_math.h"
+#include "analysis/lane_kernels.h"
 #include "common/rounding.h"
 
 #include <cstdint>
 
 namespace velqor {
 
-#if defined(VELQOR_WIDE_LANES)
-// A float's double is exact, times 10000, then ToFixed's rounding below 2^51.
-VELQOR_EIGHT_LANES int ToFixedEights(const float* x, FixedDecimal* out, int count) {
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    const __m512d s = _mm512_mul_pd(_mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(x + i)), _mm512_set1_pd(10000.0));
-    if (AllEightBelow(s, kLaneLimit))
-      _mm512_storeu_si512(out + i, RoundScaled8(s));
-    else
-      for (int j = i; j < i + 8; ++j) out[j] = ToFixed(x[j]);  // throws where it must
+// Two at a time in the lanes: a float's double is exact, then ToFixed's scaling and
+// rounding (RoundScaledPair). A pair out of the lanes' range, and an odd last value, go
+// through ToFixed, which throws where it must.
+void ToFixedArray(const float* x, FixedDecimal* out, int count) {
+  int i = VELQOR_WIDEST(0, ToFixedArray(x, out, count));
+#if defined(__SSE2__)
+  for (; i + 1 < count; i += 2) {
+    const __m128d d = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + i))));
+    __m128i counts;
+    if (RoundScaledPair(_mm_mul_pd(d, _mm_set1_pd(10000.0)), counts)) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), counts);
+    } else {
+      out[i] = ToFixed(x[i]);
+      out[i + 1] = ToFixed(x[i + 1]);
+    }
   }
-  return i;
-}
-
-// The count's double (exact below 2^51, which is checked), divided by 10000, rounded to
-// float to nearest as static_cast rounds.
-VELQOR_EIGHT_LANES int ToFloatEights(const FixedDecimal* x, float* out, int count) {
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    const __m512d d = CountsToDouble8(_mm512_loadu_si512(x + i));
-    if (AllEightBelow(d, kLaneLimit))
-      _mm256_storeu_ps(out + i, _mm512_maskz_cvtpd_ps(0xFF, _mm512_div_pd(d, _mm512_set1_pd(10000.0))));
-    else
-      for (int j = i; j < i + 8; ++j) out[j] = x[j].ToFloat();
-  }
-  return i;
-}
-
-namespace {
-
-// Each function does whole eights from the start and answers how many values it did.
-VELQOR_EIGHT_LANES int SumEights(const FixedDecimal* x, int count, int64_t start, bool distances, int64_t& total) {
-  const __m512i from = _mm512_set1_epi64(start);
-  __m512i sum = _mm512_setzero_si512();
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    const __m512i v = _mm512_loadu_si512(x + i);
-    sum = _mm512_add_epi64(sum, distances ? _mm512_maskz_abs_epi64(0xFF, _mm512_sub_epi64(from, v)) : v);
-  }
-  total = LaneTotal8(sum);
-  return i;
-}
-
-VELQOR_EIGHT_LANES int SubtractEights(FixedDecimal* x, int count, int64_t v) {
-  int i = 0;
-  for (; i + 8 <= count; i += 8)
-    _mm512_storeu_si512(x + i, _mm512_sub_epi64(_mm512_loadu_si512(x + i), _mm512_set1_epi64(v)));
-  return i;
-}
-
-VELQOR_EIGHT_LANES int CutEights(float* x, int count) {
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    const __m512d tenfold = _mm512_mul_pd(_mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(x + i)), _mm512_set1_pd(10.0));
-    const __m512d whole = _mm512_maskz_roundscale_pd(0xFF, tenfold, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    _mm256_storeu_ps(x + i, _mm512_maskz_cvtpd_ps(0xFF, _mm512_div_pd(whole, _mm512_set1_pd(10.0))));
-  }
-  return i;
-}
-
-}  // namespace
-#else
-int ToFixedEights(const float*, FixedDecimal*, int) { return 0; }
-int ToFloatEights(const FixedDecimal*, float*, int) { return 0; }
 #endif
+  for (; i < count; ++i) out[i] = ToFixed(x[i]);
+}
+
+// Two at a time in the lanes: the count's double (exact in the range CountsToDoublePair
+// checks), divided by 10000, rounded to float to nearest as static_cast rounds. Pairs out
+// of that range and an odd last value take ToFloat.
+void ToFloatArray(const FixedDecimal* x, float* out, int count) {
+  int i = VELQOR_WIDEST(0, ToFloatArray(x, out, count));
+#if defined(__SSE2__)
+  for (; i + 1 < count; i += 2) {
+    __m128d d;
+    if (CountsToDoublePair(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i)), d)) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_castps_si128(_mm_cvtpd_ps(_mm_div_pd(d, _mm_set1_pd(10000.0)))));
+    } else {
+      out[i] = x[i].ToFloat();
+      out[i + 1] = x[i + 1].ToFloat();
+    }
+  }
+#endif
+  for (; i < count; ++i) out[i] = x[i].ToFloat();
+}
 
 namespace {
 
-// Both sums one value at a time, from the first one the lanes left; the counts added as
-// unsigned numbers so that a total past 64 bits wraps as the lanes' does.
-int64_t SumFrom(const FixedDecimal* x, int i, int count, FixedDecimal from, bool distances, uint64_t total) {
-  if (!distances) {
-    for (; i < count; ++i) total += static_cast<uint64_t>(x[i].Raw());
-    return static_cast<int64_t>(total);
-  }
+// Both sums one value at a time; the counts added as unsigned numbers so that a total
+// past 64 bits wraps as the lanes' does.
+FixedDecimal Sum(const FixedDecimal* x, int count, FixedDecimal from, bool distances) {
+  int64_t laneTotal = 0;
+  int i = VELQOR_WIDEST(0, SumOf(x, count, from.Raw(), distances, laneTotal));
+  uint64_t total = static_cast<uint64_t>(laneTotal);
   for (; i < count; ++i) {
+    if (!distances) {
+      total += static_cast<uint64_t>(x[i].Raw());
+      continue;
+    }
     const uint64_t d = static_cast<uint64_t>(from.Raw()) - static_cast<uint64_t>(x[i].Raw());
     total += static_cast<int64_t>(d) < 0 ? 0 - d : d;
   }
-  return static_cast<int64_t>(total);
-}
-
-FixedDecimal Sum(const FixedDecimal* x, int count, FixedDecimal from, bool distances) {
-  int i = 0;
-  int64_t total = 0;
-#if defined(VELQOR_WIDE_LANES)
-  if (LanesInUse() == 8) i = SumEights(x, count, from.Raw(), distances, total);
-#endif
-  return FixedDecimal::FromRaw(SumFrom(x, i, count, from, distances, static_cast<uint64_t>(total)));
+  return FixedDecimal::FromRaw(static_cast<int64_t>(total));
 }
 
 }  // namespace
@@ -109,18 +75,13 @@ FixedDecimal SumOfDistances(const FixedDecimal* x, int count, FixedDecimal from)
 }
 
 void SubtractFromEach(FixedDecimal* x, int count, FixedDecimal v) {
-  int i = 0;
-#if defined(VELQOR_WIDE_LANES)
-  if (LanesInUse() == 8) i = SubtractEights(x, count, v.Raw());
-#endif
-  for (; i < count; ++i) x[i] = FixedDecimal::FromRaw(static_cast<int64_t>(static_cast<uint64_t>(x[i].Raw()) - static_cast<uint64_t>(v.Raw())));
+  int i = VELQOR_WIDEST(0, SubtractFromEach(x, count, v.Raw()));
+  for (; i < count; ++i)
+    x[i] = FixedDecimal::FromRaw(static_cast<int64_t>(static_cast<uint64_t>(x[i].Raw()) - static_cast<uint64_t>(v.Raw())));
 }
 
 void CutFloatsToOneDecimal(float* x, int count) {
-  int i = 0;
-#if defined(VELQOR_WIDE_LANES)
-  if (LanesInUse() == 8) i = CutEights(x, count);
-#endif
+  int i = VELQOR_WIDEST(0, CutFloatsToOneDecimal(x, count));
   for (; i < count; ++i) x[i] = static_cast<float>(CutToOneDecimal(x[i]));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The per-line steps of the spectra that the windows share: the normalised magnitudes
 // weighted by the deviation and the spectral factors, and the running means of the
-// lines. Eight lines at a time where the processor has the lanes, with the same bits.
+// lines.
 #include "common/fixed_decimal.h"
 
 namespace velqor {

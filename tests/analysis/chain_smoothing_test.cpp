@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "analysis/fixed_math.h"
+#include "analysis/lanes.h"
+#include "lane_width.h"
 
 namespace velqor {
 namespace {
@@ -65,28 +67,26 @@ void Smooth(const Filter& f, Samples& a, Samples& b) {
     SmoothChannels<8, 5>(a.data(), b.data(), 128, f.w, f.d);
 }
 
-TEST(ChainSmoothing, EveryLaneWidthGivesTheTextbookChain) {
+class ChainSmoothingLanes : public testing::AtEachLaneWidth {};
+VELQOR_AT_EACH_LANE_WIDTH(ChainSmoothingLanes);
+
+TEST_P(ChainSmoothingLanes, GiveTheTextbookChain) {
   const Filter filters[] = {{FixedDecimal::FromRaw(1000), 1.2, true}, {FixedDecimal::FromRaw(3000), 1.6, false}};
   const std::vector<Samples> blocks = Fixtures();
-  for (const int lanes : {8, 2}) {
-    SCOPED_TRACE(std::to_string(LanesInUse()) + " lanes");
-    LimitLanes(lanes);
-    for (const Filter& f : filters) {
-      for (size_t i = 0; i < blocks.size(); ++i) {
-        // Each block as channel one and the next as channel two: a block the lanes refuse
-        // sends its partner to the scalar form too.
-        Samples a = blocks[i], b = blocks[(i + 1) % blocks.size()], wantA = a, wantB = b;
-        Reference(wantA, 128, f.w, f.d);
-        Reference(wantB, 128, f.w, f.d);
-        Smooth(f, a, b);
-        for (int k = 1; k <= 128; ++k) {
-          ASSERT_EQ(a[k].Raw(), wantA[k].Raw()) << "block " << i << " sample " << k << " w " << f.w.Raw();
-          ASSERT_EQ(b[k].Raw(), wantB[k].Raw()) << "block " << i + 1 << " sample " << k << " w " << f.w.Raw();
-        }
+  for (const Filter& f : filters) {
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      // Each block as channel one and the next as channel two: a block the lanes refuse
+      // sends its partner to the scalar form too.
+      Samples a = blocks[i], b = blocks[(i + 1) % blocks.size()], wantA = a, wantB = b;
+      Reference(wantA, 128, f.w, f.d);
+      Reference(wantB, 128, f.w, f.d);
+      Smooth(f, a, b);
+      for (int k = 1; k <= 128; ++k) {
+        ASSERT_EQ(a[k].Raw(), wantA[k].Raw()) << "block " << i << " sample " << k << " w " << f.w.Raw();
+        ASSERT_EQ(b[k].Raw(), wantB[k].Raw()) << "block " << i + 1 << " sample " << k << " w " << f.w.Raw();
       }
     }
   }
-  LimitLanes(8);
 }
 
 using Floats = std::vector<float>;  // 0..n + 1, the ends copied
@@ -126,21 +126,16 @@ std::vector<Floats> FloatFixtures() {
   return all;
 }
 
-TEST(ChainSmoothing, FloatChainsAtEveryLaneWidthGiveTheTextbookChain) {
+TEST_P(ChainSmoothingLanes, FloatChainsGiveTheTextbookChain) {
   const std::vector<Floats> blocks = FloatFixtures();
-  for (const int lanes : {8, 2}) {
-    SCOPED_TRACE(std::to_string(LanesInUse()) + " lanes");
-    LimitLanes(lanes);
-    for (size_t i = 0; i < blocks.size(); ++i) {
-      Floats a = blocks[i], b = blocks[(i + 1) % blocks.size()], wantA = a, wantB = b;
-      FloatReference(wantA, 256);
-      FloatReference(wantB, 256);
-      SmoothFloatChannels(a.data(), b.data(), 256);
-      ASSERT_EQ(std::memcmp(a.data(), wantA.data(), a.size() * sizeof(float)), 0) << "block " << i;
-      ASSERT_EQ(std::memcmp(b.data(), wantB.data(), b.size() * sizeof(float)), 0) << "block " << i + 1;
-    }
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    Floats a = blocks[i], b = blocks[(i + 1) % blocks.size()], wantA = a, wantB = b;
+    FloatReference(wantA, 256);
+    FloatReference(wantB, 256);
+    SmoothFloatChannels(a.data(), b.data(), 256);
+    ASSERT_EQ(std::memcmp(a.data(), wantA.data(), a.size() * sizeof(float)), 0) << "block " << i;
+    ASSERT_EQ(std::memcmp(b.data(), wantB.data(), b.size() * sizeof(float)), 0) << "block " << i + 1;
   }
-  LimitLanes(8);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "analysis/feedback_block.h"
 #include "analysis/feedback_protocol.h"
 #include "analysis/fixed_math.h"
+#include "analysis/lanes.h"
+#include "lane_width.h"
 #include "common/spectral_factors.h"
 
 namespace velqor {
@@ -82,7 +84,11 @@ TEST_F(FeedbackTest, RepairFallsBackOnTheFlatZeroLine) {
 // are those written one value at a time: bytes and one-decimal working samples, spectral
 // factors other than one, blocks whose products fall on exact halves of a count, and a
 // sample whose square is past the lanes' exact products (the scalar forms take over).
-TEST(FeedbackLanes, SpectrumAndCorrelationGiveTheOneByOneBits) {
+// The wide widths against the two lanes of the plain forms.
+class FeedbackLanes : public testing::AtEachLaneWidth {};
+INSTANTIATE_TEST_SUITE_P(, FeedbackLanes, ::testing::Values(8, 4), testing::LanesName);
+
+TEST_P(FeedbackLanes, SpectrumAndCorrelationGiveTheOneByOneBits) {
   std::mt19937_64 rng(43);
   std::uniform_int_distribution<int64_t> byte(0, 2550000), tenth(880, 1680);
   SpectralFactors spectral = UnitSpectralFactors();
@@ -99,14 +105,13 @@ TEST(FeedbackLanes, SpectrumAndCorrelationGiveTheOneByOneBits) {
         wide->WorkingBlock[c][i] = narrow->WorkingBlock[c][i] = FixedDecimal::FromRaw(c == 2 && kind < 3 ? v / 2 + i : v);
       }
     CorrelationSums::Of<FixedDecimal> sums[2];
-    for (const int lanes : {8, 2}) {
-      FeedbackBlockState& st = lanes == 8 ? *wide : *narrow;
+    for (const int lanes : {GetParam(), 2}) {
+      FeedbackBlockState& st = lanes == 2 ? *narrow : *wide;
       LimitLanes(lanes);
-      sums[lanes == 8 ? 0 : 1] = FixedCorrelationSums(st.WorkingBlock[1].data(), st.WorkingBlock[2].data(), kFeedbackSamples);
+      sums[lanes == 2 ? 1 : 0] = FixedCorrelationSums(st.WorkingBlock[1].data(), st.WorkingBlock[2].data(), kFeedbackSamples);
       ComputeFeedbackSpectrum(factors, 3, st);
       ComputeHemisphereCorrelation(3, st);
     }
-    LimitLanes(8);
     SCOPED_TRACE("kind " + std::to_string(kind));
     EXPECT_EQ(sums[0].s12.Raw(), sums[1].s12.Raw());
     EXPECT_EQ(sums[0].s11.Raw(), sums[1].s11.Raw());

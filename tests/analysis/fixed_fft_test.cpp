@@ -13,6 +13,8 @@
 
 #include "analysis/channel_transform.h"
 #include "analysis/fixed_math.h"
+#include "analysis/lanes.h"
+#include "lane_width.h"
 
 namespace velqor {
 namespace {
@@ -307,16 +309,12 @@ void ExpectFastInverseGivesTheTextbookBits() {
   }
 }
 
-// Eight and four lanes where the processor has them, then two lanes as on processors
-// without.
-TEST(FixedPointFft, FastFormsGiveTheBitsOfTheTextbookTransform) {
-  for (const int lanes : {8, 4, 2}) {
-    SCOPED_TRACE(std::to_string(LanesInUse()) + " lanes");
-    LimitLanes(lanes);
-    ExpectFastFormsGiveTheTextbookBits();
-    ExpectFastInverseGivesTheTextbookBits();
-  }
-  LimitLanes(8);
+class FixedPointFftLanes : public testing::AtEachLaneWidth {};
+VELQOR_AT_EACH_LANE_WIDTH(FixedPointFftLanes);
+
+TEST_P(FixedPointFftLanes, FastFormsGiveTheBitsOfTheTextbookTransform) {
+  ExpectFastFormsGiveTheTextbookBits();
+  ExpectFastInverseGivesTheTextbookBits();
 }
 
 // The array conversions against ToFixed and ToFloat one value at a time, on the values
@@ -325,14 +323,10 @@ TEST(FixedPointFft, FastFormsGiveTheBitsOfTheTextbookTransform) {
 // lengths that leave a last value alone.
 void ExpectArrayConversionsGiveTheOneByOneBits();
 
-TEST(ArrayConversions, GiveTheBitsOfTheOneByOneConversions) {
-  for (const int lanes : {8, 4, 2}) {
-    SCOPED_TRACE(std::to_string(LanesInUse()) + " lanes");
-    LimitLanes(lanes);
-    ExpectArrayConversionsGiveTheOneByOneBits();
-  }
-  LimitLanes(8);
-}
+class ArrayConversionsLanes : public testing::AtEachLaneWidth {};
+VELQOR_AT_EACH_LANE_WIDTH(ArrayConversionsLanes);
+
+TEST_P(ArrayConversionsLanes, GiveTheBitsOfTheOneByOneConversions) { ExpectArrayConversionsGiveTheOneByOneBits(); }
 
 void ExpectArrayConversionsGiveTheOneByOneBits() {
   std::vector<float> floats = {0.0f, -0.0f, 1e-45f, -1e-45f, 1.17549435e-38f, 128.0f, 255.0f, -36.5f, 2.25e11f,
@@ -376,54 +370,50 @@ void ExpectArrayConversionsGiveTheOneByOneBits() {
 
 // The sums of counts in the lanes against one value at a time: lengths that leave a tail,
 // negative counts, and totals that pass 64 bits and wrap.
-TEST(CountSums, EveryLaneWidthGivesTheOneByOneTotals) {
+class CountSumsLanes : public testing::AtEachLaneWidth {};
+VELQOR_AT_EACH_LANE_WIDTH(CountSumsLanes);
+
+TEST_P(CountSumsLanes, GiveTheOneByOneTotals) {
   std::mt19937_64 rng(41);
   std::uniform_int_distribution<int64_t> any(-3000000, 3000000);
   std::vector<FixedDecimal> x;
   for (int i = 0; i < 77; ++i) x.push_back(FixedDecimal::FromRaw(i % 11 == 0 ? std::numeric_limits<int64_t>::max() - i : any(rng)));
   const FixedDecimal from = FixedDecimal::FromRaw(-1234567);
-  for (const int lanes : {8, 2}) {
-    SCOPED_TRACE(std::to_string(LanesInUse()) + " lanes");
-    LimitLanes(lanes);
-    for (const int length : {0, 7, 8, 64, 77}) {
-      uint64_t sum = 0, distances = 0;
-      for (int i = 0; i < length; ++i) {
-        sum += static_cast<uint64_t>(x[i].Raw());
-        const uint64_t d = static_cast<uint64_t>(from.Raw()) - static_cast<uint64_t>(x[i].Raw());
-        distances += static_cast<int64_t>(d) < 0 ? 0 - d : d;
-      }
-      EXPECT_EQ(SumOf(x.data(), length).Raw(), static_cast<int64_t>(sum)) << length;
-      EXPECT_EQ(SumOfDistances(x.data(), length, from).Raw(), static_cast<int64_t>(distances)) << length;
-      std::vector<FixedDecimal> y(x.begin(), x.begin() + length);
-      SubtractFromEach(y.data(), length, from);
-      for (int i = 0; i < length; ++i)
-        ASSERT_EQ(y[i].Raw(), static_cast<int64_t>(static_cast<uint64_t>(x[i].Raw()) - static_cast<uint64_t>(from.Raw())));
+  for (const int length : {0, 7, 8, 64, 77}) {
+    uint64_t sum = 0, distances = 0;
+    for (int i = 0; i < length; ++i) {
+      sum += static_cast<uint64_t>(x[i].Raw());
+      const uint64_t d = static_cast<uint64_t>(from.Raw()) - static_cast<uint64_t>(x[i].Raw());
+      distances += static_cast<int64_t>(d) < 0 ? 0 - d : d;
     }
+    EXPECT_EQ(SumOf(x.data(), length).Raw(), static_cast<int64_t>(sum)) << length;
+    EXPECT_EQ(SumOfDistances(x.data(), length, from).Raw(), static_cast<int64_t>(distances)) << length;
+    std::vector<FixedDecimal> y(x.begin(), x.begin() + length);
+    SubtractFromEach(y.data(), length, from);
+    for (int i = 0; i < length; ++i)
+      ASSERT_EQ(y[i].Raw(), static_cast<int64_t>(static_cast<uint64_t>(x[i].Raw()) - static_cast<uint64_t>(from.Raw())));
   }
-  LimitLanes(8);
 }
 
 // Cutting to one decimal in the lanes against one value at a time: tenths that are whole
 // after the tenfold product and the floats just beside them, negative values (rounded
 // down, away from zero), both zeros, infinities and NaN, and a tail the lanes leave.
-TEST(CutToOneDecimal, EveryLaneWidthGivesTheOneByOneFloats) {
+class CutToOneDecimalLanes : public testing::AtEachLaneWidth {};
+VELQOR_AT_EACH_LANE_WIDTH(CutToOneDecimalLanes);
+
+TEST_P(CutToOneDecimalLanes, GiveTheOneByOneFloats) {
   std::vector<float> x = {0.0f, -0.0f, 127.5f, 127.4f, -127.4f, -0.05f, 0.05f, 1e-30f, -1e-30f, 3.0e38f,
                           std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), std::nanf("")};
   for (int t = 880; t <= 1680; t += 7) {
     const float v = static_cast<float>(t) / 10.0f;
     x.insert(x.end(), {v, std::nextafter(v, 0.0f), std::nextafter(v, 1e9f), -v});
   }
-  for (const int lanes : {8, 2}) {
-    SCOPED_TRACE(std::to_string(LanesInUse()) + " lanes");
-    LimitLanes(lanes);
-    std::vector<float> got = x;
-    CutFloatsToOneDecimal(got.data(), static_cast<int>(got.size()));
-    for (size_t i = 0; i < x.size(); ++i) {
-      const float want = static_cast<float>(std::floor(10.0 * static_cast<double>(x[i])) / 10.0);
-      ASSERT_EQ(std::memcmp(&got[i], &want, sizeof want), 0) << x[i];
-    }
+  std::vector<float> got = x;
+  CutFloatsToOneDecimal(got.data(), static_cast<int>(got.size()));
+  for (size_t i = 0; i < x.size(); ++i) {
+    const float want = static_cast<float>(std::floor(10.0 * static_cast<double>(x[i])) / 10.0);
+    ASSERT_EQ(std::memcmp(&got[i], &want, sizeof want), 0) << x[i];
   }
-  LimitLanes(8);
 }
 
 // The magnitudes as first written, one line at a time with the checked conversions.
@@ -442,16 +432,10 @@ void ReferenceMagnitudes(const FftArrays& w, int lines, bool roundDown, FixedDec
 
 void ExpectFastMagnitudesGiveTheLineByLineBits();
 
-// Eight and four lanes where the processor has them, then two lanes as on processors
-// without.
-TEST(NormaliseMagnitudes, FastFormsGiveTheBitsOfTheLineByLineForm) {
-  for (const int lanes : {8, 4, 2}) {
-    SCOPED_TRACE(std::to_string(LanesInUse()) + " lanes");
-    LimitLanes(lanes);
-    ExpectFastMagnitudesGiveTheLineByLineBits();
-  }
-  LimitLanes(8);
-}
+class NormaliseMagnitudesLanes : public testing::AtEachLaneWidth {};
+VELQOR_AT_EACH_LANE_WIDTH(NormaliseMagnitudesLanes);
+
+TEST_P(NormaliseMagnitudesLanes, FastFormsGiveTheBitsOfTheLineByLineForm) { ExpectFastMagnitudesGiveTheLineByLineBits(); }
 
 void ExpectFastMagnitudesGiveTheLineByLineBits() {
   std::mt19937_64 rng(17);

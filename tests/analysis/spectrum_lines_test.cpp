@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "analysis/fixed_math.h"
+#include "analysis/lanes.h"
+#include "lane_width.h"
 
 namespace velqor {
 namespace {
@@ -93,14 +95,12 @@ void ExpectRunningMeansGiveTheOneByOneBits() {
   }
 }
 
-TEST(SpectrumLines, EveryLaneWidthGivesTheOneByOneBits) {
-  for (const int lanes : {8, 4, 2}) {
-    SCOPED_TRACE(std::to_string(LanesInUse()) + " lanes");
-    LimitLanes(lanes);
-    ExpectLinesGiveTheOneByOneBits();
-    ExpectRunningMeansGiveTheOneByOneBits();
-  }
-  LimitLanes(8);
+class SpectrumLinesLanes : public testing::AtEachLaneWidth {};
+VELQOR_AT_EACH_LANE_WIDTH(SpectrumLinesLanes);
+
+TEST_P(SpectrumLinesLanes, GiveTheOneByOneBits) {
+  ExpectLinesGiveTheOneByOneBits();
+  ExpectRunningMeansGiveTheOneByOneBits();
 }
 
 }  // namespace
