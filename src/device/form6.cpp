@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
+#include <utility>
 
 #include "common/instrument.h"
 #include "common/number_text.h"
@@ -93,31 +94,29 @@ void Form6::DrawIllustration() {
 void Form6::StartxClick() {
   // One scan at a time; once the record is written there is nothing more to find. A
   // scan that found nothing can be run again (the instrument plugged in meanwhile).
-  if (busy_ || done_) return;
+  if (scanning_ || done_) return;
   started_ = true;
-  busy_ = true;
+  scanning_ = true;
   ScanPorts();
-  busy_ = false;
-  if (closePending_) {
-    close();
-    return;
-  }
-  endx1_->setFocus();
+}
+
+void Form6::RequestStop() {
+  stop_ = true;
+  // The step waiting sees the stop once this handler has returned: none runs inside it.
+  if (services_.time) QMetaObject::invokeMethod(services_.time, &TimeScale::Wake, Qt::QueuedConnection);
 }
 
 void Form6::Endx1Click() {
-  stop_ = true;
-  if (services_.time) services_.time->Wake();
+  RequestStop();
   // During the scan or the data test the stop flag ends them; otherwise nothing runs
   // and End closes the window, whatever the scan found.
-  if (!busy_) close();
+  if (!scanning_) close();
 }
 
 void Form6::closeEvent(QCloseEvent* event) {
-  stop_ = true;
-  if (services_.time) services_.time->Wake();
-  if (busy_) {
-    // The scan or the data test sees the stop flag and unwinds; the window closes then.
+  RequestStop();
+  if (scanning_) {
+    // The scan or the data test sees the stop flag and ends; the window closes then.
     closePending_ = true;
     event->ignore();
     return;
@@ -131,52 +130,79 @@ void Form6::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+// The end of the scan, whatever it found, or of the data test.
+void Form6::Finish() {
+  scanning_ = false;
+  if (closePending_) {
+    close();
+    return;
+  }
+  endx1_->setFocus();
+}
+
 void Form6::ScanPorts() {
   picture1_->Clear();
   error_ = false;
   stop_ = false;
   done_ = false;
-  for (port_ = 1; port_ <= kPortsTried; ++port_) {
-    if (stop_) {
-      services_.EndProgram();
-      return;
-    }
-    error_ = false;
-    reply_.clear();
-    picture1_->Clear();
-    picture1_->Print("Test Port n" + Number(port_));
-    picture1_->Print("Attendere...");
-    picture1_->Print(QString("Porta %1 di %2").arg(port_).arg(kPortsTried));
-    link_.SetPortNumber(port_);
-    error_ = !link_.OpenPort(0);
-    if (!error_) {
-      link_.SettleLines();
-      reply_ = link_.RunLinkTest();
-      if (reply_ == "OK") break;
-      link_.ClosePort();
-    }
-    link_.Wait(2.0);
+  port_ = 0;
+  TestNextPort();
+}
+
+void Form6::TestNextPort() {
+  if (++port_ > kPortsTried) return ScanEnded();
+  if (stop_) {
+    services_.EndProgram();
+    return Finish();
   }
+  error_ = false;
+  reply_.clear();
+  picture1_->Clear();
+  picture1_->Print("Test Port n" + Number(port_));
+  picture1_->Print("Attendere...");
+  picture1_->Print(QString("Porta %1 di %2").arg(port_).arg(kPortsTried));
+  link_.SetPortNumber(port_);
+  // No abandon: a stop only shortens the waits, the link test still goes out.
+  link_.BeginOpen(nullptr, [this](InstrumentLink::OpenOutcome outcome) { PortTested(outcome); });
+}
+
+void Form6::PortTested(InstrumentLink::OpenOutcome outcome) {
+  error_ = outcome == InstrumentLink::OpenOutcome::PortError || outcome == InstrumentLink::OpenOutcome::PortBusy;
+  if (!error_) {
+    reply_ = link_.LinkReply();
+    if (reply_ == "OK") return ScanEnded();
+    link_.ClosePort();
+  }
+  link_.BeginPause(2.0, [this] { TestNextPort(); });
+}
+
+void Form6::ScanEnded() {
   picture1_->Clear();
   if (reply_ == "OK") {
     picture1_->Print("Found OK port " + Number(port_));
     portFound_ = port_;
-    RunDataTest();
-  } else if (reply_.isEmpty()) {
+    return RunDataTest();
+  }
+  if (reply_.isEmpty()) {
     picture1_->Print("None serial port usable!");
     picture1_->Print("Please verify the connection between");
     picture1_->Print("the instrument and the computer.");
   }
-  if (reply_ != "OK") picture1_->Print(kScanAgainText);
+  picture1_->Print(kScanAgainText);
+  Finish();
 }
 
 void Form6::RunDataTest() {
   link_.ClosePort();
-  link_.Wait(1.0);
-  stop_ = false;
-  link_.SetPortNumber(portFound_);
-  if (link_.OpenPort(8400)) {
-    link_.SettleLines();
+  link_.BeginPause(1.0, [this] {
+    stop_ = false;
+    link_.SetPortNumber(portFound_);
+    link_.BeginOpenLines(8400, [this](bool opened) { DataTestLinesSettled(opened); });
+  });
+}
+
+void Form6::DataTestLinesSettled(bool opened) {
+  if (opened) {
     link_.Port()->FlushInput();
     link_.Port()->FlushInput();
     link_.Port()->Read(1);
@@ -185,26 +211,39 @@ void Form6::RunDataTest() {
   picture1_->Clear();
   picture1_->Print(" Attendere circa 10 secondi...");
   // A port that did not open again waits like a silent instrument: until End or close.
-  link_.ReadPairsByteByByte(instrument::kPortTestBlock.pairsUsed, [this](int i, int ch, float v) { block_[i][ch] = static_cast<int16_t>(v); });
+  link_.BeginReadByteByByte(
+      instrument::kPortTestBlock.pairsUsed, [this](int i, int ch, float v) { block_[i][ch] = static_cast<int16_t>(v); },
+      [this](int) { DataRead(); });
+}
+
+void Form6::DataRead() {
   link_.ClosePort();
   if (stop_) {
     closePending_ = true;
-    return;
+    return Finish();
   }
-  for (int ch = 1; ch <= 2; ++ch) {
-    picture1_->Clear();
-    picture1_->PrintAt(2, 4, "Channel=" + Number(ch));
-    block_[0][ch] = block_[1][ch];
-    for (int i = 1; i <= instrument::kPortTestBlock.pairsUsed; ++i)
-      picture1_->Line(i - 1, 256 - block_[i - 1][ch], i, 256 - block_[i][ch], PaletteQColor(1));
-    Pause();
+  ShowChannel(1);
+}
+
+void Form6::ShowChannel(int ch) {
+  if (ch > 2) {
+    WriteRecord();
+    return Pause([this] { RecordWritten(); });
   }
-  WriteRecord();
-  Pause();
+  picture1_->Clear();
+  picture1_->PrintAt(2, 4, "Channel=" + Number(ch));
+  block_[0][ch] = block_[1][ch];
+  for (int i = 1; i <= instrument::kPortTestBlock.pairsUsed; ++i)
+    picture1_->Line(i - 1, 256 - block_[i - 1][ch], i, 256 - block_[i][ch], PaletteQColor(1));
+  Pause([this, ch] { ShowChannel(ch + 1); });
+}
+
+void Form6::RecordWritten() {
   picture1_->SetFontSize(16);
   picture1_->SetForeColor(PaletteQColor(12));
   picture1_->PrintAt(1, 30, " OK!   Press END");
   done_ = true;
+  Finish();
 }
 
 void Form6::WriteRecord() {
@@ -214,18 +253,18 @@ void Form6::WriteRecord() {
   WriteInstallationRecord(services_.root.InstallationRecord(), record);
 }
 
-// The port test's pauses wait in a nested loop: the scan is a fixed sequence of pauses
-// with a countdown on screen, and only its Stop (which ends the scan) acts meanwhile.
-void Form6::Pause() {
+void Form6::Pause(std::function<void()> then) {
   countdown_ = true;
-  if (!services_.time) return;
+  if (!services_.time) return then();
+  afterPause_ = std::move(then);
   services_.time->StartTimer(timer1_, instrument::kPortTestPauseMs);
-  services_.time->WaitUntil([this] { return !countdown_; }, -1, &timer1_, &QTimer::timeout);
 }
 
 void Form6::Timer1Tick() {
   timer1_.stop();
   countdown_ = false;
+  // What follows the pause begins once everything told of the tick has seen the channel.
+  if (afterPause_) QTimer::singleShot(0, this, std::exchange(afterPause_, nullptr));
 }
 
 }  // namespace velqor

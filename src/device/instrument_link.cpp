@@ -77,27 +77,6 @@ void InstrumentLink::CancelStep() {
   then_ = nullptr;
 }
 
-bool InstrumentLink::WaitNested(std::function<bool()> ready, double seconds) {
-  bool finished = false, result = false;
-  Await(std::move(ready), seconds, [&](bool r) {
-    finished = true;
-    result = r;
-    if (services_.time) services_.time->Wake();
-  });
-  if (!finished) services_.time->WaitUntil([&] { return finished; }, -1);
-  return result;
-}
-
-void InstrumentLink::Wait(double seconds) {
-  WaitNested([this] { return Stopping(); }, seconds);
-}
-
-bool InstrumentLink::WaitForBytes(int count, double seconds) {
-  if (port_) port_->SetWakeThreshold(count);
-  WaitNested([this, count] { return Stopping() || Enough(count); }, seconds);
-  return Enough(count);
-}
-
 bool InstrumentLink::OpenPort(int inputBufferSize) {
   if (!port_) return false;
   if (port_->IsOpen()) port_->Close();
@@ -114,10 +93,13 @@ void InstrumentLink::LinesOn() {
   port_->SetDtr(true);
 }
 
-void InstrumentLink::SettleLines() {
-  Wait(variant_.settleBeforeLines);
-  LinesOn();
-  Wait(variant_.settleAfterLines);
+void InstrumentLink::SettleLines(std::function<void(bool)> then) {
+  auto stopping = [this] { return Stopping(); };
+  Await(stopping, variant_.settleBeforeLines, [=](bool) {
+    if (Abandoning()) return then(true);
+    LinesOn();
+    Await(stopping, variant_.settleAfterLines, [=](bool) { then(Abandoning()); });
+  });
 }
 
 void InstrumentLink::SendLinkTest() {
@@ -133,12 +115,6 @@ QString InstrumentLink::TakeLinkReply(bool arrived) {
   return QString::fromLatin1(port_->Read(readLength_));
 }
 
-QString InstrumentLink::RunLinkTest() {
-  if (!port_) return variant_.linkReplyOnTimeout;
-  SendLinkTest();
-  return TakeLinkReply(WaitForBytes(2, variant_.linkReplyTimeout));
-}
-
 void InstrumentLink::ClosePort() {
   if (port_ && port_->IsOpen()) port_->Close();
 }
@@ -146,6 +122,7 @@ void InstrumentLink::ClosePort() {
 void InstrumentLink::BeginOpen(std::function<bool()> abandon, OpenDone done) {
   CancelStep();
   ClosePort();
+  linkReply_.clear();
   if (!OpenPort(variant_.inputBufferSize)) {
     done(port_ && port_->BusyAtOpen() ? OpenOutcome::PortBusy : OpenOutcome::PortError);
     return;
@@ -155,21 +132,27 @@ void InstrumentLink::BeginOpen(std::function<bool()> abandon, OpenDone done) {
     abandon_ = nullptr;
     done(outcome);
   };
-  auto stopping = [this] { return Stopping(); };
-  Await(stopping, variant_.settleBeforeLines, [=](bool) {
-    if (Abandoning()) return finish(OpenOutcome::Abandoned);
-    LinesOn();
-    Await(stopping, variant_.settleAfterLines, [=](bool) {
+  SettleLines([=](bool abandoned) {
+    if (abandoned) return finish(OpenOutcome::Abandoned);
+    SendLinkTest();
+    AwaitBytes(2, variant_.linkReplyTimeout, [=](bool arrived) {
+      linkReply_ = TakeLinkReply(arrived);
+      // A Stop pressed while the reply came in wins: the caller is not to start a run.
       if (Abandoning()) return finish(OpenOutcome::Abandoned);
-      SendLinkTest();
-      AwaitBytes(2, variant_.linkReplyTimeout, [=](bool arrived) {
-        const bool linked = TakeLinkReply(arrived) == "OK";
-        // A Stop pressed while the reply came in wins: the caller is not to start a run.
-        if (Abandoning()) return finish(OpenOutcome::Abandoned);
-        finish(linked ? OpenOutcome::Linked : OpenOutcome::NoLink);
-      });
+      finish(linkReply_ == "OK" ? OpenOutcome::Linked : OpenOutcome::NoLink);
     });
   });
+}
+
+void InstrumentLink::BeginOpenLines(int inputBufferSize, std::function<void(bool)> done) {
+  CancelStep();
+  abandon_ = nullptr;
+  if (!OpenPort(inputBufferSize)) return done(false);
+  SettleLines([done](bool) { done(true); });
+}
+
+void InstrumentLink::BeginPause(double seconds, StepDone done) {
+  Await([this] { return Stopping(); }, seconds, [done](bool) { done(); });
 }
 
 void InstrumentLink::SendRequest() {
@@ -209,17 +192,35 @@ void InstrumentLink::TakeAnswer(const SampleStore& store) {
       store(i, ch, static_cast<float>(static_cast<uint8_t>(lastAnswer_[(i - 1) * 2 + (ch - 1)])));
 }
 
-int InstrumentLink::ReadPairsByteByByte(int pairs, const SampleStore& store) {
+void InstrumentLink::BeginReadByteByByte(int pairs, SampleStore store, std::function<void(int)> done) {
+  CancelStep();
   readLength_ = 1;
-  for (int i = 1; i <= pairs; ++i) {
-    if (Stopping()) return i - 1;
-    for (int ch = 1; ch <= 2; ++ch) {
-      if (!WaitForBytes(1, -1)) return i - 1;  // only the stop condition ends this wait
-      const QByteArray b = port_->Read(1);
-      if (store && !b.isEmpty()) store(i, ch, static_cast<float>(static_cast<uint8_t>(b[0])));
+  ContinueByteRead({pairs, 1, 1, false, std::move(store), std::move(done)});
+}
+
+void InstrumentLink::ContinueByteRead(ByteRead read) {
+  // The bytes already waiting are taken here, one by one; only the wait for a byte not
+  // yet there goes back to the event loop.
+  while (read.pair <= read.pairs) {
+    if (read.channel == 1 && !read.waited && Stopping()) return read.done(read.pair - 1);
+    if (!Enough(1)) {
+      if (port_) port_->SetWakeThreshold(1);
+      Await([this] { return Stopping() || Enough(1); }, -1, [this, read](bool) mutable {
+        if (!Enough(1)) return read.done(read.pair - 1);  // only the stop request ends this wait
+        read.waited = true;  // the pair's stop test is behind it
+        ContinueByteRead(std::move(read));
+      });
+      return;
+    }
+    const QByteArray b = port_->Read(1);
+    if (read.store && !b.isEmpty()) read.store(read.pair, read.channel, static_cast<float>(static_cast<uint8_t>(b[0])));
+    read.waited = false;
+    if (++read.channel > 2) {
+      read.channel = 1;
+      ++read.pair;
     }
   }
-  return pairs;
+  read.done(read.pairs);
 }
 
 bool InstrumentLink::ReopenIfLost() {

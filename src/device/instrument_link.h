@@ -3,9 +3,9 @@
 // port with its line settings, the link test, block requests and reads, the stop
 // command and the close, each returning its outcome. What the user is shown about an
 // outcome (waiting texts, boxes, the end of the program) is the presenter's,
-// the run session's. The opening and the block read are steps that end in a callback
-// from the event loop (the port's arriving bytes or a timer); only the port test's
-// step-by-step calls wait in a nested loop.
+// the run session's. Every step that waits (the opening, the pauses, the block reads)
+// ends in a callback from the event loop (the port's arriving bytes or a timer); none
+// waits in a nested loop.
 #include <QByteArray>
 #include <QMetaObject>
 #include <QString>
@@ -35,6 +35,7 @@ class InstrumentLink {
   enum class BlockOutcome { Read, TimedOut };
   using OpenDone = std::function<void(OpenOutcome)>;
   using ReadDone = std::function<void(BlockOutcome)>;
+  using StepDone = std::function<void()>;
 
   InstrumentLink(Services& services, const LinkVariant& variant);
   ~InstrumentLink();
@@ -44,7 +45,7 @@ class InstrumentLink {
   const LinkVariant& Variant() const { return variant_; }
   void SetPortNumber(int number) { portNumber_ = number; }
   int PortNumber() const { return portNumber_; }
-  // Waits end early once this holds (call TimeScale::Wake() after setting it).
+  // Steps that wait end early once this holds (call TimeScale::Wake() after setting it).
   void SetStopRequested(std::function<bool()> stop) { stop_ = std::move(stop); }
   bool IsOpen() const;
 
@@ -53,12 +54,24 @@ class InstrumentLink {
   // meanwhile, then TimeScale::Wake()) the pauses and the wait for the reply end at
   // once, and no test frame goes out after it.
   void BeginOpen(std::function<bool()> abandon, OpenDone done);
+  // The link test's reply as the last BeginOpen took it: "OK", two other characters, or
+  // the variant's reply for silence; empty when the port did not open.
+  const QString& LinkReply() const { return linkReply_; }
+  // Closes the port if open, opens it with this input buffer and settles the lines as
+  // BeginOpen does, without the link test; `done` gets whether the port opened.
+  void BeginOpenLines(int inputBufferSize, std::function<void(bool opened)> done);
+  // `seconds` of the suite, or less once the stop is requested.
+  void BeginPause(double seconds, StepDone done);
   // Flushes the input and writes the variant's request frame.
   void SendRequest();
   // Awaits the awaited bytes within the variant's time-out, then briefly the rest of
   // the answer asked for, stores the first pairs and calls `done`. Bytes already waiting
   // end the step within the call.
   void BeginRead(SampleStore store, ReadDone done);
+  // Reads `pairs` sample pairs one byte at a time, each waited for without a time limit;
+  // the stop request, tested before each pair, ends the reading. `done` gets the pairs
+  // read whole.
+  void BeginReadByteByByte(int pairs, SampleStore store, std::function<void(int pairsRead)> done);
   // Ends the step in progress without its callback.
   void CancelStep();
   bool StepPending() const { return static_cast<bool>(then_); }
@@ -68,16 +81,8 @@ class InstrumentLink {
   void SendStop();
   // RTS and DTR off where the variant says so, then close.
   void Close();
-
-  // The steps one by one, as the port test runs them. Its pauses wait in a nested event
-  // loop: the port test is a sequence of fixed pauses with a countdown on the screen and
-  // a Stop that only ends the scan, nothing of it runs meanwhile.
-  bool OpenPort(int inputBufferSize);
-  void SettleLines();
-  QString RunLinkTest();
-  int ReadPairsByteByByte(int pairs, const SampleStore& store);
+  // Closes the port if open, the lines as they are.
   void ClosePort();
-  void Wait(double seconds);
 
   const QByteArray& LastAnswer() const { return lastAnswer_; }
   SerialPort* Port() { return port_.get(); }
@@ -92,13 +97,22 @@ class InstrumentLink {
   void CheckAwait();
   void FinishAwait(bool ready);
   bool Enough(int count) const;
+  bool OpenPort(int inputBufferSize);
   void LinesOn();
+  // The pause before RTS and DTR, the lines on, the pause after; `then` gets whether
+  // the opening is abandoned (then the lines stay as they are).
+  void SettleLines(std::function<void(bool abandoned)> then);
   void SendLinkTest();
   QString TakeLinkReply(bool arrived);
   void TakeAnswer(const SampleStore& store);
-  // The port test's nested waits over Await.
-  bool WaitNested(std::function<bool()> ready, double seconds);
-  bool WaitForBytes(int count, double seconds);
+  // The byte-by-byte reading from pair `pair`, channel `channel` on.
+  struct ByteRead {
+    int pairs = 0, pair = 1, channel = 1;
+    bool waited = false;  // the byte of `channel` was waited for
+    SampleStore store;
+    std::function<void(int)> done;
+  };
+  void ContinueByteRead(ByteRead read);
 
   Services& services_;
   const LinkVariant& variant_;
@@ -108,6 +122,7 @@ class InstrumentLink {
   std::function<bool()> stop_;
   std::function<bool()> abandon_;  // only while Open() runs
   QByteArray lastAnswer_;
+  QString linkReply_;
   QTimer limit_;  // the step's time limit
   std::function<bool()> ready_;
   std::function<void(bool)> then_;

@@ -211,7 +211,9 @@ void Form2::ReplayRecording() {
     Slider1->blockSignals(true);
     Slider1->setValue(blockCount_);
     Slider1->blockSignals(false);
-    // The speed is read on every pass, so the scroll bar acts at once.
+    // The replay's pause waits in a nested loop: the replay is one pass over the file's
+    // blocks, and only Stop and the speed bar act meanwhile. The speed is read on every
+    // pass, so the scroll bar acts at once.
     const double start = services_.time->Now();
     services_.time->WaitUntil(
         [&] { return flags_.Stopped || services_.time->Now() - start >= 3.0 / displaySpeed_; },

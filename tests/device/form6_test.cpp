@@ -15,7 +15,15 @@ namespace velqor {
 namespace {
 
 using testing::LinkTestServices;
+using testing::RunUntil;
 using testing::StartSim;
+
+// Start, and the event loop served until the scan and the data test have ended.
+void ClickStartAndRunTheScan(LinkTestServices& t, Form6& form) {
+  form.findChild<QPushButton*>("Startx")->click();
+  EXPECT_TRUE(form.Scanning()) << "Start returns at once";
+  ASSERT_TRUE(RunUntil(t, [&] { return !form.Scanning(); }, 120));
+}
 
 std::string ReadAll(const std::filesystem::path& p) {
   QFile f(QString::fromStdString(p.string()));
@@ -55,7 +63,7 @@ TEST(Form6, FindsTheInstrumentOnCom3ShowsBothChannelsAndWritesTheRecord) {
     channels.push_back(c);
   });
 
-  form.findChild<QPushButton*>("Startx")->click();
+  ClickStartAndRunTheScan(t, form);
   watch.stop();
 
   for (const char* text : {"Test Port n 1 ", "Test Port n 2 ", "Test Port n 3 ", "Attendere...",
@@ -87,7 +95,7 @@ TEST(Form6, FindsTheInstrumentOnCom3ShowsBothChannelsAndWritesTheRecord) {
   const int tests = sim->LinkTests();
   form.findChild<QPushButton*>("Startx")->click();
   EXPECT_EQ(sim->LinkTests(), tests);
-  EXPECT_FALSE(form.Busy());
+  EXPECT_FALSE(form.Scanning());
   form.findChild<QPushButton*>("Endx1")->click();
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(t.endRequests(), 0);
@@ -102,7 +110,7 @@ TEST(Form6, EndDuringTheDataTestClosesTheWindowWithoutARecord) {
     if (line == "request 150")
       QTimer::singleShot(5, &form, [&] { form.findChild<QPushButton*>("Endx1")->click(); });
   });
-  form.findChild<QPushButton*>("Startx")->click();
+  ClickStartAndRunTheScan(t, form);
   EXPECT_EQ(sim->Requests(), 1);
   EXPECT_FALSE(form.isVisible());
   EXPECT_FALSE(form.Done());
@@ -114,7 +122,7 @@ TEST(Form6, ClosingDuringTheScanEndsTheProgramAtTheNextPort) {
   LinkTestServices t;
   Form6 form(t.services());
   QTimer::singleShot(5, &form, [&] { form.close(); });
-  form.findChild<QPushButton*>("Startx")->click();
+  ClickStartAndRunTheScan(t, form);
   EXPECT_EQ(t.endRequests(), 1);
   EXPECT_FALSE(form.isVisible());
   EXPECT_FALSE(std::filesystem::exists(t.services().root.InstallationRecord()));
@@ -133,7 +141,7 @@ TEST(Form6, AScanWithoutInstrumentShowsEachPortInTurnAndStartAndEndWorkAfterIt) 
   std::vector<QString> expected;
   for (int n = 1; n <= 16; ++n) expected.push_back(QString("Porta %1 di 16").arg(n));
 
-  form.findChild<QPushButton*>("Startx")->click();
+  ClickStartAndRunTheScan(t, form);
   EXPECT_EQ(progress, expected);
   EXPECT_EQ(form.Picture1()->Texts(),
             (QStringList{"None serial port usable!", "Please verify the connection between",
@@ -143,7 +151,7 @@ TEST(Form6, AScanWithoutInstrumentShowsEachPortInTurnAndStartAndEndWorkAfterIt) 
   // Start again: the instrument plugged in meanwhile is found.
   progress.clear();
   auto sim = StartSim(t.root(), 2, "none", 0.01);
-  form.findChild<QPushButton*>("Startx")->click();
+  ClickStartAndRunTheScan(t, form);
   watch.stop();
   EXPECT_EQ(progress, (std::vector<QString>{"Porta 1 di 16", "Porta 2 di 16"}));
   EXPECT_EQ(form.PortFound(), 2);
@@ -155,7 +163,7 @@ TEST(Form6, AScanWithoutInstrumentShowsEachPortInTurnAndStartAndEndWorkAfterIt) 
 TEST(Form6, EndClosesTheWindowAfterAScanThatFoundNothing) {
   LinkTestServices t;
   Form6 form(t.services());
-  form.findChild<QPushButton*>("Startx")->click();
+  ClickStartAndRunTheScan(t, form);
   ASSERT_EQ(form.PortFound(), 0);
   form.findChild<QPushButton*>("Endx1")->click();
   EXPECT_FALSE(form.isVisible());
