@@ -1,6 +1,7 @@
 #include "report_drawing.h"
 
 #include "report_legend.h"
+#include "report/axis_step.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -10,15 +11,6 @@ namespace velqor::report {
 namespace {
 
 QRect ToRect(const Box& b) { return QRect(b.x, b.y, b.w, b.h); }
-
-// A step of 1, 2 or 5 times a power of ten giving about `ticks` intervals.
-double NiceStep(double span, int ticks) {
-  const double raw = span / ticks;
-  const double power = std::pow(10.0, std::floor(std::log10(raw)));
-  for (double m : {1.0, 2.0, 5.0})
-    if (raw <= m * power) return m * power;
-  return 10 * power;
-}
 
 QString Number(double v) { return QString::number(v, 'g', 6); }
 
@@ -68,7 +60,7 @@ void DrawChart(QPainter& p, const Box& box, const QString& title, Axes axes, con
   p.setFont(ReportFont(28));
   QPen grid(QColor(215, 215, 215));
   grid.setWidth(2);
-  const double yStep = NiceStep(axes.yMax - axes.yMin, 5);
+  const double yStep = AxisStep(axes.yMax - axes.yMin, 5);
   for (double y = std::ceil(axes.yMin / yStep) * yStep; y <= axes.yMax + 1e-9; y += yStep) {
     const QPointF a = at(axes.xMin, y);
     p.setPen(grid);
@@ -76,7 +68,7 @@ void DrawChart(QPainter& p, const Box& box, const QString& title, Axes axes, con
     p.setPen(Qt::black);
     p.drawText(QRectF(outer.left(), a.y() - 20, 110, 40), Qt::AlignRight | Qt::AlignVCenter, Number(y));
   }
-  const double xStep = NiceStep(axes.xMax - axes.xMin, 8);
+  const double xStep = AxisStep(axes.xMax - axes.xMin, 8);
   for (double x = std::ceil(axes.xMin / xStep) * xStep; x <= axes.xMax + 1e-9; x += xStep) {
     const QPointF a = at(x, axes.yMin);
     p.setPen(grid);

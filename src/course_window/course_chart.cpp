@@ -1,4 +1,5 @@
 #include "course_window/course_chart.h"
+#include "report/axis_step.h"
 
 #include <QFontMetricsF>
 #include <algorithm>
@@ -12,16 +13,6 @@ QFont ChartFont(double size, bool bold = false) {
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
   f.setBold(bold);
   return f;
-}
-
-// A step of 1, 2 or 5 times a power of ten giving about `count` steps over `span`.
-double NiceStep(double span, int count) {
-  if (span <= 0) return 1;
-  const double raw = span / count;
-  const double power = std::pow(10.0, std::floor(std::log10(raw)));
-  for (double m : {1.0, 2.0, 5.0})
-    if (raw <= m * power) return m * power;
-  return 10 * power;
 }
 
 // Days between the date captions: whole days, weeks or months as the course is long.
@@ -107,7 +98,7 @@ Frame DrawFrame(QPainter& p, const QRectF& area, double text, const QString& tit
 
 // The y grid and captions of a scale from `lo` to `hi`, on the left or the right.
 void DrawScale(QPainter& p, const Frame& f, double lo, double hi, bool right, const QString& unit, bool grid) {
-  const double step = NiceStep(hi - lo, 5);
+  const double step = AxisStep(hi - lo, 5);
   QPen gridPen(QColor(215, 215, 215));
   gridPen.setWidthF(std::max(1.0, f.text / 14));
   p.setFont(ChartFont(f.text));
