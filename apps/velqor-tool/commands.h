@@ -29,6 +29,7 @@ struct FeedbackOptions {
   FeedbackProtocol protocol = FeedbackProtocol::kAlpha;
   bool autoThreshold = false;
   bool repair = true;
+  bool immediate = false;  // each block analysed as it arrives
   std::string blocks;
 };
 

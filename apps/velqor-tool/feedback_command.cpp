@@ -33,10 +33,11 @@ int RunFeedback(const FeedbackOptions& o, const SpectralFactors& factors, std::s
   j.BeginObject();
   j.Key("protocol").Text(protocol.ProtocolName);
   j.Key("blocks").BeginArray();
+  const FeedbackTiming timing = o.immediate ? FeedbackTiming::Immediate : FeedbackTiming::OneBlockLate;
   int t = 0;
   for (const SampleBlock& block : blocks) {
     ++t;
-    PrepareFeedbackStep(&block, t, s);
+    PrepareFeedbackStep(&block, t, timing, s);
     const FeedbackBlockResult r = RunFeedbackBlock(t, o.repair, feedbackFactors, settings, protocol, s);
     // The next block is measured as the window measures it: with the band and threshold this one left.
     settings.CurrentValue = r.value;
@@ -53,6 +54,12 @@ int RunFeedback(const FeedbackOptions& o, const SpectralFactors& factors, std::s
     j.Key("value").Float(protocol.FeedbackValues[t]);
     j.Key("threshold").Float(settings.Threshold);
     j.Key("sound_wanted").Whole(protocol.SoundWanted);
+    if (o.immediate) {
+      // The reward's own fields: with no inhibit band, the block is rewarded when the
+      // sound is wanted.
+      j.Key("rewarded").Whole(protocol.SoundWanted);
+      j.Key("inhibits").BeginArray().EndArray();
+    }
     j.EndObject();
   }
   j.EndArray();

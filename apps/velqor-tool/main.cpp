@@ -21,7 +21,7 @@ namespace {
 const std::string kUsage =
     std::string("usage: velqor-tool analyze [--no-mains-filter] [--no-repair] [--interval FIRST:LAST] [--factors FILE] "
     "[--samples] RECORDING.EGS | feedback [--protocol " + CommandNames("|", "|") + "] [--auto-threshold] "
-    "[--no-repair] [--factors FILE] BLOCKS | longrec [--remove-artefacts] [--factors FILE] BLOCKS; "
+    "[--no-repair] [--immediate] [--factors FILE] BLOCKS | longrec [--remove-artefacts] [--factors FILE] BLOCKS; "
     "several files with [--jobs N] | pages FILE.EGS|FILE.FED|FILE.CYB | recover TEMPFILE NAME [--root DIR] | recover FILE.edf.part | course [--root DIR] [--rebuild] [TRAINEE OUT.pdf|OUT.png] | ") +
     kFilesUsage;
 
@@ -120,6 +120,8 @@ int Run(const std::vector<std::string>& args) {
       feedback.protocol = ParseProtocol(value());
     } else if (command == "feedback" && a == "--auto-threshold") {
       feedback.autoThreshold = true;
+    } else if (command == "feedback" && a == "--immediate") {
+      feedback.immediate = true;
     } else if (command == "longrec" && a == "--remove-artefacts") {
       longrec.removeArtefacts = true;
     } else if (a.size() > 1 && a[0] == '-') {

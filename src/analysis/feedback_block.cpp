@@ -77,9 +77,10 @@ void StartFeedbackPageAnalysis(FeedbackBlockState& s) {
   for (int t = 1; t <= kFeedbackPageBlocks; ++t) s.SynchronyValues[t] = FixedDecimal();
 }
 
-void PrepareFeedbackBlock(const SampleBlock& received, int blockCounter, FeedbackBlockState& s) {
+void PrepareFeedbackBlock(const SampleBlock& received, int blockCounter, FeedbackBlockState& s,
+                          FeedbackTiming timing) {
   for (int c = 1; c <= 2; ++c) {
-    if (blockCounter == 1)
+    if (blockCounter == 1 || timing == FeedbackTiming::Immediate)
       for (int i = 1; i <= kN; ++i) s.PreviousBlock[c][i] = received(i, c);
     ToFixedArray(s.PreviousBlock[c].data() + 1, s.WorkingBlock[c].data() + 1, kN);
     for (int i = 1; i <= kN; ++i) s.PreviousBlock[c][i] = received(i, c);

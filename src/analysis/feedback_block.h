@@ -1,6 +1,6 @@
 #pragma once
 // The feedback window's block analysis: one-second blocks of 128 samples analysed one
-// tick late, smoothed, optionally repaired, then the 64-line spectrum (lines treated
+// tick late (or, as the trainer chooses, as they arrive), smoothed, optionally repaired, then the 64-line spectrum (lines treated
 // as 1 Hz), the page's running mean, the mains level, the band maxima and the
 // correlation of the hemispheres. Working values are FixedDecimal.
 #include <array>
@@ -45,9 +45,15 @@ void ResetFeedbackRepair(FeedbackBlockState& s);
 // At every page start: PreviousBlock := 128, MeanSpectrum and SynchronyValues := 0.
 void StartFeedbackPageAnalysis(FeedbackBlockState& s);
 
+// Which block a tick analyses: the one received a tick earlier (the window's own way,
+// the page's first block analysed twice), or the one just received.
+enum class FeedbackTiming { OneBlockLate, Immediate };
+
 // The one-block delay and its smoothing: WorkingBlock := PreviousBlock (the new block
-// itself at the page's first block), PreviousBlock := received, then the 0.1/1/0.1 filter.
-void PrepareFeedbackBlock(const SampleBlock& received, int blockCounter, FeedbackBlockState& s);
+// itself at the page's first block, and at every block when Immediate), PreviousBlock :=
+// received, then the 0.1/1/0.1 filter.
+void PrepareFeedbackBlock(const SampleBlock& received, int blockCounter, FeedbackBlockState& s,
+                          FeedbackTiming timing = FeedbackTiming::OneBlockLate);
 
 // The pair repair on WorkingBlock with LastGoodBlock as fallback, then the 0.3/1/0.3
 // smoothing. The caller skips it while the repair box is clear.

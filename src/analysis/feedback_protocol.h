@@ -38,6 +38,9 @@ struct FeedbackSettings {
   int16_t Volume = 100;
   // The system's audio output the sound plays on, by its name; empty for the default.
   std::string SoundOutput;
+  // "Feedback immediato": each block analysed as it arrives rather than a tick later,
+  // so the reward follows the EEG by one block less. Not a protocol default.
+  int16_t ImmediateFeedback = 0;
 
   FeedbackProtocol Protocol() const;
 };

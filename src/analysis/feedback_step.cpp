@@ -4,8 +4,8 @@
 
 namespace velqor {
 
-void PrepareFeedbackStep(const SampleBlock* received, int blockCounter, FeedbackBlockState& s) {
-  if (received) Guarded([&] { PrepareFeedbackBlock(*received, blockCounter, s); });
+void PrepareFeedbackStep(const SampleBlock* received, int blockCounter, FeedbackTiming timing, FeedbackBlockState& s) {
+  if (received) Guarded([&] { PrepareFeedbackBlock(*received, blockCounter, s, timing); });
 }
 
 FeedbackBlockResult RunFeedbackBlock(int t, bool repair, const FeedbackFactors& factors,

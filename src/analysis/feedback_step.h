@@ -29,9 +29,10 @@ struct FeedbackBlockResult {
 };
 using FeedbackHook = std::function<void(FeedbackStage, const FeedbackBlockResult&)>;
 
-// The block just read, one tick late and smoothed; a read that timed out passes no
-// block and the previous working block is analysed again.
-void PrepareFeedbackStep(const SampleBlock* received, int blockCounter, FeedbackBlockState& s);
+// The block to analyse, smoothed: the one read a tick earlier, or with Immediate the
+// one just read; a read that timed out passes no block and the previous working block
+// is analysed again.
+void PrepareFeedbackStep(const SampleBlock* received, int blockCounter, FeedbackTiming timing, FeedbackBlockState& s);
 
 // Block `blockCounter` of the page; `repair` is the window's "Elimina automatic.
 // artefatti" box. The hook sees the result as it stands at each stage.

@@ -29,7 +29,9 @@ void FeedbackRun::StartPage() {
   StartFeedbackPageAnalysis(*analysis_);
 }
 
-void FeedbackRun::Prepare(const SampleBlock* received, int t) { PrepareFeedbackStep(received, t, *analysis_); }
+void FeedbackRun::Prepare(const SampleBlock* received, int t, FeedbackTiming timing) {
+  PrepareFeedbackStep(received, t, timing, *analysis_);
+}
 
 FeedbackBlockResult FeedbackRun::Analyse(int t, bool repair, const FeedbackFactors& factors,
                                          const FeedbackSettings& settings, const FeedbackHook& hook) {

@@ -6,7 +6,7 @@
 // what the user asks; the link and the block cycle are the RunSession's.
 //
 //   run_.BeginSession();  run_.StartPage();
-//   const int t = run_.CountBlock();  run_.Prepare(&block, t);  run_.Analyse(t, ...);  run_.BlockDone(t);
+//   const int t = run_.CountBlock();  run_.Prepare(&block, t, timing);  run_.Analyse(t, ...);  run_.BlockDone(t);
 //   if (run_.EndPage()) ...the session has had its pages;
 //   run_.QueuePage(file, subject, settings);  run_.WritePages(written);
 #include <filesystem>
@@ -45,9 +45,10 @@ class FeedbackRun {
   int CountBlock() { return ++blockCounter_; }
   // After block t the page ends instead of reading another.
   static bool EndsPage(int t) { return t >= kFeedbackPageBlocks; }
-  // Block t's analysis: the block just read (null: a time-out answered OK, the previous
-  // working block again), then the steps with the window's drawing at each.
-  void Prepare(const SampleBlock* received, int t);
+  // Block t's analysis: the block to analyse (the one read a tick earlier, or with
+  // Immediate the one just read; null: a time-out answered OK, the previous working
+  // block again), then the steps with the window's drawing at each.
+  void Prepare(const SampleBlock* received, int t, FeedbackTiming timing);
   FeedbackBlockResult Analyse(int t, bool repair, const FeedbackFactors& factors, const FeedbackSettings& settings,
                               const FeedbackHook& hook);
   // Block t analysed to the end.

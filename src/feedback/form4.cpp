@@ -228,7 +228,10 @@ void Form4::BlockAnswered(RunSession::BlockOutcome outcome) {
   }
   // A time-out answered with OK reads nothing: the previous working block is analysed again.
   const bool read = outcome == RunSession::BlockOutcome::Read;
-  run_.Prepare(read ? &block_ : nullptr, t);
+  // "Feedback immediato" as it stands now: a change in the settings acts on this block.
+  const FeedbackTiming timing =
+      settings_.ImmediateFeedback != 0 ? FeedbackTiming::Immediate : FeedbackTiming::OneBlockLate;
+  run_.Prepare(read ? &block_ : nullptr, t, timing);
   // The next request goes out after a short pause, and the next block is due 990 ms
   // after it; the page's last block is followed by the page's end instead of a read.
   if (!FeedbackRun::EndsPage(t))
@@ -251,7 +254,7 @@ void Form4::BlockAnswered(RunSession::BlockOutcome outcome) {
   });
   // The blocks of a recorded page (Registra on, its restart done) go to the raw EEG; a
   // time-out answered with OK brought no samples and adds none.
-  if (read && PageRecorded()) RawRecordedBlock(t);
+  if (read && PageRecorded()) RawRecordedBlock(t, timing);
   run_.BlockDone(t);
   ShowTimeLine();
   emit BlockProcessed();

@@ -206,7 +206,7 @@ class Form4 : public FormWindow {
   void ShowSoundState();
   // The raw EEG of the recorded pages (form4_raw.cpp): a recorded block with its values
   // and the events before it, a note, the run's end.
-  void RawRecordedBlock(int t);
+  void RawRecordedBlock(int t, FeedbackTiming timing);
   void RawNote(const QString& text);
   void RawRunEnded(bool quiet);
 
@@ -243,6 +243,7 @@ class Form4 : public FormWindow {
   std::size_t rawNoteBlock_ = 0;       // the raw block a note being typed belongs to
   std::string rawProtocol_;            // the protocol and threshold the raw file last told
   float rawThreshold_ = 0;
+  int rawTiming_ = -1;                 // the analysis timing the raw file last told, -1 none yet
   DrawingSurface* pictures_[12] = {};
 };
 

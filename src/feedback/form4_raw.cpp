@@ -1,6 +1,6 @@
 // The feedback window's raw EEG: the blocks of the recorded pages, with the block's
 // feedback value, the threshold in force and whether the block's sound was the reward,
-// and the page starts, notes, protocol and threshold as events.
+// and the page starts, notes, protocol, threshold and analysis timing as events.
 #include <QString>
 #include <charconv>
 
@@ -28,7 +28,7 @@ std::string ThresholdText(float threshold) {
 
 }  // namespace
 
-void Form4::RawRecordedBlock(int t) {
+void Form4::RawRecordedBlock(int t, FeedbackTiming timing) {
   const ProtocolRow& row = BlockProtocol();
   const std::filesystem::path fed = FeedbackRecordingPath(services_.root.DataFolder(), session_.RunName());
   if (!raw_.Armed()) {
@@ -36,6 +36,7 @@ void Form4::RawRecordedBlock(int t) {
               FeedbackRawSignals(row)});
     raw_.Event("Recording on");
     rawProtocol_.clear();
+    rawTiming_ = -1;
   }
   if (t == 1) {
     // The page's number as the file's page list will show it: the pages on disk and
@@ -53,6 +54,11 @@ void Form4::RawRecordedBlock(int t) {
   if (rawThreshold_ != judgedThreshold_) {
     rawThreshold_ = judgedThreshold_;
     raw_.Event("Threshold: " + ThresholdText(judgedThreshold_));
+  }
+  // Which block the values describe: this one, or the one received a block earlier.
+  if (rawTiming_ != static_cast<int>(timing)) {
+    rawTiming_ = static_cast<int>(timing);
+    raw_.Event(timing == FeedbackTiming::Immediate ? "Feedback: immediate" : "Feedback: one block late");
   }
   raw_.Block(session_.LastAnswer(), {run_.Protocol().FeedbackValues[t], judgedThreshold_, run_.Protocol().SoundWanted ? 1.0 : 0.0});
 }

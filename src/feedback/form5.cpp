@@ -1,5 +1,6 @@
 #include "feedback/form5.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -112,6 +113,9 @@ void Form5::CreateControls() {
   testEnd_->setSingleShot(true);
   testEnd_->setInterval(kTestSoundMs);
   connect(testEnd_, &QTimer::timeout, this, [this] { StopTestSound(); });
+  Check1 = new QCheckBox(this);
+  Check1->setObjectName("Check1");
+  Check1->setGeometry(TwipsRect(4320, 4080, 3600, 300));
 
   OnListChoice(File1, this, [this] { File1Click(); });
   OnListChoice(List1, this, [this] { List1Click(); });
@@ -124,6 +128,7 @@ void Form5::CreateControls() {
   connect(Option5, &QRadioButton::clicked, this, &Form5::Option5Click);
   connect(Combo1, QOverload<int>::of(&QComboBox::activated), this, [this] { Combo1Click(); });
   connect(Command1, &QPushButton::clicked, this, &Form5::Command1Click);
+  connect(Check1, &QCheckBox::clicked, this, &Form5::Check1Click);
   connect(Exit1, &QPushButton::clicked, this, &Form5::Exit1Click);
   CloseOnEscape(this, Exit1);
 }
@@ -153,6 +158,10 @@ void Form5::FormLoad() {
     Option3->setChecked(IsSet(settings_.SoundCd));
     Option4->setChecked(IsSet(settings_.SoundAbove));
     Option5->setChecked(IsSet(settings_.SoundBelow));
+  }
+  {
+    const QSignalBlocker b(Check1);
+    Check1->setChecked(IsSet(settings_.ImmediateFeedback));
   }
   File1->setEnabled(true);
   settings_.DeviceChangePending = 0;
@@ -204,6 +213,8 @@ void Form5::FormLoad() {
   FillOutputList();
   Command1->setText("Prova suono");
   Exit1->setText("Uscita");
+  Check1->setText("Feedback immediato");
+  Check1->setToolTip("Ogni blocco di EEG e' analizzato appena arriva, non un secondo dopo");
 }
 
 void Form5::FillOutputList() {
@@ -365,6 +376,8 @@ void Form5::Option5Click() {
   settings_.SoundAbove = 0;
   settings_.SoundBelow = kFlagSet;
 }
+
+void Form5::Check1Click() { settings_.ImmediateFeedback = Check1->isChecked() ? kFlagSet : 0; }
 
 void Form5::Exit1Click() { close(); }
 

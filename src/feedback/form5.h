@@ -1,6 +1,7 @@
 #pragma once
 // Form5, the feedback settings: sound type and file, sound above or below the threshold,
-// the band limits F1 and F2 and the threshold, the audio output, and a test of the sound. Works directly on the shared settings
+// the band limits F1 and F2 and the threshold, the audio output, and a test of the sound,
+// and whether each block is analysed at once. Works directly on the shared settings
 // record, so every choice takes effect at the feedback window's next block. Not modal.
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include "ui/form_window.h"
 
 class QComboBox;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -40,6 +42,7 @@ class Form5 : public FormWindow {
   // "Prova suono": the reward sound for a moment, as a session would play it.
   QPushButton *Command1 = nullptr, *Exit1 = nullptr;
   static constexpr int kTestSoundMs = 2000;
+  QCheckBox* Check1 = nullptr;  // "Feedback immediato"
 
  public slots:
   void File1Click();
@@ -53,6 +56,7 @@ class Form5 : public FormWindow {
   void Option5Click();
   void Combo1Click();
   void Command1Click();
+  void Check1Click();
   void Exit1Click();
 
  protected:

@@ -6,9 +6,11 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "analysis/feedback_block.h"
 #include "analysis/feedback_protocol.h"
+#include "analysis/feedback_step.h"
 #include "analysis/fixed_math.h"
 #include "analysis/lanes.h"
 #include "lane_width.h"
@@ -70,6 +72,85 @@ TEST_F(FeedbackTest, FirstBlockIsAnalysedTwiceThenOneTickLate) {
   EXPECT_EQ(s->BlockSpectrum, first);  // still block a
   Analyse(a, 3);
   EXPECT_NE(s->BlockSpectrum, first);  // now block b
+}
+
+// Which received block each tick analyses, the timing chosen tick by tick as the window
+// reads it: a switch to Immediate skips the block still waiting, a switch back analyses
+// the last block again, as a page's first block is.
+TEST(FeedbackTiming, EachTickAnalysesTheBlockItsTimingChooses) {
+  constexpr auto L = FeedbackTiming::OneBlockLate, I = FeedbackTiming::Immediate;
+  struct Case {
+    std::vector<FeedbackTiming> timing;
+    std::vector<int> analysed;  // the received block (1-based) each tick analyses
+  } cases[] = {
+      {{L, L, L, L}, {1, 1, 2, 3}},
+      {{I, I, I, I}, {1, 2, 3, 4}},
+      {{L, L, I, I}, {1, 1, 3, 4}},
+      {{I, I, L, L}, {1, 2, 2, 3}},
+  };
+  std::vector<SampleBlock> received;
+  for (int k = 1; k <= 4; ++k) received.push_back(Wave(10 * k, 2 + 3 * k));
+  // Block k as the first of a page: its own smoothed samples.
+  std::vector<std::unique_ptr<FeedbackBlockState>> alone;
+  for (const SampleBlock& b : received) {
+    alone.push_back(std::make_unique<FeedbackBlockState>());
+    PrepareFeedbackBlock(b, 1, *alone.back());
+  }
+  for (const Case& c : cases) {
+    auto s = std::make_unique<FeedbackBlockState>();
+    StartFeedbackPageAnalysis(*s);
+    for (size_t t = 1; t <= c.timing.size(); ++t) {
+      PrepareFeedbackStep(&received[t - 1], static_cast<int>(t), c.timing[t - 1], *s);
+      EXPECT_EQ(s->WorkingBlock, alone[static_cast<size_t>(c.analysed[t - 1] - 1)]->WorkingBlock)
+          << "case " << &c - cases << " tick " << t;
+    }
+  }
+}
+
+// The whole step both ways on the same blocks: at once, each tick gives what the late
+// analysis gives a tick later (the same spectrum, correlation, value and decision), so a
+// burst of alpha is rewarded at its own block instead of the next.
+TEST(FeedbackTiming, ImmediateRewardsTheBlockItselfOneTickSooner) {
+  std::vector<SampleBlock> received(8, Wave(0));
+  received[3] = Wave(30, 10);  // block 4
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> noise(120, 136);
+  for (int k : {6, 7})
+    for (int i = 1; i <= 128; ++i)
+      for (int c = 1; c <= 2; ++c) received[static_cast<size_t>(k)](i, c) = static_cast<float>(noise(rng));
+  struct Run {
+    std::vector<int16_t> wanted;
+    std::vector<float> value;
+    std::vector<FixedDecimal> synchrony;
+    std::vector<std::array<std::array<FixedDecimal, 65>, 3>> spectrum;
+  };
+  auto run = [&](FeedbackTiming timing) {
+    auto s = std::make_unique<FeedbackBlockState>();
+    FeedbackSettings settings;
+    FeedbackProtocolState protocol;
+    ApplyProtocolDefaults(FeedbackProtocol::kAlpha, settings, protocol);
+    ResetFeedbackRepair(*s);
+    StartFeedbackPageAnalysis(*s);
+    const FeedbackFactors factors = DeriveFeedbackFactors(UnitSpectralFactors());
+    Run r;
+    for (int t = 1; t <= static_cast<int>(received.size()); ++t) {
+      PrepareFeedbackStep(&received[static_cast<size_t>(t - 1)], t, timing, *s);
+      RunFeedbackBlock(t, true, factors, settings, protocol, *s);
+      r.wanted.push_back(protocol.SoundWanted);
+      r.value.push_back(protocol.FeedbackValues[t]);
+      r.synchrony.push_back(s->SynchronyValues[t]);
+      r.spectrum.push_back(s->BlockSpectrum);
+    }
+    return r;
+  };
+  const Run late = run(FeedbackTiming::OneBlockLate), now = run(FeedbackTiming::Immediate);
+  EXPECT_EQ(late.wanted, (std::vector<int16_t>{0, 0, 0, 0, 1, 0, 0, 1}));
+  EXPECT_EQ(now.wanted, (std::vector<int16_t>{0, 0, 0, 1, 0, 0, 1, 1}));
+  for (size_t t = 1; t + 1 < received.size(); ++t) {
+    EXPECT_EQ(now.value[t - 1], late.value[t]) << "block " << t;
+    EXPECT_EQ(now.synchrony[t - 1], late.synchrony[t]) << "block " << t;
+    EXPECT_EQ(now.spectrum[t - 1], late.spectrum[t]) << "block " << t;
+  }
 }
 
 TEST_F(FeedbackTest, RepairFallsBackOnTheFlatZeroLine) {

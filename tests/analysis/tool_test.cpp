@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "eeg_window/egs_recording.h"
 #include "feedback/fed_file.h"
@@ -166,6 +167,46 @@ TEST_F(ToolTest, FeedbackAndLongRecordingCommands) {
   EXPECT_EQ(Count(r.out, "\"page_tick\": 300,"), 1u);
   EXPECT_EQ(Count(r.out, "\"trend_row\""), 302u);
   EXPECT_NE(r.out.find("\"mains\": [\"C1="), std::string::npos);
+}
+
+// --immediate analyses each block as it arrives: its block t is the plain run's block
+// t + 1 (the page's first block is analysed twice there), apart from the running mean;
+// each block then also says whether it was rewarded, with no inhibit bands.
+TEST_F(ToolTest, FeedbackImmediateIsThePlainRunOneBlockSooner) {
+  const std::string fb = Write("FB.TXT", testing::BlocksText(testing::SyntheticBlocks(12, 128), 128));
+  const ToolRun plain = Tool("feedback " + fb), now = Tool("feedback --immediate " + fb);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_EQ(now.status, 0) << now.err;
+  // Each block's text, and in it what describes the analysed block alone.
+  auto blocks = [](const std::string& out) {
+    std::vector<std::string> found;
+    for (size_t at = out.find("{\"spectrum\""); at != std::string::npos;) {
+      const size_t next = out.find("{\"spectrum\"", at + 1);
+      found.push_back(out.substr(at, next == std::string::npos ? std::string::npos : next - at));
+      at = next;
+    }
+    return found;
+  };
+  auto own = [](const std::string& block) {
+    const size_t mean = block.find(", \"mean_spectrum\""), mains = block.find("\"mains_level\"");
+    const size_t end = block.find(", \"threshold\"");
+    return block.substr(0, mean) + block.substr(mains, end - mains);
+  };
+  const std::vector<std::string> p = blocks(plain.out), n = blocks(now.out);
+  ASSERT_EQ(p.size(), 12u);
+  ASSERT_EQ(n.size(), 12u);
+  EXPECT_NE(own(p[1]), own(p[2])) << "the blocks differ";
+  for (size_t t = 1; t < 12; ++t) EXPECT_EQ(own(n[t - 1]), own(p[t])) << "block " << t;
+  EXPECT_EQ(Count(plain.out, "\"rewarded\""), 0u);
+  EXPECT_EQ(Count(plain.out, "\"inhibits\""), 0u);
+  for (const std::string& b : n) {
+    const size_t w = b.find("\"sound_wanted\": ");
+    ASSERT_NE(w, std::string::npos) << b;
+    const char wanted = b[w + 16];
+    EXPECT_NE(b.find(std::string("\"sound_wanted\": ") + wanted + ", \"rewarded\": " + wanted + ", \"inhibits\": []}"),
+              std::string::npos)
+        << b.substr(w);
+  }
 }
 
 // A feedback page of n blocks with one note.

@@ -3,18 +3,23 @@
 // a full disk; the journals a cut-short run left, converted when the window opens.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest/QTest>
 #include <cmath>
+#include <functional>
 #include <regex>
+#include <utility>
 
 #include "common/file_io.h"
+#include "edf/edf_read.h"
 #include "edf/raw_journal.h"
 #include "edf_reading.h"
 #include "mne_reading.h"
 #include "file_size_limit.h"
 #include "feedback/form4.h"
+#include "feedback/form5.h"
 #include "platform/sound_device.h"
 #include "sim_fixture.h"
 
@@ -48,6 +53,7 @@ class Form4RawTest : public ::testing::Test {
       if (!f->flags().RecordingOn || f->Session().requests().restart) return;
       served.push_back({sim->LastAnswer().left(2 * 128), f->Protocol().FeedbackValues[f->BlockCounter()],
                         f->Settings().Threshold, f->Protocol().SoundWanted});
+      if (onServed) onServed(*f);
     });
     return form;
   }
@@ -91,6 +97,7 @@ class Form4RawTest : public ::testing::Test {
   FeedbackSettings settings;
   RecordingSoundDevice sound;
   std::vector<ServedBlock> served;
+  std::function<void(Form4&)> onServed;  // after each recorded block
 };
 
 TEST_F(Form4RawTest, ARecordedPageKeepsTheServedBytesTheValuesAndTheEvents) {
@@ -141,11 +148,12 @@ TEST_F(Form4RawTest, ARecordedPageKeepsTheServedBytesTheValuesAndTheEvents) {
   }
   std::vector<std::string> texts;
   for (const auto& a : r.annotations) texts.push_back(a.text);
-  ASSERT_EQ(texts.size(), 5u);
+  ASSERT_EQ(texts.size(), 6u);
   EXPECT_EQ(texts[0], "Recording on");
   EXPECT_EQ(texts[1].rfind("Page 1, 20", 0), 0u) << texts[1];
   EXPECT_EQ(std::vector<std::string>(texts.begin() + 2, texts.end()),
-            (std::vector<std::string>{"Protocol: alpha", "Threshold: 1", "Note: occhi chiusi"}));
+            (std::vector<std::string>{"Protocol: alpha", "Threshold: 1", "Feedback: one block late",
+                                      "Note: occhi chiusi"}));
   EXPECT_EQ(r.annotations.front().onsetSeconds, 0.0);
   EXPECT_EQ(r.annotations.back().onsetSeconds, static_cast<double>(noteBlock)) << "the note on the block it was begun at";
   // The page's wall-clock time is the file's start, to the millisecond.
@@ -184,6 +192,44 @@ TEST_F(Form4RawTest, AThresholdChangeIsToldAtTheBlockItFirstActsOn) {
   for (size_t k = 1; k < threshold.size(); ++k) changes += std::abs(threshold[k] - threshold[k - 1]) > 0.005;
   EXPECT_EQ(told.size(), changes + 1) << "the first threshold, then every change";
   EXPECT_GE(changes, 1u) << "the automatic threshold moved within 65 blocks";
+}
+
+// "Feedback immediato" chosen in the settings dialog before the run, then cleared after
+// the third recorded block: the raw file says which block the values describe at its
+// start and from the block the change acts on, as the suite's own reader reads it.
+TEST_F(Form4RawTest, TheFeedbackTimingIsToldAtTheStartAndAtAChange) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  form->BiofeedClick();
+  ASSERT_NE(form->SettingsDialog(), nullptr);
+  QCheckBox* immediate = form->SettingsDialog()->Check1;
+  EXPECT_EQ(immediate->text(), "Feedback immediato");
+  EXPECT_FALSE(immediate->isChecked()) << "off until chosen";
+  immediate->click();
+  Start(*form);
+  ASSERT_TRUE(form->SettingsDialog()) << "the dialog stays open while the window acquires";
+  onServed = [&](Form4& f) {
+    if (served.size() == 3) f.SettingsDialog()->Check1->click();
+  };
+  form->RegistxClick();
+  ASSERT_TRUE(RunUntil([&] { return served.size() >= 6; }, 30));
+  Stop(*form);
+  EXPECT_EQ(settings.ImmediateFeedback, 0);
+  // The first block analysed late is the one received before it, analysed once more.
+  EXPECT_EQ(served[3].value, served[2].value);
+
+  const std::vector<fs::path> edf = Files(".edf");
+  ASSERT_EQ(edf.size(), 1u);
+  EdfFile file;
+  EdfRecordCount count;
+  std::string why;
+  ASSERT_TRUE(ReadEdf(edf[0].string(), file, count, why)) << why;
+  ASSERT_EQ(file.records, static_cast<long long>(served.size()));
+  std::vector<std::pair<std::string, long long>> timing;
+  for (const EdfNote& n : file.notes)
+    if (n.text.rfind("Feedback: ", 0) == 0) timing.emplace_back(n.text, n.onset / file.recordTicks);
+  EXPECT_EQ(timing, (std::vector<std::pair<std::string, long long>>{{"Feedback: immediate", 0},
+                                                                    {"Feedback: one block late", 3}}));
 }
 
 TEST_F(Form4RawTest, AFullDiskStopsTheRawFileWithOneBoxAndTheFedIsWhole) {

@@ -136,6 +136,7 @@ class Form4Test : public ::testing::Test {
     return pages;
   }
   std::string Sounds(const std::string& name) const { return (t.root() / "SOUNDS" / name).string(); }
+  void ToolFindsTheWindowsValues(bool immediate);
 
   testing::LinkTestServices t{0.01};
   std::unique_ptr<sim::SimInstrument> sim;
@@ -748,9 +749,18 @@ TEST_F(Form4Test, AStopAfterThePagesLastBlockEndsTheSessionWithThePageWrittenOnc
   ExpectNoMoreBlocks(*form);
 }
 
-TEST_F(Form4Test, TheToolFindsTheWindowsValuesOnTheSameBlocks) {
+// The window against the simulated instrument, then velqor-tool on the blocks it
+// received: the same values, block by block. `immediate` is "Feedback immediato" in the
+// window and the tool's --immediate.
+TEST_F(Form4Test, TheToolFindsTheWindowsValuesOnTheSameBlocks) { ToolFindsTheWindowsValues(false); }
+
+// At once, each block's values are those of the block that arrived.
+TEST_F(Form4Test, FeedbackImmediatoGivesTheToolsImmediateValues) { ToolFindsTheWindowsValues(true); }
+
+void Form4Test::ToolFindsTheWindowsValues(bool immediate) {
   sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
   auto form = Load();
+  settings.ImmediateFeedback = immediate ? kFlagSet : 0;
   struct Seen {
     SampleBlock received;
     float value = 0, threshold = 0;
@@ -788,8 +798,9 @@ TEST_F(Form4Test, TheToolFindsTheWindowsValuesOnTheSameBlocks) {
     }
   t.WriteRootFile("blocks.txt", lines);
   QProcess tool;
-  tool.start(VELQOR_TOOL_PROGRAM, {"feedback", "--factors", QString::fromStdString((t.root() / "Factors.val").string()),
-                                   QString::fromStdString((t.root() / "blocks.txt").string())});
+  QStringList arguments{"feedback", "--factors", QString::fromStdString((t.root() / "Factors.val").string())};
+  if (immediate) arguments << "--immediate";
+  tool.start(VELQOR_TOOL_PROGRAM, arguments << QString::fromStdString((t.root() / "blocks.txt").string()));
   ASSERT_TRUE(tool.waitForFinished(20000));
   ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
   const QJsonArray json = QJsonDocument::fromJson(tool.readAllStandardOutput()).object()["blocks"].toArray();
@@ -800,6 +811,9 @@ TEST_F(Form4Test, TheToolFindsTheWindowsValuesOnTheSameBlocks) {
     EXPECT_EQ(static_cast<float>(jb["value"].toDouble()), seen[b].value) << "block " << b + 1;
     EXPECT_EQ(static_cast<float>(jb["threshold"].toDouble()), seen[b].threshold) << "block " << b + 1;
     EXPECT_EQ(jb["sound_wanted"].toInt(), seen[b].wanted) << "block " << b + 1;
+    if (immediate) {
+      EXPECT_EQ(jb["rewarded"].toInt(-1), seen[b].wanted) << "block " << b + 1;
+    }
     EXPECT_EQ(fixed(jb["synchrony"]), seen[b].synchrony) << "block " << b + 1;
     const QJsonArray spectrum = jb["spectrum"].toArray();
     for (int c = 1; c <= 2; ++c)

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -98,6 +99,25 @@ TEST_F(Form5Test, AChosenOutputThatIsNotThereStaysChosenMarked) {
   form->Combo1->setCurrentIndex(0);
   emit form->Combo1->activated(0);
   EXPECT_EQ(settings.SoundOutput, "");
+}
+
+// "Feedback immediato" lives in the settings record: the dialog shows it at each
+// opening, a click or the space bar sets it, and a protocol's defaults leave it alone.
+TEST_F(Form5Test, FeedbackImmediatoIsKeptWithTheSettings) {
+  Open();
+  EXPECT_EQ(form->Check1->text(), "Feedback immediato");
+  EXPECT_FALSE(form->Check1->isChecked());
+  EXPECT_EQ(settings.ImmediateFeedback, 0) << "off by default";
+  form->Check1->click();
+  EXPECT_EQ(settings.ImmediateFeedback, kFlagSet);
+  delete form;
+  ApplyProtocolDefaults(FeedbackProtocol::kSyncro, settings, state);
+  EXPECT_EQ(settings.ImmediateFeedback, kFlagSet);
+  Open();
+  EXPECT_TRUE(form->Check1->isChecked());
+  form->Check1->setFocus();
+  QTest::keyClick(form->Check1, Qt::Key_Space);
+  EXPECT_EQ(settings.ImmediateFeedback, 0);
 }
 
 TEST_F(Form5Test, ThresholdOutsideTheListTakesTheFirstEntry) {
