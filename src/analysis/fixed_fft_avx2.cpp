@@ -25,21 +25,29 @@ struct LaneQuad {
   __m256d re, im;
 };
 
-inline LaneQuad TwiddledQuad(__m256d xr, __m256d xi, __m256d ur, __m256d ui) {
+inline LaneQuad TwiddledQuad(__m256d xr, __m256d xi, __m256d ur, __m256d ui, __m256d negUi) {
   const __m256d scale = _mm256_set1_pd(10000.0);
   const __m256d r = Tenthousandths4(xr);
   const __m256d i = Tenthousandths4(xi);
-  const __m256d negUi = _mm256_xor_pd(ui, _mm256_set1_pd(-0.0));
   const __m256d tr = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(r, ur), _mm256_mul_pd(i, negUi)), scale);
   const __m256d ti = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(r, ui), _mm256_mul_pd(i, ur)), scale);
   return {_mm256_round_pd(tr, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC),
           _mm256_round_pd(ti, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC)};
 }
 
-// The butterflies of lines a..a + 3 (twiddles j..j + 3, next to each other in the table).
-inline void NeighbourButterflies(double* re, double* im, int a, int le2, const double* ur, const double* ui) {
-  const LaneQuad t =
-      TwiddledQuad(_mm256_load_pd(re + a + le2), _mm256_load_pd(im + a + le2), _mm256_loadu_pd(ur), _mm256_loadu_pd(ui));
+// Four twiddles next to each other in the table, with −ui.
+struct TwiddleQuad {
+  __m256d ur, ui, negUi;
+};
+
+inline TwiddleQuad LoadTwiddles(const double* ur, const double* ui) {
+  const __m256d u = _mm256_loadu_pd(ui);
+  return {_mm256_loadu_pd(ur), u, _mm256_xor_pd(u, _mm256_set1_pd(-0.0))};
+}
+
+// The butterflies of lines a..a + 3 with their four twiddles.
+inline void NeighbourButterflies(double* re, double* im, int a, int le2, const TwiddleQuad& w) {
+  const LaneQuad t = TwiddledQuad(_mm256_load_pd(re + a + le2), _mm256_load_pd(im + a + le2), w.ur, w.ui, w.negUi);
   const __m256d ar = _mm256_load_pd(re + a), ai = _mm256_load_pd(im + a);
   _mm256_store_pd(re + a + le2, _mm256_sub_pd(ar, t.re));
   _mm256_store_pd(im + a + le2, _mm256_sub_pd(ai, t.im));
@@ -48,11 +56,14 @@ inline void NeighbourButterflies(double* re, double* im, int a, int le2, const d
 }
 
 // A stage with le2 ≥ 4 (a multiple of four); twiddle j of the stage is ur[le2 − 2 + j].
+// Each four twiddles serve every block of the stage before the next four are loaded.
 void LaneStage(double* re, double* im, int n, int le2, const double* ur, const double* ui) {
   ur += le2 - 1;
   ui += le2 - 1;
-  for (int block = 0; block < n; block += 2 * le2)
-    for (int j = 0; j < le2; j += 4) NeighbourButterflies(re, im, block + j, le2, ur + j, ui + j);
+  for (int j = 0; j < le2; j += 4) {
+    const TwiddleQuad w = LoadTwiddles(ur + j, ui + j);
+    for (int block = 0; block < n; block += 2 * le2) NeighbourButterflies(re, im, block + j, le2, w);
+  }
 }
 
 // The last stage (one block, le2 = n / 2), its results stored as counts in lines 1..n.
@@ -62,8 +73,8 @@ void LastStage(const double* r, const double* i, int n, const double* ur, const 
   ur += le2 - 1;
   ui += le2 - 1;
   for (int a = 0; a < le2; a += 4) {
-    const LaneQuad t =
-        TwiddledQuad(_mm256_load_pd(r + a + le2), _mm256_load_pd(i + a + le2), _mm256_loadu_pd(ur + a), _mm256_loadu_pd(ui + a));
+    const TwiddleQuad w = LoadTwiddles(ur + a, ui + a);
+    const LaneQuad t = TwiddledQuad(_mm256_load_pd(r + a + le2), _mm256_load_pd(i + a + le2), w.ur, w.ui, w.negUi);
     const __m256d ar = _mm256_load_pd(r + a), ai = _mm256_load_pd(i + a);
     Store4(re + 1 + a + le2, RoundScaled4(_mm256_sub_pd(ar, t.re)));
     Store4(im + 1 + a + le2, RoundScaled4(_mm256_sub_pd(ai, t.im)));
@@ -89,12 +100,13 @@ void FirstStage(const FixedDecimal* re, const FixedDecimal* im, double* r, doubl
 void SecondStage(double* re, double* im, int n, const double* ur2, const double* ui2) {
   const __m256d ur = _mm256_set_m128d(_mm_loadu_pd(ur2 + 1), _mm_loadu_pd(ur2 + 1));
   const __m256d ui = _mm256_set_m128d(_mm_loadu_pd(ui2 + 1), _mm_loadu_pd(ui2 + 1));
+  const __m256d negUi = _mm256_xor_pd(ui, _mm256_set1_pd(-0.0));
   for (int b = 0; b < n; b += 8) {
     const __m256d r1 = _mm256_load_pd(re + b), r2 = _mm256_load_pd(re + b + 4);
     const __m256d i1 = _mm256_load_pd(im + b), i2 = _mm256_load_pd(im + b + 4);
     const __m256d ar = _mm256_permute2f128_pd(r1, r2, 0x20), pr = _mm256_permute2f128_pd(r1, r2, 0x31);
     const __m256d ai = _mm256_permute2f128_pd(i1, i2, 0x20), pi = _mm256_permute2f128_pd(i1, i2, 0x31);
-    const LaneQuad t = TwiddledQuad(pr, pi, ur, ui);
+    const LaneQuad t = TwiddledQuad(pr, pi, ur, ui, negUi);
     const __m256d nar = _mm256_add_pd(ar, t.re), npr = _mm256_sub_pd(ar, t.re);
     const __m256d nai = _mm256_add_pd(ai, t.im), npi = _mm256_sub_pd(ai, t.im);
     _mm256_store_pd(re + b, _mm256_permute2f128_pd(nar, npr, 0x20));
