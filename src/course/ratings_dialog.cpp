@@ -50,7 +50,9 @@ void RatingsDialog::CreateControls() {
     Rating[i]->setValue(-1);
   }
   Message = AddLabel("Message", "", 120, kRowTop + kRows * kRowStep + 60, 7080, 300);
-  Message->setStyleSheet("color: #800000");
+  QPalette warning = Message->palette();
+  warning.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
+  Message->setPalette(warning);
   Save = AddButton("Save", "Salva", 3960, 5220, 1560, 495);
   Skip = AddButton("Skip", "Salta", 5640, 5220, 1560, 495);
   connect(Save, &QPushButton::clicked, this, &RatingsDialog::SaveClick);

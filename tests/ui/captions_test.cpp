@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "course/course_record.h"
+#include "course/ratings_dialog.h"
 #include "course_window/course_window.h"
 #include "device/form6.h"
 #include "eeg_window/form2.h"
@@ -93,6 +95,12 @@ TEST_F(CaptionsTest, EveryWindowsCaptionsFitInTheSuitesSans) {
   CourseWindow course(t.services());
   course.FormLoad();
   Check(&course);
+  // The ratings window with its longest line: a session the record does not hold.
+  CourseRecord record(t.root());
+  std::string error;
+  ASSERT_TRUE(record.Open(error)) << error;
+  RatingsDialog ratings(t.services(), record, "SEDUTA.FED");
+  Check(&ratings);
 }
 
 TEST_F(CaptionsTest, DisabledProtocolOptionsStillShowTheirCaptions) {
