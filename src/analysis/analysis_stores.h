@@ -10,6 +10,13 @@
 
 namespace velqor {
 
+// The analysis spectrum's lines: the amplitude lines 1..128 (0..63.5 Hz) and the band
+// lines 1..64 (0..31.5 Hz) that the stores, bands and panels keep.
+constexpr int kAmplitudeLines = instrument::kAnalysisSpectrum.AmplitudeLines();
+constexpr int kBandLines = instrument::kAnalysisSpectrum.BandLines();
+constexpr int kAmplitudeLineSlots = kAmplitudeLines + 3;  // lines 0..130
+constexpr int kBandLineSlots = kBandLines + 1;            // lines 0..64
+
 constexpr int kMaxStoredBlocks = 262;  // rows 0..262 of the block stores
 constexpr int kClearedBlocks = 200;    // rows cleared when a run starts or a file is opened
 
@@ -19,27 +26,27 @@ enum Band { kDelta = 0, kTheta = 1, kAlpha = 2, kBeta = 3 };
 using BandTable = std::array<std::array<float, 5>, 4>;
 
 struct CoefficientTable {
-  std::array<std::array<FixedDecimal, 261>, 3> re{};  // [channel][line], lines 1..256
-  std::array<std::array<FixedDecimal, 261>, 3> im{};
+  std::array<std::array<FixedDecimal, kSampleSlots>, kChannelSlots> re{};  // [channel][line], lines 1..256
+  std::array<std::array<FixedDecimal, kSampleSlots>, kChannelSlots> im{};
 };
 
-using ChannelLines = std::array<float, 131>;  // lines 0..130 of one channel
+using ChannelLines = std::array<float, kAmplitudeLineSlots>;  // lines 0..130 of one channel
 
 struct AnalysisStores {
   // Latest block (Part of the spectrum step).
   CoefficientTable BlockCoefficients;
-  std::array<std::array<FixedDecimal, 131>, 5> NormalisedMagnitude{};
+  std::array<std::array<FixedDecimal, kAmplitudeLineSlots>, 5> NormalisedMagnitude{};
   std::array<ChannelLines, 5> BlockSpectrum{};
-  std::array<FixedDecimal, 3> MainsLevel{};
+  std::array<FixedDecimal, kChannelSlots> MainsLevel{};
   // Run or file.
-  std::array<std::array<std::array<float, 65>, 3>, kMaxStoredBlocks + 1> SpectrumStore{};  // [block][ch][line]
+  std::array<std::array<std::array<float, kBandLineSlots>, kChannelSlots>, kMaxStoredBlocks + 1> SpectrumStore{};  // [block][ch][line]
   std::array<ChannelLines, 5> MeanSpectrum{};
   std::array<float, kMaxStoredBlocks + 1> SynchronyValues{};                     // row 1, [block]
-  std::array<std::array<float, 65>, kMaxStoredBlocks + 1> CoherenceStore{};     // row 1, [block][line]
-  std::array<float, 131> MeanCoherence{};                                       // row 1, [line]
+  std::array<std::array<float, kBandLineSlots>, kMaxStoredBlocks + 1> CoherenceStore{};     // row 1, [block][line]
+  std::array<float, kAmplitudeLineSlots> MeanCoherence{};                                       // row 1, [line]
   float SynchronyMean = 0.0f;
   BandTable BandValues{};
-  std::array<std::array<FixedDecimal, 65>, 3> BackgroundCurve{};  // [ch][line]
+  std::array<std::array<FixedDecimal, kBandLineSlots>, kChannelSlots> BackgroundCurve{};  // [ch][line]
   // Lives across runs and files: the block the repair falls back on.
   SampleBlock LastGoodBlock;
   // Work arrays of the transform and the inverse transform's output.

@@ -6,8 +6,8 @@
 namespace velqor {
 
 bool CheckArtefactThreshold(const SampleBlock& block, int16_t threshold) {
-  const float top = static_cast<float>(128 + threshold);
-  const float bottom = static_cast<float>(128 - threshold);
+  const float top = static_cast<float>(instrument::kZeroLine + threshold);
+  const float bottom = static_cast<float>(instrument::kZeroLine - threshold);
   for (int c = 1; c <= 2; ++c)
     for (int i = 1; i <= kBlockSamples; ++i)
       if (block(i, c) > top || block(i, c) < bottom) return true;

@@ -8,7 +8,7 @@ namespace velqor {
 namespace {
 
 void BuildCurve(int p, FixedDecimal peak, const CurveLines& g, int e, CurveLines& curve) {
-  for (int k = 1; k <= 64; ++k) {
+  for (int k = 1; k <= kBandLines; ++k) {
     if (k < p)
       curve[k] = Times(peak, g[k]);
     else
@@ -31,7 +31,7 @@ void FitChannelBackground(const ChannelLines& a, CurveLines& curve, int* exponen
   peak = ToFixed(peak.ToDouble() * 0.8);
   int q = 1;
   FixedDecimal floor(3000);
-  for (int k = p; k <= 64; ++k) {
+  for (int k = p; k <= kBandLines; ++k) {
     const FixedDecimal v = ToFixed(a[k]);
     if (v < floor) {
       floor = v;
@@ -39,7 +39,7 @@ void FitChannelBackground(const ChannelLines& a, CurveLines& curve, int* exponen
     }
   }
   CurveLines g{};
-  for (int k = 1; k <= 64; ++k) {
+  for (int k = 1; k <= kBandLines; ++k) {
     const double dk = k, dp = p - k;
     g[k] = ToFixed(dk / std::sqrt(dk * dk + dp * dp));
   }

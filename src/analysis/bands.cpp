@@ -39,10 +39,10 @@ namespace {
 
 void IntervalCoherence(int first, int last, AnalysisStores& s) {
   const int n = last - first + 1;
-  for (int k = 0; k <= 64; ++k) s.MeanCoherence[k] = 0.0f;
+  for (int k = 0; k <= kBandLines; ++k) s.MeanCoherence[k] = 0.0f;
   for (int t = first; t <= last; ++t)
-    for (int k = 1; k <= 64; ++k) s.MeanCoherence[k] += s.CoherenceStore[t][k];
-  for (int k = 1; k <= 64; ++k) {
+    for (int k = 1; k <= kBandLines; ++k) s.MeanCoherence[k] += s.CoherenceStore[t][k];
+  for (int k = 1; k <= kBandLines; ++k) {
     s.MeanCoherence[k] = static_cast<float>(static_cast<double>(s.MeanCoherence[k]) / n);
     s.MeanCoherence[k] = static_cast<float>(CutToOneDecimal(s.MeanCoherence[k]));
   }
@@ -51,19 +51,19 @@ void IntervalCoherence(int first, int last, AnalysisStores& s) {
   s.SynchronyMean = static_cast<float>(std::floor(sum.TimesInt(10).ToDouble() / n) / 10.0);
 
   FixedDecimal lines;
-  for (int k = 1; k <= 64; ++k) lines += ToFixed(s.MeanCoherence[k]);
-  const FixedDecimal mean = Divided(lines, 64);
+  for (int k = 1; k <= kBandLines; ++k) lines += ToFixed(s.MeanCoherence[k]);
+  const FixedDecimal mean = Divided(lines, kBandLines);
   // The curve keeps its shape; its mean becomes the interval's mean synchrony.
   const FixedDecimal shift = ToFixed(s.SynchronyMean) - mean;
-  for (int k = 1; k <= 64; ++k) s.MeanCoherence[k] = (ToFixed(s.MeanCoherence[k]) + shift).ToFloat();
+  for (int k = 1; k <= kBandLines; ++k) s.MeanCoherence[k] = (ToFixed(s.MeanCoherence[k]) + shift).ToFloat();
   FixedDecimal peak;
-  for (int k = 1; k <= 64; ++k) {
+  for (int k = 1; k <= kBandLines; ++k) {
     const FixedDecimal v = ToFixed(s.MeanCoherence[k]);
     if (v > peak) peak = v;
   }
   if (peak >= FixedDecimal(100)) {
     const double m = peak.ToDouble();
-    for (int k = 1; k <= 64; ++k)
+    for (int k = 1; k <= kBandLines; ++k)
       s.MeanCoherence[k] = static_cast<float>(static_cast<double>(s.MeanCoherence[k]) * 100.0 / m);
   }
 }
@@ -73,12 +73,12 @@ void IntervalCoherence(int first, int last, AnalysisStores& s) {
 void ComputeIntervalStatistics(int first, int last, AnalysisStores& s) {
   const int n = last - first + 1;
   for (int c = 1; c <= 2; ++c)
-    for (int k = 0; k <= 64; ++k) s.MeanSpectrum[c][k] = 0.0f;
+    for (int k = 0; k <= kBandLines; ++k) s.MeanSpectrum[c][k] = 0.0f;
   for (int t = first; t <= last; ++t)
     for (int c = 1; c <= 2; ++c)
-      for (int k = 1; k <= 64; ++k) s.MeanSpectrum[c][k] += s.SpectrumStore[t][c][k];
+      for (int k = 1; k <= kBandLines; ++k) s.MeanSpectrum[c][k] += s.SpectrumStore[t][c][k];
   for (int c = 1; c <= 2; ++c) {
-    for (int k = 1; k <= 64; ++k) {
+    for (int k = 1; k <= kBandLines; ++k) {
       s.MeanSpectrum[c][k] = static_cast<float>(static_cast<double>(s.MeanSpectrum[c][k]) / n);
       s.MeanSpectrum[c][k] = static_cast<float>(CutToOneDecimal(s.MeanSpectrum[c][k]));
     }

@@ -8,8 +8,8 @@ namespace velqor {
 
 void ClearRunAccumulators(AnalysisStores& s) {
   for (int c = 0; c <= 2; ++c)
-    for (int k = 1; k <= 64; ++k) s.MeanSpectrum[c][k] = 0.0f;
-  for (int k = 1; k <= 64; ++k) s.MeanCoherence[k] = 0.0f;
+    for (int k = 1; k <= kBandLines; ++k) s.MeanSpectrum[c][k] = 0.0f;
+  for (int k = 1; k <= kBandLines; ++k) s.MeanCoherence[k] = 0.0f;
   for (int b = 1; b <= kClearedBlocks; ++b) {
     s.SynchronyValues[b] = 0.0f;
     s.SpectrumStore[b] = {};
@@ -31,24 +31,24 @@ void ComputeBlockSpectrum(SampleBlock& block, const SpectralFactors& factors, in
     const ChannelMoments moments = MeanAndDeviation(x, kBlockSamples);
     TransformChannel(x, kBlockSamples, s.Fft);
     FixedDecimal* magnitude = s.NormalisedMagnitude[c].data();
-    NormaliseMagnitudes(s.Fft, 128, false, magnitude);
+    NormaliseMagnitudes(s.Fft, kAmplitudeLines, false, magnitude);
     for (int k = 1; k <= kBlockSamples; ++k) {
       s.BlockCoefficients.re[c][k] = s.Fft.re[k];
       s.BlockCoefficients.im[c][k] = s.Fft.im[k];
     }
     const FixedDecimal a = Times(moments.deviation, scale);
-    WeightedLinesToFloat(a, magnitude + 1, factors.data() + 1, s.BlockSpectrum[c].data() + 1, 128);
-    for (int k = 1; k <= 64; ++k) s.SpectrumStore[blockCount][c][k] = s.BlockSpectrum[c][k];
+    WeightedLinesToFloat(a, magnitude + 1, factors.data() + 1, s.BlockSpectrum[c].data() + 1, kAmplitudeLines);
+    for (int k = 1; k <= kBandLines; ++k) s.SpectrumStore[blockCount][c][k] = s.BlockSpectrum[c][k];
   }
   for (int c = 1; c <= 2; ++c) {
-    for (int k = 1; k <= 64; ++k) {
+    for (int k = 1; k <= kBandLines; ++k) {
       const double m = s.MeanSpectrum[c][k];
       s.MeanSpectrum[c][k] = static_cast<float>(m + (static_cast<double>(s.BlockSpectrum[c][k]) - m) / blockCount);
     }
   }
   for (int c = 1; c <= 2; ++c) {
     FixedDecimal level;
-    for (int k = 98; k <= 102; ++k) {
+    for (int k = instrument::kAnalysisMainsLines.first; k <= instrument::kAnalysisMainsLines.last; ++k) {
       const FixedDecimal v = ToFixed(s.BlockSpectrum[c][k]);
       if (v > level) level = v;
     }

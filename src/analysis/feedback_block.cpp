@@ -59,20 +59,20 @@ FeedbackFactors DeriveFeedbackFactors(const SpectralFactors& factors) {
   FeedbackFactors f;
   f.fill(1.0f);
   f[0] = 0.0f;
-  for (int k = 1; k <= 32; ++k)
+  for (int k = 1; k <= kPairedFactorLines; ++k)
     f[k] = static_cast<float>((static_cast<double>(factors[2 * k - 1]) + factors[2 * k]) / 2.0);
   return f;
 }
 
 void ResetFeedbackRepair(FeedbackBlockState& s) {
   for (int c = 1; c <= 2; ++c)
-    for (int i = 1; i <= kN; ++i) s.LastGoodBlock[c][i] = 128.0f;
+    for (int i = 1; i <= kN; ++i) s.LastGoodBlock[c][i] = instrument::kZeroLine;
 }
 
 void StartFeedbackPageAnalysis(FeedbackBlockState& s) {
   for (int c = 1; c <= 2; ++c) {
-    for (int i = 1; i <= kN; ++i) s.PreviousBlock[c][i] = 128.0f;
-    for (int k = 1; k <= 128; ++k) s.MeanSpectrum[c][k] = 0.0f;
+    for (int i = 1; i <= kN; ++i) s.PreviousBlock[c][i] = instrument::kZeroLine;
+    for (int k = 1; k < kFeedbackMeanLineSlots; ++k) s.MeanSpectrum[c][k] = 0.0f;
   }
   for (int t = 1; t <= kFeedbackPageBlocks; ++t) s.SynchronyValues[t] = FixedDecimal();
 }
@@ -109,10 +109,10 @@ void ComputeFeedbackSpectrum(const FeedbackFactors& factors, int blockCounter, F
     const ChannelMoments moments = MeanAndDeviation(x, kN);
     x[0] = x[1];
     TransformChannel(x, kN, s.Fft);
-    float a[65];
+    float a[kFeedbackLines + 1];
     FixedDecimal peak = FixedDecimal::FromRaw(1000);  // 0.1
-    int k = VELQOR_WIDEST(1, FeedbackMagnitudes(s.Fft.re.data(), s.Fft.im.data(), a, 64, peak));
-    for (; k <= 64; ++k) {
+    int k = VELQOR_WIDEST(1, FeedbackMagnitudes(s.Fft.re.data(), s.Fft.im.data(), a, kFeedbackLines, peak));
+    for (; k <= kFeedbackLines; ++k) {
       const double r = s.Fft.re[k].ToDouble(), i = s.Fft.im[k].ToDouble();
       a[k] = static_cast<float>(std::sqrt(r * r + i * i));
       const FixedDecimal v = ToFixed(a[k]);
@@ -120,19 +120,19 @@ void ComputeFeedbackSpectrum(const FeedbackFactors& factors, int blockCounter, F
     }
     const double m = peak.ToDouble();
     const double d = Times(moments.deviation, scale).ToDouble();
-    k = VELQOR_WIDEST(1, FeedbackLines(a, factors.data(), m, d, s.BlockSpectrum[c].data(), 64));
-    for (; k <= 64; ++k) {
+    k = VELQOR_WIDEST(1, FeedbackLines(a, factors.data(), m, d, s.BlockSpectrum[c].data(), kFeedbackLines));
+    for (; k <= kFeedbackLines; ++k) {
       a[k] = static_cast<float>(static_cast<double>(a[k]) * 150.0 / m);
       s.BlockSpectrum[c][k] = ToFixed(d * static_cast<double>(factors[k]) * static_cast<double>(a[k]));
     }
   }
   for (int c = 1; c <= 2; ++c) {
-    for (int k = 1; k <= 64; ++k) {
+    for (int k = 1; k <= kFeedbackLines; ++k) {
       const double mean = s.MeanSpectrum[c][k];
       s.MeanSpectrum[c][k] = static_cast<float>(mean + (s.BlockSpectrum[c][k].ToDouble() - mean) / blockCounter);
     }
     FixedDecimal level;
-    for (int k = 47; k <= 53; ++k)
+    for (int k = instrument::kFeedbackMainsLines.first; k <= instrument::kFeedbackMainsLines.last; ++k)
       if (s.BlockSpectrum[c][k] > level) level = s.BlockSpectrum[c][k];
     s.MainsLevel[c] = level;
   }

@@ -15,6 +15,13 @@
 namespace velqor {
 
 constexpr int kFeedbackPageBlocks = instrument::kFeedbackPageBlocks;
+// The 64 amplitude lines of a block of 128 samples, treated as 1 Hz each.
+constexpr int kFeedbackLines = instrument::kFeedbackSpectrum.AmplitudeLines();
+// The running mean keeps one line a sample, 0..128; lines 1..64 hold the mean.
+constexpr int kFeedbackMeanLineSlots = kFeedbackSamples + 1;
+// The factors of the analysis's band lines (0..31.5 Hz), averaged in pairs into the
+// feedback window's lines 1..32.
+constexpr int kPairedFactorLines = instrument::kAnalysisSpectrum.BandLines() / 2;
 
 // The lines of the band maxima: delta 1-3, theta 4-7, alpha 8-13, beta 14-32.
 inline constexpr instrument::LineRange kFeedbackBands[4] = {
@@ -22,20 +29,21 @@ inline constexpr instrument::LineRange kFeedbackBands[4] = {
     instrument::FeedbackLines(instrument::kFeedbackBandsHz[2]), instrument::FeedbackLines(instrument::kFeedbackBandsHz[3])};
 
 // Lines 1..32 average the factor pairs 2k−1, 2k; lines 33..128 are 1.0.
-using FeedbackFactors = std::array<float, 129>;
+using FeedbackFactors = std::array<float, kFeedbackMeanLineSlots>;
 FeedbackFactors DeriveFeedbackFactors(const SpectralFactors& factors);
 
-using FeedbackSamples = std::array<std::array<float, 130>, 3>;  // [channel][sample 1..128]
+// [channel][sample 1..128], samples 0 and 129 the scratch copies of the ends.
+using FeedbackSamples = std::array<std::array<float, kFeedbackSamples + 2>, kChannelSlots>;
 
 // Everything the feedback window keeps for its block analysis.
 struct FeedbackBlockState {
   FeedbackSamples PreviousBlock{};  // the block received one tick earlier
   FeedbackSamples LastGoodBlock{};  // the last block the repair accepted
-  std::array<std::array<FixedDecimal, 130>, 3> WorkingBlock{};  // [channel][0..129]
-  std::array<std::array<FixedDecimal, 65>, 3> BlockSpectrum{};  // [channel][line 1..64]
-  std::array<std::array<float, 129>, 3> MeanSpectrum{};         // [channel][line 1..128]
-  std::array<FixedDecimal, 3> MainsLevel{};
-  std::array<std::array<FixedDecimal, 4>, 3> BandMaxima{};      // [channel][delta, theta, alfa, beta]
+  std::array<std::array<FixedDecimal, kFeedbackSamples + 2>, kChannelSlots> WorkingBlock{};  // [channel][0..129]
+  std::array<std::array<FixedDecimal, kFeedbackLines + 1>, kChannelSlots> BlockSpectrum{};  // [channel][line 1..64]
+  std::array<std::array<float, kFeedbackMeanLineSlots>, kChannelSlots> MeanSpectrum{};     // [channel][line 1..128]
+  std::array<FixedDecimal, kChannelSlots> MainsLevel{};
+  std::array<std::array<FixedDecimal, 4>, kChannelSlots> BandMaxima{};  // [channel][delta, theta, alfa, beta]
   std::array<FixedDecimal, kFeedbackPageBlocks + 3> SynchronyValues{};  // [block of the page]
   FftArrays Fft;
 };

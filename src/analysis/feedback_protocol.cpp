@@ -55,7 +55,7 @@ float ComputeFeedbackValue(int t, const FeedbackBlockState& block, const Feedbac
     // Lines F1..F2 (whole hertz); the loop follows the stored limits.
     for (double k = f1; k <= f2; k += 1.0) {
       const int line = static_cast<int>(Rounded(k));
-      if (line < 1 || line > 64) continue;
+      if (line < 1 || line > kFeedbackLines) continue;
       sum += block.BlockSpectrum[1][line] + block.BlockSpectrum[2][line];
     }
     // A band of no lines (limits crossed by the band limits) has the value 0.

@@ -76,8 +76,8 @@ struct BitReversal {
 // alone when the caller knows them to be all zero (a forward transform's): swapping zeros
 // changes nothing.
 const BitReversal* TabledReversal(int n) {
-  static const BitReversal r128(128), r256(256);
-  return n == 256 ? &r256 : n == 128 ? &r128 : nullptr;
+  static const BitReversal feedback(kFeedbackSamples), analysis(kBlockSamples);
+  return n == kBlockSamples ? &analysis : n == kFeedbackSamples ? &feedback : nullptr;
 }
 
 void BitReverse(FftArrays& a, int n, bool imaginaryZero) {
@@ -375,7 +375,7 @@ void ScaleInverse(FftArrays& a, int n, SampleLines& out) {
   // exact for these magnitudes, and so is multiplying by 1/n: the same double, without
   // a second division.
   const double inverse = 1.0 / static_cast<double>(n);
-  const FixedDecimal zeroLine(128);
+  const FixedDecimal zeroLine(instrument::kZeroLine);
   const auto scaleLine = [&](int k) {
     a.re[k] = ToFixed(a.re[k].ToDouble() * inverse);
     a.im[k] = ToFixed(-a.im[k].ToDouble() * inverse);

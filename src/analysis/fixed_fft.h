@@ -5,19 +5,20 @@
 // the inverse runs the same stages on conjugated coefficients.
 #include <array>
 
+#include "analysis/sample_block.h"
 #include "common/fixed_decimal.h"
 
 namespace velqor {
 
-constexpr int kMaxTransformLength = 256;
+constexpr int kMaxTransformLength = kBlockSamples;
 
 // FftReal and FftImag: lines 1..N used; index 0 is carried along, never transformed.
 struct FftArrays {
-  std::array<FixedDecimal, 259> re{};
-  std::array<FixedDecimal, 259> im{};
+  std::array<FixedDecimal, kMaxTransformLength + 3> re{};
+  std::array<FixedDecimal, kMaxTransformLength + 3> im{};
 };
 
-using SampleLines = std::array<FixedDecimal, 261>;  // FilterOutput and alike, 0..260
+using SampleLines = std::array<FixedDecimal, kSampleSlots>;  // FilterOutput and alike, 0..260
 
 // Forward transform of re/im lines 1..n in place; clears im(1..n) first.
 // n is 128 or 256.

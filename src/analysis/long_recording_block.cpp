@@ -86,15 +86,15 @@ void ComputeBlockSpectrum(const SampleBlock& block, const SpectralFactors& facto
     ToFixedArray(block.ch[c].data(), x, kBlockSamples + 1);
     const ChannelMoments moments = MeanAndDeviation(x, kBlockSamples);
     TransformChannel(x, kBlockSamples, s.Fft);
-    FixedDecimal magnitude[129];
-    NormaliseMagnitudes(s.Fft, 128, true, magnitude);
+    FixedDecimal magnitude[kAmplitudeLines + 1];
+    NormaliseMagnitudes(s.Fft, kAmplitudeLines, true, magnitude);
     for (int k = 1; k <= kBlockSamples; ++k) {
       s.BlockCoefficients.re[c][k] = s.Fft.re[k];
       s.BlockCoefficients.im[c][k] = s.Fft.im[k];
     }
     const FixedDecimal a = Times(moments.deviation, scale);
-    WeightedLinesToFixed(a, magnitude + 1, factors.data() + 1, s.TickSpectrum[c].data() + 1, 128);
-    RunningMeanLines(s.TickSpectrum[c].data() + 1, s.PageMeanSpectrum[c].data() + 1, pageTick, 64);
+    WeightedLinesToFixed(a, magnitude + 1, factors.data() + 1, s.TickSpectrum[c].data() + 1, kAmplitudeLines);
+    RunningMeanLines(s.TickSpectrum[c].data() + 1, s.PageMeanSpectrum[c].data() + 1, pageTick, kBandLines);
   }
 }
 
@@ -122,12 +122,17 @@ void ComputeSynchrony(const SampleBlock& block, int pageTick, LongRecordingStore
 }
 
 std::string CheckMainsLevel(int channel, LongRecordingStores& s) {
-  const auto& t = s.TickSpectrum[channel];
-  const FixedDecimal level = Divided(t[99] + t[100] + t[101], 3.0);
+  constexpr instrument::LineRange lines = instrument::kLongRecordingMainsLines;
+  FixedDecimal sum;
+  for (int k = lines.first; k <= lines.last; ++k) sum += s.TickSpectrum[channel][k];
+  const FixedDecimal level = Divided(sum, static_cast<double>(lines.Count()));
   s.MainsLevel[channel] = level;
   const std::string name = "C" + std::to_string(channel);
-  if (level <= FixedDecimal(30)) return name + "=basso";
-  if (level < FixedDecimal(50)) return name + "=medio";
+  switch (instrument::kLongRecordingMainsClasses.Of(level)) {
+    case instrument::MainsClass::Low: return name + "=basso";
+    case instrument::MainsClass::Middle: return name + "=medio";
+    case instrument::MainsClass::High: break;
+  }
   return name + "=alto!";
 }
 

@@ -42,8 +42,8 @@ struct GoodSampleLists {
 // The window's stores for the current tick and page.
 struct LongRecordingStores {
   CoefficientTable BlockCoefficients;
-  std::array<std::array<FixedDecimal, 129>, 3> TickSpectrum{};     // [ch][line 1..128]
-  std::array<std::array<FixedDecimal, 65>, 3> PageMeanSpectrum{};  // [ch][line 1..64]
+  std::array<std::array<FixedDecimal, kAmplitudeLines + 1>, kChannelSlots> TickSpectrum{};  // [ch][line 1..128]
+  std::array<std::array<FixedDecimal, kBandLineSlots>, kChannelSlots> PageMeanSpectrum{};  // [ch][line 1..64]
   std::array<TrendRow, kPageTicks + 1> TrendTable{};               // [page tick]
   float CurrentSynchrony = 0.0f;
   std::array<std::array<float, 5>, 3> BandMean{};  // [ch][band]

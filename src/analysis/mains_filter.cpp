@@ -4,10 +4,17 @@
 
 namespace velqor {
 
+namespace {
+// Lines 80..129 are 39.5..64 Hz; 130..176 mirror 63.5 down to 40.5 Hz. The mirrors of
+// 40 and 39.5 Hz (lines 177 and 178) are kept, as the filter has always kept them.
+constexpr int kFirstZeroedLine = instrument::HalfHertzLineOf(39.5);
+constexpr int kLastZeroedLine = kBlockSamples - kFirstZeroedLine;
+static_assert(kFirstZeroedLine == 80 && kLastZeroedLine == 176);
+}  // namespace
+
 void FilterChannel(const CoefficientTable& coefficients, int channel, FftArrays& work, SampleLines& out) {
-  // Lines 80..129 are 39.5..64 Hz; 130..176 mirror 63.5 down to 40.5 Hz.
-  InverseFixedPointFftOf(coefficients.re[channel].data(), coefficients.im[channel].data(), 80, 176, work,
-                         kBlockSamples, out);
+  InverseFixedPointFftOf(coefficients.re[channel].data(), coefficients.im[channel].data(), kFirstZeroedLine,
+                         kLastZeroedLine, work, kBlockSamples, out);
 }
 
 void FilterMains(SampleBlock& block, AnalysisStores& s) {
@@ -19,9 +26,12 @@ void FilterMains(SampleBlock& block, AnalysisStores& s) {
 }
 
 const char* MainsClassText(FixedDecimal level) {
-  if (level < FixedDecimal(30)) return "=basso  ";
-  if (level > FixedDecimal(50)) return "=alto!  ";
-  return "=medio  ";
+  switch (instrument::kAnalysisMainsClasses.Of(level)) {
+    case instrument::MainsClass::Low: return "=basso  ";
+    case instrument::MainsClass::Middle: return "=medio  ";
+    case instrument::MainsClass::High: break;
+  }
+  return "=alto!  ";
 }
 
 }  // namespace velqor

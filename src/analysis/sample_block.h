@@ -11,11 +11,14 @@ namespace velqor {
 constexpr int kBlockSamples = instrument::kAnalysisBlock.pairsUsed;     // analysis and long recording windows
 constexpr int kFeedbackSamples = instrument::kFeedbackBlock.pairsUsed;  // feedback window
 static_assert(instrument::kLongRecordingBlock.pairsUsed == kBlockSamples);
+// Samples 0..260: every pair the analysis block's request is answered with, from 1.
+constexpr int kSampleSlots = instrument::kAnalysisBlock.SentPairs() + 1;
+// Channels 0..2: the instrument's from 1, 0 spare.
+constexpr int kChannelSlots = instrument::kChannels + 1;
 
 struct SampleBlock {
   // Room for samples 0..260 of channels 0..4 (four-channel recordings use 1..4).
-  std::array<std::array<float, 261>, 5> ch{};
-  static_assert(instrument::kAnalysisBlock.SentPairs() < 261);
+  std::array<std::array<float, kSampleSlots>, 5> ch{};
 
   float& operator()(int i, int c) { return ch[c][i]; }
   float operator()(int i, int c) const { return ch[c][i]; }

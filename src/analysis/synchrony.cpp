@@ -66,12 +66,12 @@ void ComputeSynchrony(const SampleBlock& block, int blockCount, AnalysisStores& 
 
 void ComputeCoherence(int blockCount, AnalysisStores& s) {
   const CoefficientTable& co = s.BlockCoefficients;
-  for (int k = 1; k <= 64; ++k) {
+  for (int k = 1; k <= kBandLines; ++k) {
     const FixedDecimal phi1 = ToFixed(ATan2(co.im[1][k].ToDouble(), co.re[1][k].ToDouble()));
     const FixedDecimal phi2 = ToFixed(ATan2(co.im[2][k].ToDouble(), co.re[2][k].ToDouble()));
     s.CoherenceStore[blockCount][k] = static_cast<float>(100.0 * std::cos((phi1 - phi2).ToDouble()));
   }
-  for (int k = 1; k <= 64; ++k) {
+  for (int k = 1; k <= kBandLines; ++k) {
     const double m = s.MeanCoherence[k];
     s.MeanCoherence[k] = static_cast<float>(m + (static_cast<double>(s.CoherenceStore[blockCount][k]) - m) / blockCount);
   }

@@ -8,14 +8,21 @@
 
 namespace velqor::instrument {
 
-constexpr int kChannels = 2;
-constexpr int kSampleRateHz = 128;
-constexpr int kZeroLine = 128;  // the byte value of 0 microvolts
+// The device itself: what every window's blocks, spectra and files follow from.
+struct Description {
+  int channels;
+  int sampleRateHz;
+  int zeroLine;            // the byte value of 0 microvolts
+  int pairsPerLengthUnit;  // sample pairs sent for each unit of a request's length code
+};
+constexpr Description kInstrument{2, 128, 128, 4};
+
+constexpr int kChannels = kInstrument.channels;
+constexpr int kSampleRateHz = kInstrument.sampleRateHz;
+constexpr int kZeroLine = kInstrument.zeroLine;
+constexpr int kPairsPerLengthUnit = kInstrument.pairsPerLengthUnit;
 // The format item of an analysis recording's header: the channels and the rate.
 constexpr const char* kRecordingFormat = "2canali-128Hz";
-
-// The instrument sends four sample pairs for each unit of a request's length code.
-constexpr int kPairsPerLengthUnit = 4;
 
 // One window's block: what its request asks for and what it takes from the answer.
 struct BlockShape {
@@ -105,9 +112,27 @@ struct LineRange {
   constexpr int Count() const { return last - first + 1; }
 };
 
+// The spectrum of a window's block: the transform of its samples, lines from 1. The
+// amplitude spectrum keeps the lines up to half the rate; the bands, and the analysis and
+// long recording windows' panels and stores, use the 32 Hz below.
+constexpr double kBandSpectrumHz = 32;
+struct SpectrumShape {
+  int samples;  // the transform's length: the pairs of the block
+  constexpr double LineWidthHz() const { return static_cast<double>(kSampleRateHz) / samples; }
+  constexpr int AmplitudeLines() const { return samples / 2; }
+  constexpr int BandLines() const { return static_cast<int>(kBandSpectrumHz / LineWidthHz()); }
+};
+constexpr SpectrumShape SpectrumOf(BlockShape block) { return {block.pairsUsed}; }
+constexpr SpectrumShape kAnalysisSpectrum = SpectrumOf(kAnalysisBlock);
+constexpr SpectrumShape kLongRecordingSpectrum = SpectrumOf(kLongRecordingBlock);
+constexpr SpectrumShape kFeedbackSpectrum = SpectrumOf(kFeedbackBlock);
+static_assert(kAnalysisSpectrum.AmplitudeLines() == 128 && kAnalysisSpectrum.BandLines() == 64);
+static_assert(kFeedbackSpectrum.AmplitudeLines() == 64 && kFeedbackSpectrum.BandLines() == 32);
+
 // The analysis and long recording windows' spectrum of 256 samples: line k stands for
 // (k − 1) × 0.5 Hz.
-constexpr double kHalfHertzLineWidth = static_cast<double>(kSampleRateHz) / kAnalysisBlock.pairsUsed;
+constexpr double kHalfHertzLineWidth = kAnalysisSpectrum.LineWidthHz();
+static_assert(kLongRecordingSpectrum.LineWidthHz() == kHalfHertzLineWidth);
 constexpr int HalfHertzLineOf(double hz) { return static_cast<int>(hz / kHalfHertzLineWidth) + 1; }
 // The feedback window's spectrum of 128 samples: its bands, protocol limits and labels
 // treat line k as k hertz.
@@ -125,5 +150,39 @@ constexpr BandHz kLongRecordingBandsHz[5] = {{0, 2.5}, {3, 6.5}, {7, 11.5}, {12,
 constexpr BandHz kFeedbackBandsHz[4] = {{1, 3}, {4, 7}, {8, 13}, {14, 32}};
 // The feedback spectrum bars draw beta in two colours, split after this line.
 constexpr double kFeedbackBetaColourSplitHz = 20;
+
+// --- Mains --------------------------------------------------------------------------
+
+// The lines each window reads its 50 Hz level from: the analysis window the largest of
+// 48.5..50.5 Hz, the feedback window the largest of its lines 47..53, the long recording
+// window the mean of 49..50 Hz.
+constexpr BandHz kAnalysisMainsHz{48.5, 50.5};
+constexpr BandHz kFeedbackMainsHz{47, 53};
+constexpr BandHz kLongRecordingMainsHz{49, 50};
+constexpr LineRange kAnalysisMainsLines = HalfHertzLines(kAnalysisMainsHz);
+constexpr LineRange kFeedbackMainsLines = FeedbackLines(kFeedbackMainsHz);
+constexpr LineRange kLongRecordingMainsLines = HalfHertzLines(kLongRecordingMainsHz);
+static_assert(kAnalysisMainsLines.first == 98 && kAnalysisMainsLines.last == 102);
+static_assert(kFeedbackMainsLines.first == 47 && kFeedbackMainsLines.last == 53);
+static_assert(kLongRecordingMainsLines.first == 99 && kLongRecordingMainsLines.last == 101);
+static_assert(kAnalysisMainsLines.last <= kAnalysisSpectrum.AmplitudeLines() &&
+              kFeedbackMainsLines.last <= kFeedbackSpectrum.AmplitudeLines());
+
+// A mains level's class, "basso", "medio" or "alto!", by two edges in microvolts. The
+// analysis and feedback windows count a level at an edge as "medio"; the long recording
+// window counts it as the class outside: 30 is "basso" there, 50 "alto!".
+enum class MainsClass { Low, Middle, High };
+struct MainsClassEdges {
+  int low, high;
+  bool edgesInMiddle;
+  template <typename Level>
+  constexpr MainsClass Of(Level level) const {
+    if (edgesInMiddle) return level < Level(low) ? MainsClass::Low : level <= Level(high) ? MainsClass::Middle : MainsClass::High;
+    return level <= Level(low) ? MainsClass::Low : level < Level(high) ? MainsClass::Middle : MainsClass::High;
+  }
+};
+constexpr MainsClassEdges kAnalysisMainsClasses{30, 50, true};
+constexpr MainsClassEdges kFeedbackMainsClasses{20, 40, true};
+constexpr MainsClassEdges kLongRecordingMainsClasses{30, 50, false};
 
 }  // namespace velqor::instrument

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/feedback_block.h"
 #include "analysis/protocol_table.h"
 #include "common/fixed_decimal.h"
 #include "common/item_file.h"
@@ -29,7 +30,7 @@ struct FedNote {
   std::string text;
 };
 
-using FedSpectra = std::array<std::array<float, 129>, 3>;  // [channel 1..2][line 1..128]
+using FedSpectra = decltype(FeedbackBlockState::MeanSpectrum);  // [channel 1..2][line 1..128]
 
 // One page as written or read.
 struct FedPage {

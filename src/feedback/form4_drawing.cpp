@@ -188,10 +188,11 @@ void Form4::DrawSpectrumPanels() {
   for (int c : {1, 2}) {
     const FixedDecimal level = s.MainsLevel[c];
     const QString name = c == 1 ? " C1=" : " C2=";
-    if (level < FixedDecimal(20)) {
+    const instrument::MainsClass mains = instrument::kFeedbackMainsClasses.Of(level);
+    if (mains == instrument::MainsClass::Low) {
       p7.SetForeColor(Pal(9));
       p7.PrintAt(c == 1 ? 2 : 100, 35, name + "basso");
-    } else if (level <= FixedDecimal(40)) {
+    } else if (mains == instrument::MainsClass::Middle) {
       p7.SetForeColor(Pal(13));
       p7.PrintAt(c == 1 ? 2 : 100, 35, name + "medio");
     } else {

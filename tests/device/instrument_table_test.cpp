@@ -4,8 +4,10 @@
 // computed by the code under test.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "analysis/analysis_stores.h"
 #include "analysis/bands.h"
 #include "analysis/feedback_block.h"
 #include "analysis/long_recording_block.h"
@@ -81,6 +83,68 @@ TEST(InstrumentTable, FeedbackBandMaximaLinesAsBefore) {
     EXPECT_EQ(kFeedbackBands[b].first, expected[b][0]) << b;
     EXPECT_EQ(kFeedbackBands[b].last, expected[b][1]) << b;
   }
+}
+
+// Line k of a 256-sample spectrum is (k − 1) × 0.5 Hz, line k of the feedback's is k Hz.
+TEST(InstrumentTable, EachWindowsMainsLinesAndClassesAsBefore) {
+  struct Lines { instrument::LineRange range; int first, last; };
+  const Lines lines[] = {
+      {instrument::kAnalysisMainsLines, 98, 102},       // 48.5..50.5 Hz
+      {instrument::kFeedbackMainsLines, 47, 53},        // 47..53 Hz
+      {instrument::kLongRecordingMainsLines, 99, 101},  // 49..50 Hz
+  };
+  for (const Lines& l : lines) {
+    EXPECT_EQ(l.range.first, l.first);
+    EXPECT_EQ(l.range.last, l.last);
+  }
+  // The analysis and feedback windows count an edge as "medio", the long recording
+  // window as the class outside it.
+  using instrument::MainsClass;
+  const FixedDecimal justBelow = FixedDecimal::FromRaw(-1), justAbove = FixedDecimal::FromRaw(1);
+  struct Case { const char* window; instrument::MainsClassEdges edges; int edge; MainsClass below, at, above; };
+  const Case cases[] = {
+      {"analysis", instrument::kAnalysisMainsClasses, 30, MainsClass::Low, MainsClass::Middle, MainsClass::Middle},
+      {"analysis", instrument::kAnalysisMainsClasses, 50, MainsClass::Middle, MainsClass::Middle, MainsClass::High},
+      {"feedback", instrument::kFeedbackMainsClasses, 20, MainsClass::Low, MainsClass::Middle, MainsClass::Middle},
+      {"feedback", instrument::kFeedbackMainsClasses, 40, MainsClass::Middle, MainsClass::Middle, MainsClass::High},
+      {"long", instrument::kLongRecordingMainsClasses, 30, MainsClass::Low, MainsClass::Low, MainsClass::Middle},
+      {"long", instrument::kLongRecordingMainsClasses, 50, MainsClass::Middle, MainsClass::High, MainsClass::High},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.window << " at " << c.edge);
+    EXPECT_EQ(c.edges.Of(FixedDecimal(c.edge) + justBelow), c.below);
+    EXPECT_EQ(c.edges.Of(FixedDecimal(c.edge)), c.at);
+    EXPECT_EQ(c.edges.Of(FixedDecimal(c.edge) + justAbove), c.above);
+  }
+  EXPECT_EQ(instrument::kAnalysisMainsClasses.Of(FixedDecimal()), MainsClass::Low);
+  EXPECT_EQ(instrument::kLongRecordingMainsClasses.Of(FixedDecimal(1000)), MainsClass::High);
+}
+
+// The stores keep the rows and lines they always had: the recordings and the tool's
+// outputs are read and written through them.
+TEST(InstrumentTable, StoresHoldTheirLinesAndSamplesAsBefore) {
+  SampleBlock block;
+  EXPECT_EQ(block.ch.size(), 5u);
+  EXPECT_EQ(block.ch[1].size(), 261u);  // samples 0..260
+  auto analysis = std::make_unique<AnalysisStores>();
+  EXPECT_EQ(analysis->BlockCoefficients.re[1].size(), 261u);
+  EXPECT_EQ(analysis->BlockCoefficients.re.size(), 3u);
+  EXPECT_EQ(analysis->BlockSpectrum[1].size(), 131u);  // lines 0..130
+  EXPECT_EQ(analysis->SpectrumStore[1][1].size(), 65u);  // lines 0..64
+  EXPECT_EQ(analysis->CoherenceStore[1].size(), 65u);
+  EXPECT_EQ(analysis->MeanCoherence.size(), 131u);
+  EXPECT_EQ(analysis->BackgroundCurve[1].size(), 65u);
+  EXPECT_EQ(analysis->Fft.re.size(), 259u);
+  EXPECT_EQ(analysis->FilterOutput.size(), 261u);
+  auto feedback = std::make_unique<FeedbackBlockState>();
+  EXPECT_EQ(feedback->PreviousBlock[1].size(), 130u);  // samples 0..129
+  EXPECT_EQ(feedback->WorkingBlock[1].size(), 130u);
+  EXPECT_EQ(feedback->BlockSpectrum[1].size(), 65u);  // lines 0..64
+  EXPECT_EQ(feedback->MeanSpectrum[1].size(), 129u);  // lines 0..128
+  EXPECT_EQ(FeedbackFactors().size(), 129u);
+  auto longRecording = std::make_unique<LongRecordingStores>();
+  EXPECT_EQ(longRecording->TickSpectrum[1].size(), 129u);  // lines 0..128
+  EXPECT_EQ(longRecording->PageMeanSpectrum[1].size(), 65u);
 }
 
 TEST(InstrumentTable, LongRecordingRunTimeCountsTwoSecondsATick) {
