@@ -10,6 +10,8 @@ packages=(
   libqt6sql6-sqlite
   # Qt's own texts (box buttons, the file dialog) in Italian.
   qt6-translations-l10n
+  # The suite's own English catalogue: lupdate and lrelease, and their CMake functions.
+  qt6-l10n-tools qt6-tools-dev
   libfftw3-dev clang libclang-rt-14-dev
   # The tests: EDFlib reads and writes EDF+ files as another program, beside MNE.
   libedf-dev

@@ -1,6 +1,6 @@
 // netinstall and cdinstall: the suite's installers, one window with two variants.
-//   netinstall [--root DIR] [--source DIR] [--desktop DIR] [--time-scale X] [--yes]
-//   cdinstall  [--root DIR] [--medium DIR] [--desktop DIR] [--time-scale X] [--yes]
+//   netinstall [--root DIR] [--lang it|en] [--source DIR] [--desktop DIR] [--time-scale X] [--yes]
+//   cdinstall  [--root DIR] [--lang it|en] [--medium DIR] [--desktop DIR] [--time-scale X] [--yes]
 // --yes installs without a window (no display needed): a line per file on the output,
 // exit status 1 when anything failed.
 #include <QApplication>
@@ -17,7 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
 #include "platform/time_scale.h"
-#include "ui/qt_translations.h"
+#include "ui/suite_language.h"
 #include "ui/services.h"
 #include "ui/suite_icon.h"
 
@@ -37,14 +37,15 @@ int main(int argc, char** argv) {
   if (scripted) return installer::RunScriptedInstall(variant, platform, &launcher, std::cout, std::cerr);
 
   QApplication::setWindowIcon(SuiteIcon());
-  InstallQtItalian();
+  const RootFolder root(platform.root);
+  InstallLanguage(ChooseLanguage(LanguageFromArguments(argc, argv), RecordedLanguage(root.InstallationRecord())));
   double timeScale = 1.0;
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--time-scale") == 0) timeScale = std::atof(argv[i + 1]);
 
   QtDialogs dialogs;
   TimeScale time(timeScale > 0 ? timeScale : 1.0);
-  Services services(RootFolder(platform.root));
+  Services services(root);
   services.dialogs = &dialogs;
   services.time = &time;
   services.launcher = &launcher;

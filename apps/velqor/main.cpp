@@ -1,5 +1,5 @@
 // velqor: the suite. Starts in the main menu.
-//   velqor [--root DIR] [--time-scale X] [--open FormN] [--quit-after SECONDS] [--osc HOST:PORT]
+//   velqor [--root DIR] [--lang it|en] [--time-scale X] [--open FormN] [--quit-after SECONDS] [--osc HOST:PORT]
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
@@ -17,7 +17,7 @@
 #include "platform/serial_port.h"
 #include "platform/time_scale.h"
 #include "shell/form1.h"
-#include "ui/qt_translations.h"
+#include "ui/suite_language.h"
 #include "ui/services.h"
 #include "ui/suite_icon.h"
 #include "ui/window_registry.h"
@@ -43,7 +43,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   using namespace velqor;
   QApplication::setWindowIcon(SuiteIcon());
-  InstallQtItalian();
 
   const double timeScale = OptionValue(argc, argv, "--time-scale", 1.0);
   const double quitAfter = OptionValue(argc, argv, "--quit-after", 0.0);
@@ -52,6 +51,7 @@ int main(int argc, char** argv) {
   TimeScale time(timeScale > 0 ? timeScale : 1.0);
   ProcessLauncher launcher;
   Services services(RootFolder::FromArguments(argc, argv));
+  InstallLanguage(ChooseLanguage(LanguageFromArguments(argc, argv), RecordedLanguage(services.root.InstallationRecord())));
   WindowRegistry registry(services);
   services.dialogs = &dialogs;
   services.time = &time;

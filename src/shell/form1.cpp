@@ -14,7 +14,7 @@
 
 namespace velqor {
 Form1::Form1(Services& services) : FormWindow(services, "Form1") {
-  setWindowTitle("Velquor    -  2 canali EEG   V. 3.6    2015");
+  setWindowTitle(tr("Velquor    -  2 canali EEG   V. 3.6    2015"));
   SetBackgroundColor(QColor(0xC0, 0xC0, 0xC0));
 
   struct ButtonSpec {
@@ -25,18 +25,18 @@ Form1::Form1(Services& services) : FormWindow(services, "Form1") {
     void (Form1::*handler)();
   };
   const ButtonSpec buttons[] = {
-      {"Registra1", "Analisi   EEG", 360, 4200, 3015, 495, QColor(0xFF, 0xFF, 0x80), &Form1::Registra1Click},
-      {"Leggi1", "Neuro Feedback", 4560, 4200, 3015, 495, QColor(0x80, 0xFF, 0xFF), &Form1::Leggi1Click},
-      {"LongEEG", " Lunga  Registrazione EEG  ", 8520, 4200, 3135, 495, QColor(0xC0, 0xFF, 0xC0),
+      {"Registra1", QT_TR_NOOP("Analisi   EEG"), 360, 4200, 3015, 495, QColor(0xFF, 0xFF, 0x80), &Form1::Registra1Click},
+      {"Leggi1", QT_TR_NOOP("Neuro Feedback"), 4560, 4200, 3015, 495, QColor(0x80, 0xFF, 0xFF), &Form1::Leggi1Click},
+      {"LongEEG", QT_TR_NOOP(" Lunga  Registrazione EEG  "), 8520, 4200, 3135, 495, QColor(0xC0, 0xFF, 0xC0),
        &Form1::LongEEGClick},
-      {"Serial1", "Test porta seriale", 360, 6000, 3015, 495, QColor(0xFF, 0xC0, 0xFF), &Form1::Serial1Click},
-      {"Manuals", "Manuali strumento", 4499, 6000, 3015, 495, QColor(0xFF, 0xC0, 0xFF), &Form1::ManualsClick},
-      {"Immagini", "Immagini", 8640, 6000, 3015, 483, QColor(0xFF, 0xC0, 0xFF), &Form1::ImmaginiClick},
-      {"Endx1", "END", 5280, 7680, 1335, 375, QColor(0xC0, 0xFF, 0xFF), &Form1::Endx1Click},
-      {"Percorso", "Percorso allievo", 8640, 7620, 3015, 495, QColor(0xFF, 0xFF, 0xC0), &Form1::PercorsoClick},
+      {"Serial1", QT_TR_NOOP("Test porta seriale"), 360, 6000, 3015, 495, QColor(0xFF, 0xC0, 0xFF), &Form1::Serial1Click},
+      {"Manuals", QT_TR_NOOP("Manuali strumento"), 4499, 6000, 3015, 495, QColor(0xFF, 0xC0, 0xFF), &Form1::ManualsClick},
+      {"Immagini", QT_TR_NOOP("Immagini"), 8640, 6000, 3015, 483, QColor(0xFF, 0xC0, 0xFF), &Form1::ImmaginiClick},
+      {"Endx1", QT_TR_NOOP("END"), 5280, 7680, 1335, 375, QColor(0xC0, 0xFF, 0xFF), &Form1::Endx1Click},
+      {"Percorso", QT_TR_NOOP("Percorso allievo"), 8640, 7620, 3015, 495, QColor(0xFF, 0xFF, 0xC0), &Form1::PercorsoClick},
   };
   for (const ButtonSpec& b : buttons) {
-    QPushButton* button = AddButton(b.name, b.caption, b.left, b.top, b.width, b.height, b.color);
+    QPushButton* button = AddButton(b.name, tr(b.caption), b.left, b.top, b.width, b.height, b.color);
     connect(button, &QPushButton::clicked, this, b.handler);
     if (QString(b.name) == "Endx1") button->setFont(SuiteFont("MS Sans Serif", 8.25, true));
   }
@@ -47,15 +47,15 @@ Form1::Form1(Services& services) : FormWindow(services, "Form1") {
     int left, top, width, height;
   };
   const LabelSpec labels[] = {
-      {"Label1", "Registrazione,  display, analisi   e lettura dati  elettroencefalografici", 360, 4800, 3015, 495},
-      {"Label2", "Programma di Neuro Feedback                 delle  Onde EEG", 4560, 4800, 3015, 495},
-      {"Label6", "Registrazione EEG di lunga durata                     fino a 3 ore", 8520, 4800, 3015, 495},
-      {"Label3", "Test di comunicazione fra lo strumento e la porta seriale  del computer.", 480, 6600, 2535, 615},
-      {"Label4", "Manuale strumento,  concetti e spiegazioni del biofeedback", 4440, 6600, 3135, 495},
-      {"Label5", "Spiegazione per immagini dell'uso e posizione degli elettrodi per EMG", 8640, 6600, 3015, 495},
+      {"Label1", QT_TR_NOOP("Registrazione,  display, analisi   e lettura dati  elettroencefalografici"), 360, 4800, 3015, 495},
+      {"Label2", QT_TR_NOOP("Programma di Neuro Feedback                 delle  Onde EEG"), 4560, 4800, 3015, 495},
+      {"Label6", QT_TR_NOOP("Registrazione EEG di lunga durata                     fino a 3 ore"), 8520, 4800, 3015, 495},
+      {"Label3", QT_TR_NOOP("Test di comunicazione fra lo strumento e la porta seriale  del computer."), 480, 6600, 2535, 615},
+      {"Label4", QT_TR_NOOP("Manuale strumento,  concetti e spiegazioni del biofeedback"), 4440, 6600, 3135, 495},
+      {"Label5", QT_TR_NOOP("Spiegazione per immagini dell'uso e posizione degli elettrodi per EMG"), 8640, 6600, 3015, 495},
   };
   for (const LabelSpec& l : labels) {
-    QLabel* label = AddLabel(l.name, l.caption, l.left, l.top, l.width, l.height);
+    QLabel* label = AddLabel(l.name, tr(l.caption), l.left, l.top, l.width, l.height);
     label->setFont(SuiteFont("Verdana", 8.25, false));
     label->setStyleSheet("color: #808080;");
   }
@@ -99,30 +99,30 @@ void Form1::DrawTitlePanel() {
   s.SetFontSize(10);
   s.SetForeColor(PaletteQColor(9));
   s.PrintAt(265, 35, " Velquor");
-  s.PrintAt(250, 55, " Menu' di selezione ");
-  s.PrintAt(250, 75, " delle varie opzioni");
-  s.PrintAt(250, 100, "     Versione 3.6 ");
-  s.PrintAt(250, 120, "     Gennaio 2021 ");
-  s.PrintAt(30, 270, " VELQUOR  strumento a 2 canali elettroencefalografici (EEG),  per psicologia, benessere e svago.");
+  s.PrintAt(250, 55, tr(" Menu' di selezione "));
+  s.PrintAt(250, 75, tr(" delle varie opzioni"));
+  s.PrintAt(250, 100, tr("     Versione 3.6 "));
+  s.PrintAt(250, 120, tr("     Gennaio 2021 "));
+  s.PrintAt(30, 270, tr(" VELQUOR  strumento a 2 canali elettroencefalografici (EEG),  per psicologia, benessere e svago."));
 }
 
 void Form1::CheckInstallationRecord() {
   const RecordReading reading = ReadInstallationRecord(services_.root.InstallationRecord(), 4);
   if (!reading.result) {
     // Without a readable record the port test has certainly not been run here.
-    label7_->setText("Eseguire Test Porta Seriale!");
+    label7_->setText(tr("Eseguire Test Porta Seriale!"));
     label7_->show();
     if (services_.dialogs) {
       services_.dialogs->Message(this,
-                                 QString("File di installazione mancante o danneggiato:\r%1\r"
-                                         "Eseguire Test Porta Seriale!")
+                                 tr("File di installazione mancante o danneggiato:\r%1\r"
+                                    "Eseguire Test Porta Seriale!")
                                      .arg(QString::fromStdString(services_.root.InstallationRecord().string())),
                                  MsgButtons::Ok, MsgIcon::Exclamation);
     }
     return;
   }
   if (reading.record.NeedsPortTest()) {
-    label7_->setText("Eseguire Test Porta Seriale!");
+    label7_->setText(tr("Eseguire Test Porta Seriale!"));
     label7_->show();
   }
 }
@@ -131,7 +131,7 @@ void Form1::ShowWindow(const QString& name, bool ownedByMenu) {
   if (!services_.windows) return;
   if (!services_.windows->IsRegistered(name)) {
     if (services_.dialogs)
-      services_.dialogs->Message(this, "Funzione non ancora disponibile in questa versione.", MsgButtons::Ok,
+      services_.dialogs->Message(this, tr("Funzione non ancora disponibile in questa versione."), MsgButtons::Ok,
                                  MsgIcon::Information);
     return;
   }
