@@ -50,18 +50,7 @@ float ComputeFeedbackValue(int t, const FeedbackBlockState& block, const Feedbac
   if (d.rule == FeedbackValueRule::Synchrony) {
     state.FeedbackValues[t] = block.SynchronyValues[t].ToFloat();
   } else {
-    const int64_t n = Rounded(static_cast<double>(f2) - f1 + 1.0);
-    FixedDecimal sum;
-    // Lines F1..F2 (whole hertz); the loop follows the stored limits.
-    for (double k = f1; k <= f2; k += 1.0) {
-      const int line = static_cast<int>(Rounded(k));
-      if (line < 1 || line > kFeedbackLines) continue;
-      sum += block.BlockSpectrum[1][line] + block.BlockSpectrum[2][line];
-    }
-    // A band of no lines (limits crossed by the band limits) has the value 0.
-    FixedDecimal v = n == 0 ? FixedDecimal() : Divided(sum, static_cast<double>(n));
-    if (v < FixedDecimal()) v = FixedDecimal();
-    state.FeedbackValues[t] = static_cast<float>(static_cast<double>(v.TimesInt(100).Floor()) / 100.0);
+    state.FeedbackValues[t] = SpectrumBandValue(block, f1, f2);
   }
   return state.FeedbackValues[t];
 }
@@ -76,6 +65,18 @@ void DecideFeedbackSound(int t, const FeedbackSettings& settings, FeedbackProtoc
     if (v < threshold) state.SoundWanted = 1;
     if (v > threshold) state.SoundWanted = 0;
   }
+}
+
+void DecideFeedbackReward(const FeedbackBlockState& block, const FeedbackSettings& settings,
+                          FeedbackProtocolState& state) {
+  MeasureInhibits(block, settings.Reward, state.Reward);
+  DecideReward(state.SoundWanted, state.Reward);
+}
+
+float UpdateShareThreshold(float value, const FeedbackSettings& settings, FeedbackProtocolState& state) {
+  // The sound below the threshold rewards the values under it.
+  const bool above = settings.SoundAbove != 0 || settings.SoundBelow == 0;
+  return UpdateTargetShareThreshold(value, state.SoundWanted, settings.Threshold, above, settings.Reward, state.Reward);
 }
 
 float UpdateAutomaticThreshold(float value, float threshold, FeedbackProtocolState& state) {

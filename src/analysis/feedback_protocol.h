@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/feedback_block.h"
+#include "analysis/feedback_reward.h"
 #include "analysis/protocol_table.h"
 #include "common/fixed_decimal.h"
 
@@ -41,6 +42,8 @@ struct FeedbackSettings {
   // "Feedback immediato": each block analysed as it arrives rather than a tick later,
   // so the reward follows the EEG by one block less. Not a protocol default.
   int16_t ImmediateFeedback = 0;
+  // The target share and the inhibit bands; off by default. Not protocol defaults.
+  RewardSettings Reward;
 
   FeedbackProtocol Protocol() const;
 };
@@ -54,6 +57,7 @@ struct FeedbackProtocolState {
   FixedDecimal ThresholdSum;
   int16_t ThresholdCount = 0;
   int16_t SoundWanted = 0;
+  RewardState Reward;  // Reward.Rewarded: the sound wanted and no inhibit holding it back
 };
 
 // Flags, name, unit, threshold, band and sound settings of the protocol's defaults.
@@ -75,6 +79,13 @@ FeedbackBand MeasuredBand(const FeedbackSettings& settings);
 // SoundWanted from FeedbackValues(t) against Threshold; a value equal to the threshold
 // keeps the previous state.
 void DecideFeedbackSound(int t, const FeedbackSettings& settings, FeedbackProtocolState& state);
+
+// Rewarded for this block: the sound against the threshold, the inhibits under theirs.
+void DecideFeedbackReward(const FeedbackBlockState& block, const FeedbackSettings& settings,
+                          FeedbackProtocolState& state);
+
+// The threshold after a block of that value in target-share mode: see UpdateTargetShareThreshold.
+float UpdateShareThreshold(float value, const FeedbackSettings& settings, FeedbackProtocolState& state);
 
 // The threshold after a block of that value: in automatic mode, every 30 blocks
 // Int(mean + 0.5) − 2, at least 1; else `threshold` as it was.

@@ -31,8 +31,12 @@ FeedbackBlockResult RunFeedbackBlock(int t, bool repair, const FeedbackFactors& 
   });
   at(FeedbackStage::Valued);
   DecideFeedbackSound(t, settings, protocol);
+  Guarded([&] { DecideFeedbackReward(s, settings, protocol); });
   at(FeedbackStage::Decided);
-  Guarded([&] { r.threshold = UpdateAutomaticThreshold(r.value, settings.Threshold, protocol); });
+  Guarded([&] {
+    r.threshold = settings.Reward.targetShareOn ? UpdateShareThreshold(r.value, settings, protocol)
+                                                : UpdateAutomaticThreshold(r.value, settings.Threshold, protocol);
+  });
   return r;
 }
 

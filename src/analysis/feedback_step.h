@@ -1,7 +1,7 @@
 #pragma once
 // The feedback window's block, in the window's order: the repair, the spectrum with
 // its running mean and mains level, the correlation of the hemispheres, the band
-// maxima, the feedback value, the sound decision and the automatic threshold. The
+// maxima, the feedback value, the sound and reward decision and the threshold update. The
 // window runs it and draws at each stage; velqor-tool runs the same code.
 #include <functional>
 
@@ -17,7 +17,7 @@ enum class FeedbackStage {
   Correlated,  // spectrum, mean, mains level and correlation done: charts and panels
   Maxima,      // band maxima done
   Valued,      // feedback value done: the feedback chart
-  Decided,     // sound decision done: the sound
+  Decided,     // sound and reward decided: the sound
 };
 // What a block gives besides its stores: the feedback value, the band it was measured
 // in and the threshold in force after it. The window sets what its settings dialog

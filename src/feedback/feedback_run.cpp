@@ -14,6 +14,7 @@ FeedbackRun::~FeedbackRun() = default;
 void FeedbackRun::BeginSession() {
   pageNumber_ = 1;
   blockCounter_ = 0;
+  protocol_->Reward.Restart();
 }
 
 void FeedbackRun::BeginRun() { ResetFeedbackRepair(*analysis_); }
@@ -26,6 +27,7 @@ void FeedbackRun::StartPage() {
   protocol_->ThresholdSum = FixedDecimal();
   protocol_->ThresholdCount = 0;
   protocol_->FeedbackValues.fill(0.0f);
+  protocol_->Reward.StartPage();
   StartFeedbackPageAnalysis(*analysis_);
 }
 
