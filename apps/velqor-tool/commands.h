@@ -30,6 +30,7 @@ struct FeedbackOptions {
   bool autoThreshold = false;
   bool repair = true;
   bool immediate = false;  // each block analysed as it arrives
+  RewardSettings reward;   // --target-share, --share-window, --inhibit
   std::string blocks;
 };
 

@@ -25,6 +25,7 @@ int RunFeedback(const FeedbackOptions& o, const SpectralFactors& factors, std::s
   FeedbackBlockState& s = *state;
   ApplyProtocolDefaults(o.protocol, settings, protocol);
   protocol.ManualThreshold = o.autoThreshold ? 0 : 1;
+  settings.Reward = o.reward;
   ResetFeedbackRepair(s);
   StartFeedbackPageAnalysis(s);
   const FeedbackFactors feedbackFactors = DeriveFeedbackFactors(factors);
@@ -54,11 +55,20 @@ int RunFeedback(const FeedbackOptions& o, const SpectralFactors& factors, std::s
     j.Key("value").Float(protocol.FeedbackValues[t]);
     j.Key("threshold").Float(settings.Threshold);
     j.Key("sound_wanted").Whole(protocol.SoundWanted);
-    if (o.immediate) {
-      // The reward's own fields: with no inhibit band, the block is rewarded when the
-      // sound is wanted.
-      j.Key("rewarded").Whole(protocol.SoundWanted);
-      j.Key("inhibits").BeginArray().EndArray();
+    if (o.immediate || o.reward.targetShareOn || o.reward.AnyInhibit()) {
+      // The reward's own fields: the sound wanted and no inhibit band over its threshold.
+      j.Key("rewarded").Whole(protocol.Reward.Rewarded);
+      j.Key("inhibits").BeginArray();
+      for (int i = 0; i < kInhibitBands; ++i) {
+        if (!o.reward.inhibits[i].on) continue;
+        const InhibitState& in = protocol.Reward.inhibits[i];
+        j.BeginObject();
+        j.Key("band").BeginArray().Float(o.reward.inhibits[i].lower).Float(o.reward.inhibits[i].upper).EndArray();
+        j.Key("value").Float(in.value);
+        j.Key("threshold").Float(in.threshold);
+        j.EndObject();
+      }
+      j.EndArray();
     }
     j.EndObject();
   }

@@ -1,5 +1,6 @@
 // velqor-tool: the suite's numbers without a window, as JSON on standard output.
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -21,7 +22,8 @@ namespace {
 const std::string kUsage =
     std::string("usage: velqor-tool analyze [--no-mains-filter] [--no-repair] [--interval FIRST:LAST] [--factors FILE] "
     "[--samples] RECORDING.EGS | feedback [--protocol " + CommandNames("|", "|") + "] [--auto-threshold] "
-    "[--no-repair] [--immediate] [--factors FILE] BLOCKS | longrec [--remove-artefacts] [--factors FILE] BLOCKS; "
+    "[--no-repair] [--target-share P [--share-window SECONDS]] [--inhibit LOW-HIGH:THRESHOLD]... [--immediate] "
+    "[--factors FILE] BLOCKS | longrec [--remove-artefacts] [--factors FILE] BLOCKS; "
     "several files with [--jobs N] | pages FILE.EGS|FILE.FED|FILE.CYB | recover TEMPFILE NAME [--root DIR] | recover FILE.edf.part | course [--root DIR] [--rebuild] [TRAINEE OUT.pdf|OUT.png] | ") +
     kFilesUsage;
 
@@ -45,6 +47,52 @@ std::pair<long, long> ParseInterval(const std::string& text) {
     throw UsageError{"--interval wants FIRST:LAST, got \"" + text + "\""};
   if (first > last) throw UsageError{"--interval: FIRST " + text.substr(0, colon) + " is above LAST"};
   return {first, last};
+}
+
+bool ParseNumber(const std::string& text, double& out) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(text.c_str(), &end);
+  return errno == 0 && *end == '\0' && std::isfinite(out);
+}
+
+float ParseTargetShare(const std::string& text) {
+  double p = 0;
+  if (!ParseNumber(text, p) || p < 0 || p > 1)
+    throw UsageError{"--target-share wants a share from 0 to 1, got \"" + text + "\""};
+  return static_cast<float>(p);
+}
+
+int ParseShareWindow(const std::string& text) {
+  long seconds = 0;
+  if (!ParseWhole(text, seconds) || seconds < 1 || seconds > kFeedbackPageBlocks)
+    throw UsageError{"--share-window wants whole seconds from 1 to " + std::to_string(kFeedbackPageBlocks) +
+                     ", got \"" + text + "\""};
+  return static_cast<int>(seconds);
+}
+
+// LOW-HIGH:THRESHOLD, the band's edges in hertz within the block's 64 lines.
+void ParseInhibit(const std::string& text, RewardSettings& reward) {
+  const auto malformed = [&] {
+    return UsageError{"--inhibit wants LOW-HIGH:THRESHOLD (hertz from 1 to " + std::to_string(kFeedbackLines) +
+                      ", LOW not above HIGH), got \"" + text + "\""};
+  };
+  InhibitSetting* free = nullptr;
+  for (InhibitSetting& i : reward.inhibits)
+    if (!i.on && !free) free = &i;
+  if (!free) throw UsageError{"--inhibit given more than " + std::to_string(kInhibitBands) + " times"};
+  const size_t colon = text.find(':');
+  const size_t dash = text.find('-', 1);
+  if (colon == std::string::npos || dash == std::string::npos || dash > colon) throw malformed();
+  double low = 0, high = 0, threshold = 0;
+  if (!ParseNumber(text.substr(0, dash), low) || !ParseNumber(text.substr(dash + 1, colon - dash - 1), high) ||
+      !ParseNumber(text.substr(colon + 1), threshold) || low < 1 || high > kFeedbackLines || low > high)
+    throw malformed();
+  free->on = true;
+  free->lower = static_cast<float>(low);
+  free->upper = static_cast<float>(high);
+  free->threshold = static_cast<float>(threshold);
 }
 
 FeedbackProtocol ParseProtocol(const std::string& text) {
@@ -122,6 +170,13 @@ int Run(const std::vector<std::string>& args) {
       feedback.autoThreshold = true;
     } else if (command == "feedback" && a == "--immediate") {
       feedback.immediate = true;
+    } else if (command == "feedback" && a == "--target-share") {
+      feedback.reward.targetShareOn = true;
+      feedback.reward.targetShare = ParseTargetShare(value());
+    } else if (command == "feedback" && a == "--share-window") {
+      feedback.reward.shareWindowSeconds = ParseShareWindow(value());
+    } else if (command == "feedback" && a == "--inhibit") {
+      ParseInhibit(value(), feedback.reward);
     } else if (command == "longrec" && a == "--remove-artefacts") {
       longrec.removeArtefacts = true;
     } else if (a.size() > 1 && a[0] == '-') {

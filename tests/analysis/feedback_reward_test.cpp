@@ -2,13 +2,16 @@
 // models and of real EEG, through the same block step the window and the tool run.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/feedback_step.h"
 #include "common/spectral_factors.h"
+#include "recording_fixture.h"
 #include "signal_source.h"
+#include "tool_run.h"
 
 namespace velqor {
 namespace {
@@ -71,20 +74,27 @@ struct Session {
     ResetFeedbackRepair(*s);
     protocol.Reward.Restart();
   }
+  std::vector<float> thresholds;  // after each block
+  std::vector<SampleBlock> received;
+
   void Page(sim::SignalSource& source, int blocks) {
     StartFeedbackPageAnalysis(*s);
+    thresholds.clear();
+    received.clear();
     protocol.Reward.StartPage();
     rewarded.clear();
     inhibitValue.clear();
     inhibitThreshold.clear();
     for (int t = 1; t <= blocks; ++t) {
       const SampleBlock b = NextBlock(source);
+      received.push_back(b);
       PrepareFeedbackStep(&b, t, FeedbackTiming::OneBlockLate, *s);
       const FeedbackBlockResult r = RunFeedbackBlock(t, true, factors, settings, protocol, *s);
       settings.CurrentValue = r.value;
       settings.LowerFrequency = r.lowerFrequency;
       settings.UpperFrequency = r.upperFrequency;
       settings.Threshold = r.threshold;
+      thresholds.push_back(settings.Threshold);
       rewarded.push_back(protocol.Reward.Rewarded);
       inhibitValue.push_back(protocol.Reward.inhibits[watched].value);
       inhibitThreshold.push_back(protocol.Reward.inhibits[watched].threshold);
@@ -199,6 +209,51 @@ TEST(Inhibits, ABaselineThresholdIsSetOnceAtItsShare) {
   for (float v : first) under += v < expected;
   EXPECT_EQ(under, 24);
   EXPECT_FALSE(run.protocol.Reward.inhibits[0].thresholdSet);
+}
+
+// The number after `key` from `at` on, and where it ended.
+float NumberAfter(const std::string& text, const std::string& key, size_t& at) {
+  at = text.find(key, at);
+  if (at == std::string::npos) return -1e30f;
+  at += key.size();
+  char* end = nullptr;
+  const float v = std::strtof(text.c_str() + at, &end);
+  at = static_cast<size_t>(end - text.c_str());
+  return v;
+}
+
+using ToolAgrees = testing::ToolFolderTest;
+
+// velqor-tool feedback with the same options gives, block by block, the threshold, the
+// reward and the inhibit the session gave.
+TEST_F(ToolAgrees, BlockByBlockWithTargetShareAndInhibit) {
+  auto source = Source("alternating");
+  Session run(FeedbackProtocol::kAlpha);
+  run.settings.Reward.targetShareOn = true;
+  run.settings.Reward.targetShare = 0.6f;
+  run.settings.Reward.shareWindowSeconds = 20;
+  InhibitSetting& theta = run.settings.Reward.inhibits[0];
+  theta.on = true;
+  theta.lower = 4;
+  theta.upper = 8;
+  theta.threshold = 30;
+  run.Page(*source, 150);
+  const std::string blocks = Write("FB.TXT", testing::BlocksText(run.received, 128));
+  const testing::ToolRun r = Tool("feedback --target-share 0.6 --share-window 20 --inhibit 4-8:30 " + blocks);
+  ASSERT_EQ(r.status, 0) << r.err;
+  size_t at = 0;
+  int held = 0;
+  for (size_t i = 0; i < run.rewarded.size(); ++i) {
+    SCOPED_TRACE("block " + std::to_string(i + 1));
+    EXPECT_EQ(NumberAfter(r.out, "\"threshold\": ", at), run.thresholds[i]);
+    EXPECT_EQ(NumberAfter(r.out, "\"rewarded\": ", at), run.rewarded[i]);
+    ASSERT_NE(r.out.find("\"inhibits\": [{\"band\": [4, 8], \"value\": ", at), std::string::npos);
+    EXPECT_EQ(NumberAfter(r.out, "\"value\": ", at), run.inhibitValue[i]);
+    EXPECT_EQ(NumberAfter(r.out, "\"threshold\": ", at), 30.0f);
+    held += run.inhibitValue[i] >= 30.0f;
+  }
+  EXPECT_GT(held, 0);
+  EXPECT_LT(held, 150);
 }
 
 TEST(ShareThreshold, CutsBetweenDistinctValuesClosestToTheShare) {

@@ -209,6 +209,24 @@ TEST_F(ToolTest, FeedbackImmediateIsThePlainRunOneBlockSooner) {
   }
 }
 
+TEST_F(ToolTest, FeedbackRewardOptionsOutOfRangeAreMalformed) {
+  const std::string fb = Write("FB.TXT", testing::BlocksText(testing::SyntheticBlocks(3, 128), 128));
+  for (const char* options : {"--target-share 1.5", "--target-share -0.1", "--target-share x", "--share-window 0",
+                              "--share-window 2.5", "--inhibit 8-4:1", "--inhibit 4-70:1", "--inhibit 4:1",
+                              "--inhibit 4-8", "--inhibit 4-8:x", "--inhibit 4-8:1 --inhibit 20-30:2 --inhibit 9-9:1"}) {
+    const ToolRun r = Tool(std::string("feedback ") + options + " " + fb);
+    EXPECT_EQ(r.status, 2) << options;
+    EXPECT_TRUE(r.out.empty()) << options;
+    EXPECT_NE(r.err.find("--"), std::string::npos) << options << ": " << r.err;
+  }
+  // Two inhibits, each told with its band; a block held back by one is not rewarded.
+  const ToolRun r = Tool("feedback --inhibit 4-8:0 --inhibit 20.5-30:1e3 " + fb);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Count(r.out, "\"rewarded\": 0, \"inhibits\": [{\"band\": [4, 8], \"value\": "), 3u);
+  EXPECT_EQ(Count(r.out, "}, {\"band\": [20.5, 30], \"value\": "), 3u);
+  EXPECT_EQ(Count(r.out, "\"threshold\": 1000}]}"), 3u);
+}
+
 // A feedback page of n blocks with one note.
 std::string FedPageOf(int n) {
   FedPage p;
