@@ -96,4 +96,95 @@
         <translation>This function is not available in this version yet.</translation>
     </message>
 </context>
+<context>
+    <name>velqor::Form7</name>
+    <message>
+        <source>La stampa del documento selezionato avviene mediante un noto </source>
+        <translation>The selected document is printed with a well-known </translation>
+    </message>
+    <message>
+        <source>programma di Windows di nome Wordpad.exe    Per leggere e stampare</source>
+        <translation>Windows program, Wordpad.exe.    To read, print</translation>
+    </message>
+    <message>
+        <source>e modificare il testo, si consigliano le seguenti opzioni di Wordpad:</source>
+        <translation>and edit the text, these Wordpad settings are advised:</translation>
+    </message>
+    <message>
+        <source>Visualizza --&gt; opzioni --&gt; Documento RTF --&gt; a capo automatico </source>
+        <translation>View --&gt; Options --&gt; Rich Text --&gt; Wrap to window </translation>
+    </message>
+    <message>
+        <source>File --&gt; Imposta pagina --&gt; margine sinistro=20, Destro=10</source>
+        <translation>File --&gt; Page Setup --&gt; left margin=20, right=10</translation>
+    </message>
+    <message>
+        <source>Margine  Superiore=20,  Inferiore=20</source>
+        <translation>Top margin=20,  bottom=20</translation>
+    </message>
+    <message>
+        <source>Verificare la stampa con File --&gt; Anteprima di stampa </source>
+        <translation>Check the printout with File --&gt; Print Preview </translation>
+    </message>
+    <message>
+        <source>Accendere la stampante. Viene stampato il manuale mostrato.</source>
+        <translation>Switch the printer on. The manual shown will be printed.</translation>
+    </message>
+    <message>
+        <source>Stampa testo</source>
+        <translation>Print text</translation>
+    </message>
+    <message>
+        <source>Velquor - Manuali   Informativi</source>
+        <translation>Velquor - Manuals</translation>
+    </message>
+    <message>
+        <source> Manuale strumento</source>
+        <translation> Instrument manual</translation>
+    </message>
+    <message>
+        <source> Manuale Scientifico</source>
+        <translation> Scientific manual</translation>
+    </message>
+    <message>
+        <source>Manuale Biofeed</source>
+        <translation>Biofeedback manual</translation>
+    </message>
+    <message>
+        <source>Stampa       testo</source>
+        <translation>Print       text</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source> SELEZIONE  DEI  MANUALI  INFORMATIVI </source>
+        <translation> CHOOSE A MANUAL </translation>
+    </message>
+    <message>
+        <source>Manuale non disponibile:<byte value="xd"/></source>
+        <translation>Manual not available:<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Il manuale non e&apos; un documento RTF:<byte value="xd"/></source>
+        <translation>The manual is not an RTF document:<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Il manuale e&apos; incompleto: viene mostrato il testo letto.<byte value="xd"/></source>
+        <translation>The manual is incomplete: the text read so far is shown.<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Stampa con Wordpad.exe</source>
+        <translation>Print with Wordpad.exe</translation>
+    </message>
+    <message>
+        <source>Impossibile avviare il programma di stampa:<byte value="xd"/></source>
+        <translation>Cannot start the printing program:<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Scegliere prima uno dei tre manuali.</source>
+        <translation>Choose one of the three manuals first.</translation>
+    </message>
+</context>
 </TS>

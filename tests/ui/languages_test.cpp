@@ -42,7 +42,7 @@ const std::vector<SliceWindow>& Slice() {
          return std::unique_ptr<QWidget>(std::move(w));
        }},
       {"Form6", false, [](Services& s) { return std::unique_ptr<QWidget>(std::make_unique<Form6>(s)); }},
-      {"Form7", false,
+      {"Form7", true,
        [](Services& s) {
          auto w = std::make_unique<Form7>(s, nullptr);
          w->FormLoad();
@@ -119,7 +119,8 @@ const QStringList& ItalianWords() {
       "durata", "fino", "ore", "comunicazione", "fra", "concetti", "spiegazioni", "spiegazione",
       "uso", "posizione", "degli", "elettrodi", "selezione", "varie", "opzioni", "versione", "gennaio",
       "canali", "eseguire", "funzione", "ancora", "disponibile", "questa", "benessere", "svago", "psicologia",
-      "di", "del", "della", "dei", "il", "lo", "la", "le", "e",
+      "informativi", "scientifico", "stampa", "testo", "dei",
+      "di", "del", "della", "il", "lo", "la", "le", "e",
   };
   return words;
 }
