@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/instrument.h"
 #include "common/item_file.h"
 
 namespace velqor {
@@ -21,7 +22,8 @@ FileResult LoadSpectralFactors(const std::filesystem::path& path, SpectralFactor
   if (!r) return r;
   ItemReader reader(std::move(content));
   SpectralFactors read = factors;
-  for (int i = 1; i <= 64; ++i) {
+  // One factor for each band line of the analysis spectrum (0..31.5 Hz).
+  for (int i = 1; i <= instrument::kAnalysisSpectrum.BandLines(); ++i) {
     const size_t line = reader.Line();
     const float f = reader.ReadFloat(read[i]) ? read[i] : 1.0f;
     if (!(std::isfinite(f) && f >= kSmallestSpectralFactor && f <= kLargestSpectralFactor)) {

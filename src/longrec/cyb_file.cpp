@@ -35,7 +35,7 @@ struct Record {
 
 bool ReadRecord(ItemReader& r, Record& record) {
   for (int c = 1; c <= 2; ++c)
-    for (int line = 1; line <= 64; ++line)
+    for (int line = 1; line <= kBandLines; ++line)
       if (!r.ReadFloat(record.spectra[c][line])) return false;
   for (int col = 1; col <= kTrendColumns; ++col)
     if (!r.ReadFixed(record.trend[col])) return false;
@@ -45,7 +45,7 @@ bool ReadRecord(ItemReader& r, Record& record) {
 // A record into position r of the page (the stores of a page are [1..300]).
 void StoreRecord(const Record& record, int r, CybPage& page) {
   for (int c = 1; c <= 2; ++c)
-    for (int line = 1; line <= 64; ++line) page.spectra[c][line][r] = record.spectra[c][line];
+    for (int line = 1; line <= kBandLines; ++line) page.spectra[c][line][r] = record.spectra[c][line];
   page.trend[r] = record.trend;
 }
 
@@ -126,7 +126,7 @@ std::string CybRecordText(const LongRecordingStores& stores, int pageTick, const
   ItemWriter w;
   const FixedDecimal half = FixedDecimal::FromRaw(FixedDecimal::kScale / 2);
   for (int c = 1; c <= 2; ++c) {
-    for (int line = 1; line <= 64; ++line) w.Whole((stores.TickSpectrum[c][line] + half).Floor());
+    for (int line = 1; line <= kBandLines; ++line) w.Whole((stores.TickSpectrum[c][line] + half).Floor());
     w.EndLine();
   }
   for (int col = 1; col <= kTrendColumns; ++col)
