@@ -12,6 +12,7 @@ namespace velqor {
 void RewardState::Restart() {
   window.clear();
   judged.clear();
+  inForce = RewardSettings();
   for (InhibitState& i : inhibits) i = InhibitState();
   Rewarded = 0;
   recent.clear();
@@ -68,7 +69,30 @@ float ShareThreshold(std::vector<float> values, double share, bool above) {
   return (distinct[best - 1] + distinct[best]) / 2.0f;
 }
 
+namespace {
+
+bool SameBaseline(const InhibitSetting& a, const InhibitSetting& b) {
+  return a.on == b.on && a.lower == b.lower && a.upper == b.upper && a.fromBaseline == b.fromBaseline &&
+         a.share == b.share;
+}
+
+// The baselines a change of settings makes stale start again.
+void KeepBaselines(const RewardSettings& settings, RewardState& state) {
+  RewardSettings& was = state.inForce;
+  if (was.targetShareOn != settings.targetShareOn || was.shareWindowSeconds != settings.shareWindowSeconds) {
+    state.window.clear();
+    state.judged.clear();
+  }
+  for (int i = 0; i < kInhibitBands; ++i)
+    if (!SameBaseline(was.inhibits[i], settings.inhibits[i]) || was.shareWindowSeconds != settings.shareWindowSeconds)
+      state.inhibits[i] = InhibitState();
+  was = settings;
+}
+
+}  // namespace
+
 void MeasureInhibits(const FeedbackBlockState& block, const RewardSettings& settings, RewardState& state) {
+  KeepBaselines(settings, state);
   const size_t baselineBlocks = static_cast<size_t>(std::max(1, settings.shareWindowSeconds));
   for (int i = 0; i < kInhibitBands; ++i) {
     const InhibitSetting& set = settings.inhibits[i];

@@ -51,6 +51,7 @@ struct RewardState {
   // The share rewarded: the blocks of this page and the last kRecentShareBlocks blocks.
   int pageBlocks = 0, pageRewarded = 0;
   std::deque<int16_t> recent;
+  RewardSettings inForce;  // what the baselines were taken under
 
   // A session or a change of mode starts the baselines again.
   void Restart();
@@ -69,6 +70,7 @@ float SpectrumBandValue(const FeedbackBlockState& block, float lower, float uppe
 float ShareThreshold(std::vector<float> values, double share, bool above);
 
 // Each inhibit's value for this block; a baseline threshold is set once its values are in.
+// A mode, window or band changed since the last block starts its baseline again.
 void MeasureInhibits(const FeedbackBlockState& block, const RewardSettings& settings, RewardState& state);
 
 // Rewarded := the sound is wanted and no inhibit is over its threshold; the tallies follow.

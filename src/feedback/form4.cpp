@@ -305,7 +305,8 @@ void Form4::ShowBlockStage(FeedbackStage stage) {
       // Out to other programs with the threshold this block was judged against.
       services_.PutBlock(FeedbackOutput(BlockProtocol()),
                          FeedbackBlockValues(run_.Protocol().FeedbackValues[run_.BlockCounter()], settings_.Threshold,
-                                             run_.Protocol().SoundWanted, run_.BlockCounter()));
+                                             run_.Protocol().Reward.Rewarded, run_.BlockCounter()));
+      ShowReward();
       break;
   }
 }
@@ -403,7 +404,7 @@ void Form4::DriveSound() {
   restartsSinceBlock_ = 0;
   const bool resumed = settings_.SoundLoaded != 0 && settings_.SoundOneSecond == 0;
   collectingSoundErrors_ = true;
-  DriveFeedbackSound(run_.Protocol().SoundWanted, soundPlaying_, settings_, *sound_, services_.root.File("SOUNDS"),
+  DriveFeedbackSound(run_.Protocol().Reward.Rewarded, soundPlaying_, settings_, *sound_, services_.root.File("SOUNDS"),
                      random_);
   KeepSoundHeard(resumed);
 }

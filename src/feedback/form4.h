@@ -100,6 +100,9 @@ class Form4 : public FormWindow {
   // line that tells a sound failure.
   QSlider* VolumeSlider = nullptr;
   QLabel *VolumeLabel = nullptr, *SoundState = nullptr, *SoundStatus = nullptr;
+  // The share of blocks rewarded on this page and over the last 30 s, each inhibit's
+  // value against its threshold, and whether this block's reward was held back.
+  QLabel* RewardLabel = nullptr;
   QPushButton *Startp1 = nullptr, *Registx = nullptr, *Biofeed = nullptr, *Stopxx1 = nullptr, *Annota1 = nullptr,
               *Printex = nullptr, *Command1 = nullptr, *Volumex = nullptr, *Notex = nullptr, *Openfil = nullptr,
               *Pavanti = nullptr, *Pdietro = nullptr, *Endxbut = nullptr;
@@ -180,6 +183,7 @@ class Form4 : public FormWindow {
   void ShowTimeLine();
   void ShowThresholdLine(const FedPage* page);
   void ShowBandLabel();
+  void ShowReward();
   void PrintWindow();
   bool ReadPages(int upTo);
   void ShowPageLabel(const QString& between);

@@ -137,6 +137,23 @@ void Form4::ShowBandLabel() {
   Label1->setText("F1=" + Joined(settings_.LowerFrequency) + "Hz" + "    F2=" + Joined(settings_.UpperFrequency) + "Hz");
 }
 
+void Form4::ShowReward() {
+  const FeedbackProtocolState& p = run_.Protocol();
+  const RewardState& r = p.Reward;
+  auto percent = [](double share) { return QString::number(static_cast<int>(share * 100.0 + 0.5)) + "%"; };
+  QStringList lines{"Premiati: pagina " + percent(r.PageShare()) + ", ultimi 30 s " + percent(r.RecentShare())};
+  for (int i = 0; i < kInhibitBands; ++i) {
+    const InhibitSetting& set = settings_.Reward.inhibits[i];
+    if (!set.on) continue;
+    const InhibitState& in = r.inhibits[i];
+    lines << "Inibizione " + Joined(set.lower) + "-" + Joined(set.upper) + " Hz: " + Joined(in.value) +
+                 (in.thresholdSet ? " soglia " + Joined(in.threshold) : QString(" (baseline)")) +
+                 (in.over ? " >" : "");
+  }
+  if (p.SoundWanted != 0 && r.Rewarded == 0) lines << "Premio trattenuto";
+  RewardLabel->setText(lines.join('\n'));
+}
+
 void Form4::ShowThresholdLine(const FedPage* page) {
   DrawingSurface& w = Surface();
   w.SetFontSize(10);

@@ -92,6 +92,9 @@ void Form4::CreateControls() {
   place(Label2, "Label2", 990, 520, 200, 18);
   Label1 = new QLabel(this);
   place(Label1, "Label1", 944, 550, 244, 26);
+  RewardLabel = new QLabel(this);
+  place(RewardLabel, "RewardLabel", 944, 462, 244, 56);
+  RewardLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   CreateSoundControls();
   auto* side = new QWidget(this);  // the threshold mode is a group of its own
   place(side, "ThresholdMode", 943, 590, 248, 56);

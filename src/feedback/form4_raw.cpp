@@ -60,7 +60,7 @@ void Form4::RawRecordedBlock(int t, FeedbackTiming timing) {
     rawTiming_ = static_cast<int>(timing);
     raw_.Event(timing == FeedbackTiming::Immediate ? "Feedback: immediate" : "Feedback: one block late");
   }
-  raw_.Block(session_.LastAnswer(), {run_.Protocol().FeedbackValues[t], judgedThreshold_, run_.Protocol().SoundWanted ? 1.0 : 0.0});
+  raw_.Block(session_.LastAnswer(), {run_.Protocol().FeedbackValues[t], judgedThreshold_, run_.Protocol().Reward.Rewarded ? 1.0 : 0.0});
 }
 
 void Form4::RawNote(const QString& text) {

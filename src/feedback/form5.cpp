@@ -63,7 +63,7 @@ Form5::Form5(Services& services, FeedbackSettings& settings, QWidget* owner)
 }
 
 void Form5::CreateControls() {
-  SetWindowTwips(9600, 6300);
+  SetWindowTwips(9600, 7920);
   SetBackgroundColor(QColor(0xC0, 0xC0, 0xC0));
   auto list = [this](const char* name, int l, int t, int w, int h) {
     auto* x = new QListWidget(this);
@@ -129,6 +129,7 @@ void Form5::CreateControls() {
   connect(Combo1, QOverload<int>::of(&QComboBox::activated), this, [this] { Combo1Click(); });
   connect(Command1, &QPushButton::clicked, this, &Form5::Command1Click);
   connect(Check1, &QCheckBox::clicked, this, &Form5::Check1Click);
+  CreateRewardControls();
   connect(Exit1, &QPushButton::clicked, this, &Form5::Exit1Click);
   CloseOnEscape(this, Exit1);
 }
@@ -163,6 +164,7 @@ void Form5::FormLoad() {
     const QSignalBlocker b(Check1);
     Check1->setChecked(IsSet(settings_.ImmediateFeedback));
   }
+  LoadRewardControls();
   File1->setEnabled(true);
   settings_.DeviceChangePending = 0;
   if (IsSet(settings_.SoundOneSecond)) {

@@ -1,7 +1,8 @@
 #pragma once
 // Form5, the feedback settings: sound type and file, sound above or below the threshold,
 // the band limits F1 and F2 and the threshold, the audio output, and a test of the sound,
-// and whether each block is analysed at once. Works directly on the shared settings
+// whether each block is analysed at once, the threshold by target share and the inhibit
+// bands. Works directly on the shared settings
 // record, so every choice takes effect at the feedback window's next block. Not modal.
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,8 @@
 #include "ui/form_window.h"
 
 class QComboBox;
+class QDoubleSpinBox;
+class QSpinBox;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -43,6 +46,20 @@ class Form5 : public FormWindow {
   QPushButton *Command1 = nullptr, *Exit1 = nullptr;
   static constexpr int kTestSoundMs = 2000;
   QCheckBox* Check1 = nullptr;  // "Feedback immediato"
+  // The threshold by target share (the third mode beside manual and automatic) and the
+  // inhibit bands, each band with its edges, a fixed threshold or one from its baseline.
+  QGroupBox* Frame2 = nullptr;
+  struct InhibitControls {
+    QCheckBox *on = nullptr, *baseline = nullptr;
+    QSpinBox *lower = nullptr, *upper = nullptr, *share = nullptr;
+    QDoubleSpinBox* threshold = nullptr;
+  };
+  struct RewardRules {
+    QCheckBox* targetShare = nullptr;
+    QSpinBox *share = nullptr, *window = nullptr;
+    InhibitControls inhibits[kInhibitBands];
+  };
+  const RewardRules& Reward() const { return reward_; }
 
  public slots:
   void File1Click();
@@ -64,6 +81,8 @@ class Form5 : public FormWindow {
 
  private:
   void CreateControls();
+  void CreateRewardControls();
+  void LoadRewardControls();
   // File1 shows the sound files matching the patterns (letter case aside), sorted by name.
   void FillFileList(const QStringList& patterns);
   // Chooses a list entry as a click on it would.
@@ -76,6 +95,7 @@ class Form5 : public FormWindow {
   void StopTestSound();
 
   FeedbackSettings& settings_;
+  RewardRules reward_;
   QString soundsFolder_;
   std::unique_ptr<SoundDevice> testSound_;
   QTimer* testEnd_ = nullptr;

@@ -63,7 +63,7 @@ class TraineeDisplayControl : public QObject {
     const int block = form_.BlockCounter();
     const int sessionSeconds = (form_.PageNumber() - 1) * kFeedbackPageBlocks + block;
     display_->ShowBlock(form_.Protocol().FeedbackValues[block], form_.Settings().Threshold,
-                        form_.Protocol().SoundWanted != 0, sessionSeconds);
+                        form_.Protocol().Reward.Rewarded != 0, sessionSeconds);
   }
 
   Form4& form_;

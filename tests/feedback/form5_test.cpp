@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QtTest/QTest>
 #include <functional>
 
@@ -118,6 +120,56 @@ TEST_F(Form5Test, FeedbackImmediatoIsKeptWithTheSettings) {
   form->Check1->setFocus();
   QTest::keyClick(form->Check1, Qt::Key_Space);
   EXPECT_EQ(settings.ImmediateFeedback, 0);
+}
+
+// The target share and the inhibit bands: off at first, each control writes the
+// settings record at once, and the dialog opened again shows what was chosen.
+TEST_F(Form5Test, TargetShareAndInhibitsAreKeptWithTheSettings) {
+  Open();
+  const Form5::RewardRules& r = form->Reward();
+  EXPECT_FALSE(r.targetShare->isChecked());
+  EXPECT_EQ(r.share->value(), 70);
+  EXPECT_EQ(r.window->value(), 30);
+  EXPECT_FALSE(r.inhibits[0].on->isChecked());
+  EXPECT_FALSE(r.inhibits[1].on->isChecked());
+  r.targetShare->click();
+  r.share->setValue(40);
+  r.window->setValue(45);
+  const Form5::InhibitControls& beta = r.inhibits[1];
+  beta.on->click();
+  beta.lower->setValue(20);
+  beta.upper->setValue(30);
+  beta.threshold->setValue(6.25);
+  beta.baseline->click();
+  beta.share->setValue(85);
+  EXPECT_TRUE(settings.Reward.targetShareOn);
+  EXPECT_FLOAT_EQ(settings.Reward.targetShare, 0.4f);
+  EXPECT_EQ(settings.Reward.shareWindowSeconds, 45);
+  EXPECT_FALSE(settings.Reward.inhibits[0].on);
+  const InhibitSetting& in = settings.Reward.inhibits[1];
+  EXPECT_TRUE(in.on);
+  EXPECT_EQ(in.lower, 20.0f);
+  EXPECT_EQ(in.upper, 30.0f);
+  EXPECT_EQ(in.threshold, 6.25f);
+  EXPECT_TRUE(in.fromBaseline);
+  EXPECT_FLOAT_EQ(in.share, 0.85f);
+  delete form;
+  Open();
+  const Form5::RewardRules& again = form->Reward();
+  EXPECT_TRUE(again.targetShare->isChecked());
+  EXPECT_EQ(again.share->value(), 40);
+  EXPECT_EQ(again.window->value(), 45);
+  EXPECT_TRUE(again.inhibits[1].on->isChecked());
+  EXPECT_EQ(again.inhibits[1].upper->value(), 30);
+  EXPECT_EQ(again.inhibits[1].threshold->value(), 6.25);
+  EXPECT_TRUE(again.inhibits[1].baseline->isChecked());
+  EXPECT_EQ(again.inhibits[1].share->value(), 85);
+  // A spin box typed into counts once its number is whole.
+  again.inhibits[0].lower->selectAll();
+  QTest::keyClicks(again.inhibits[0].lower, "6");
+  EXPECT_EQ(settings.Reward.inhibits[0].lower, 4.0f);
+  QTest::keyClick(again.inhibits[0].lower, Qt::Key_Return);
+  EXPECT_EQ(settings.Reward.inhibits[0].lower, 6.0f);
 }
 
 TEST_F(Form5Test, ThresholdOutsideTheListTakesTheFirstEntry) {
