@@ -6,7 +6,11 @@ set(triple x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${triple}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${triple}-g++-posix)
 set(CMAKE_RC_COMPILER ${triple}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${triple})
+# Libraries built for Windows outside the system (Qt, libsndfile) are searched in the
+# folders VELQOR_WINDOWS_ROOTS lists, as the system's own are in MinGW's.
+set(VELQOR_WINDOWS_ROOTS "" CACHE STRING "Install prefixes of libraries built for Windows")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VELQOR_WINDOWS_ROOTS)
+set(CMAKE_FIND_ROOT_PATH /usr/${triple} ${VELQOR_WINDOWS_ROOTS})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Qt 6 for 64-bit Windows (qtbase: core, gui, widgets, print support, SQL, network),
-# cross-built once with MinGW-w64 from Debian's own source package, with the system's
-# Qt as the host tools. It goes to a folder outside the tree and is reused:
+# The libraries the Windows build of the windows needs, cross-built once with MinGW-w64
+# from Debian's own source packages into a folder outside the tree, and reused:
+#   Qt 6 (qtbase: core, gui, widgets, print support, SQL, network), with the system's Qt
+#     as the host tools;
+#   SQLite, from its source package's amalgamation, and Qt's SQLite driver against it
+#     (the course record);
+#   libsndfile, static, with its own formats only (WAV, AIFF and the like: FLAC, Ogg and
+#     MP3 need libraries of their own that are not built for Windows here).
 #   scripts/windows-qt.sh [PREFIX]    default: $VELQOR_WINDOWS_QT or ~/.cache/velqor/qt-6.4.2-mingw
-# About 2,300-2,500 CPU-seconds the first time; nothing the second.
+# Qt takes about 2,300-2,500 CPU-seconds the first time, SQLite and libsndfile about a
+# minute; nothing the second time.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 prefix=${1:-${VELQOR_WINDOWS_QT:-$HOME/.cache/velqor/qt-6.4.2-mingw}}
-if [ -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+have_qt=$prefix/lib/cmake/Qt6/Qt6Config.cmake
+have_sqlite=$prefix/plugins/sqldrivers/qsqlite.dll
+have_sndfile=$prefix/lib/cmake/SndFile/SndFileConfig.cmake
+if [ -f "$have_qt" ] && [ -f "$have_sqlite" ] && [ -f "$have_sndfile" ]; then
   echo "Qt for Windows: $prefix"
   exit 0
 fi
@@ -15,30 +24,73 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 work=$(dirname "$prefix")/qt-mingw-work
 mkdir -p "$work"
+toolchain=$here/cmake/mingw-w64-x86_64.cmake
+launcher=()
+command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELQOR_WINDOWS_ROOTS="$prefix" -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_INSTALL_PREFIX="$prefix" "${launcher[@]}")
+qt_host=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
 
-# The source package comes through a deb-src line for the release the machine runs.
+# The source packages come through a deb-src line for the release the machine runs.
 if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
   codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
   printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
     "$codename" "$codename" | $sudo tee /etc/apt/sources.list.d/velqor-deb-src.sources >/dev/null
   $sudo apt-get update
 fi
-src=$(find "$work" -maxdepth 1 -type d -name 'qtbase-everywhere-src-*' | head -1)
-if [ -z "$src" ]; then
-  (cd "$work" && apt-get source --download-only qt6-base && tar xf qt6-base_*.orig.tar.xz)
-  src=$(find "$work" -maxdepth 1 -type d -name 'qtbase-everywhere-src-*' | head -1)
+# The unpacked source of package $1 whose folder is named $2*.
+source_of() {
+  local dir
+  dir=$(find "$work" -maxdepth 1 -type d -name "$2*" | head -1)
+  if [ -z "$dir" ]; then
+    (cd "$work" && apt-get source --download-only "$1" >/dev/null && for t in "$1"_*.orig.tar.*; do tar xf "$t"; done)
+    dir=$(find "$work" -maxdepth 1 -type d -name "$2*" | head -1)
+  fi
+  echo "$dir"
+}
+
+src=$(source_of qt6-base qtbase-everywhere-src-)
+if [ ! -f "$have_qt" ]; then
+  echo "== Qt for Windows =="
+  # Debian's tarball leaves out the tablet library and the bundled SQLite (the driver is
+  # built below against SQLite's own source); D-Bus is not a Windows service.
+  cmake -S "$src" -B "$work/build" "${cross[@]}" "${qt_host[@]}" \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_tabletevent=OFF \
+    -DFEATURE_sql_sqlite=OFF -DFEATURE_dbus=OFF
+  cmake --build "$work/build" -j "$(nproc)"
+  cmake --install "$work/build"
+  rm -rf "$work/build"
 fi
 
-launcher=()
-command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-# Debian's tarball leaves out the tablet library and the bundled SQLite; D-Bus is not
-# a Windows service.
-cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_tabletevent=OFF \
-  -DFEATURE_sql_sqlite=OFF -DFEATURE_dbus=OFF "${launcher[@]}"
-cmake --build "$work/build" -j "$(nproc)"
-cmake --install "$work/build"
-rm -rf "$work/build"
+if [ ! -f "$have_sqlite" ]; then
+  echo "== SQLite and Qt's SQLite driver for Windows =="
+  sqlite_src=$(source_of sqlite3 sqlite3-)
+  # The amalgamation (one sqlite3.c) is made from the source tree by its own makefile.
+  rm -rf "$work/sqlite-amalg" && mkdir -p "$work/sqlite-amalg"
+  (cd "$work/sqlite-amalg" && "$sqlite_src/configure" --disable-tcl >/dev/null && make sqlite3.c >/dev/null)
+  x86_64-w64-mingw32-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_COLUMN_METADATA -DSQLITE_OMIT_LOAD_EXTENSION \
+    -c "$work/sqlite-amalg/sqlite3.c" -o "$work/sqlite-amalg/sqlite3.o"
+  mkdir -p "$prefix/include" "$prefix/lib"
+  rm -f "$prefix/lib/libsqlite3.a"
+  x86_64-w64-mingw32-ar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite-amalg/sqlite3.o"
+  cp "$work/sqlite-amalg/sqlite3.h" "$work/sqlite-amalg/sqlite3ext.h" "$prefix/include/"
+  # qtbase's driver folder configures on its own against the installed Qt.
+  cmake -S "$src/src/plugins/sqldrivers" -B "$work/sqldrivers" "${cross[@]}" "${qt_host[@]}" \
+    -DFEATURE_system_sqlite=ON -DFEATURE_sql_sqlite=ON -DFEATURE_sql_odbc=OFF \
+    -DSQLite3_INCLUDE_DIR="$prefix/include" -DSQLite3_LIBRARY="$prefix/lib/libsqlite3.a" >/dev/null
+  cmake --build "$work/sqldrivers" -j "$(nproc)"
+  cmake --install "$work/sqldrivers" >/dev/null
+  rm -rf "$work/sqldrivers" "$work/sqlite-amalg"
+fi
+
+if [ ! -f "$have_sndfile" ]; then
+  echo "== libsndfile for Windows =="
+  sndfile_src=$(source_of libsndfile libsndfile-)
+  cmake -S "$sndfile_src" -B "$work/sndfile" "${cross[@]}" -DBUILD_SHARED_LIBS=OFF -DBUILD_PROGRAMS=OFF \
+    -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF \
+    -DINSTALL_MANPAGES=OFF -DBUILD_REGTEST=OFF >/dev/null
+  cmake --build "$work/sndfile" -j "$(nproc)"
+  cmake --install "$work/sndfile" >/dev/null
+  rm -rf "$work/sndfile"
+fi
 echo "Qt for Windows: $prefix"

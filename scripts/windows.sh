@@ -2,18 +2,21 @@
 # The Qt-free parts of the suite and velqor-tool.exe, built for 64-bit Windows with
 # MinGW-w64 into build-windows/, and their tests run there under Wine.
 #   scripts/windows.sh          build, run the tests, print ctest's summary; non-zero on failure
-#   scripts/windows.sh --gui    the windows, the installers and the package (not built yet)
+#   scripts/windows.sh --gui    the windows, the installers and velqor-tool.exe against Qt for
+#                               Windows (scripts/windows-qt.sh, built once when missing) into
+#                               build-windows/gui/, and their own tests under Wine
 # A Linux build's velqor-tool (VELQOR_LINUX_BUILD, build/ by default), when there, is run
 # beside velqor-tool.exe by the test that compares their output and files.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
-if [ "${1:-}" = "--gui" ]; then
-  echo "scripts/windows.sh --gui: not built yet (Qt for Windows, the serial port, velqor.exe and the package)" >&2
-  exit 2
-fi
+gui=0
+[ "${1:-}" = "--gui" ] && gui=1
 
 packages=(g++-mingw-w64-x86-64-posix mingw-w64 wine64 googletest cmake ninja-build)
+# Qt for Windows is built with the system's Qt as its host tools; SQLite's amalgamation
+# is made by Tcl.
+[ $gui -eq 1 ] && packages+=(qt6-base-dev qt6-base-dev-tools tcl dpkg-dev xz-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -46,10 +49,22 @@ linux_tool=${VELQOR_LINUX_BUILD:-$here/build}/apps/velqor-tool/velqor-tool
 compare=()
 [ -x "$linux_tool" ] && compare=(-DVELQOR_LINUX_TOOL="$linux_tool")
 
-echo "== the Qt-free parts and velqor-tool.exe for Windows =="
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELQOR_GUI=OFF -DVELQOR_BENCH=OFF -DGTest_DIR="$gtest/lib/cmake/GTest" "${launcher[@]}" "${compare[@]}"
-cmake --build "$build" -j "$jobs"
+if [ $gui -eq 1 ]; then
+  qt=${VELQOR_WINDOWS_QT:-$HOME/.cache/velqor/qt-6.4.2-mingw}
+  "$here/scripts/windows-qt.sh" "$qt"
+  echo "== the windows, the installers and velqor-tool.exe for Windows =="
+  tests=$build/gui
+  cmake -S "$here" -B "$tests" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELQOR_GUI=ON -DVELQOR_BENCH=OFF -DVELQOR_WINDOWS_ROOTS="$qt" -DGTest_DIR="$gtest/lib/cmake/GTest" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${launcher[@]}"
+  cmake --build "$tests" -j "$jobs"
+else
+  tests=$build
+  echo "== the Qt-free parts and velqor-tool.exe for Windows =="
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELQOR_GUI=OFF -DVELQOR_BENCH=OFF -DGTest_DIR="$gtest/lib/cmake/GTest" "${launcher[@]}" "${compare[@]}"
+  cmake --build "$build" -j "$jobs"
+fi
 
 echo "== their tests under Wine =="
 # A Wine prefix of the build's own, made once; Wine's own messages kept out.
@@ -60,7 +75,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wine" wineboot --init </dev/null >/dev/null 2>&1
 fi
 status=0
-(cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600 </dev/null) || status=$?
+(cd "$tests" && ctest --output-on-failure -j "$jobs" --timeout 600 </dev/null) || status=$?
 # The prefix's own server only, not another prefix's.
 wineserver -k 2>/dev/null || true
 exit $status

@@ -7,9 +7,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <atomic>
-#include <fcntl.h>
 #include <system_error>
-#include <unistd.h>
+
+#include "common/file_io.h"
 
 namespace velqor {
 namespace {
@@ -210,10 +210,7 @@ bool CourseDatabase::KeepBackup(std::string& error) {
   target.replace("'", "''");
   if (!Exec("VACUUM INTO '" + target + "'", error)) return false;
   // On the disk before it takes the old copy's place.
-  if (const int fd = ::open(fresh.c_str(), O_RDONLY); fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
+  SyncFile(fresh);
   fs::rename(fresh, backup, ec);
   if (ec) {
     error = "cannot replace " + backup.string() + ": " + ec.message();

@@ -6,6 +6,9 @@
 #include <ctime>
 #include <memory>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "common/file_io.h"
 #include "common/file_limits.h"
@@ -69,11 +72,31 @@ std::string StartOf(const fs::path& file, const std::optional<Day>& day, double 
   if (auto raw = RawFileStart(file)) return *raw;
   std::time_t begun = static_cast<std::time_t>(modified - static_cast<int64_t>(seconds));
   std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &begun);
+#else
   localtime_r(&begun, &local);
+#endif
   if (!day) return IsoText(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   if (local.tm_year + 1900 == day->year && local.tm_mon + 1 == day->month && local.tm_mday == day->day)
     return IsoText(day->year, day->month, day->day, local.tm_hour, local.tm_min, local.tm_sec);
   return IsoText(day->year, day->month, day->day, 0, 0, 0);
+}
+
+// The file's last write in nanoseconds since 1970, or nullopt when it cannot be read.
+std::optional<int64_t> ModifiedNs(const fs::path& file) {
+#ifdef _WIN32
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  // 100-nanosecond steps since 1601.
+  const int64_t ticks = (static_cast<int64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                        data.ftLastWriteTime.dwLowDateTime;
+  return (ticks - 116444736000000000LL) * 100;
+#else
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+#endif
 }
 
 void AddNote(std::string& notes, const std::string& cp1252) {
@@ -202,8 +225,8 @@ bool ReadCourseSession(const fs::path& file, CourseSession& session, std::string
     why = r.error;
     return false;
   }
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) {
+  const std::optional<int64_t> modified = ModifiedNs(file);
+  if (!modified) {
     why = "cannot read its time";
     return false;
   }
@@ -216,13 +239,13 @@ bool ReadCourseSession(const fs::path& file, CourseSession& session, std::string
   s.kind = *kind;
   s.file = file.filename().string();
   s.fileSize = static_cast<int64_t>(size);
-  s.fileTime = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  s.fileTime = *modified;
   std::optional<Day> day;
   const bool ok = *kind == SessionKind::Analysis   ? ReadAnalysis(std::move(*items), s, day, why)
                   : *kind == SessionKind::Feedback ? ReadFeedback(std::move(*items), s, day, why)
                                                    : ReadLongRecording(std::move(*items), s, day, why);
   if (!ok) return false;
-  s.start = StartOf(file, day, s.durationSeconds, static_cast<int64_t>(st.st_mtim.tv_sec));
+  s.start = StartOf(file, day, s.durationSeconds, *modified / 1000000000);
   session = std::move(s);
   return true;
 }

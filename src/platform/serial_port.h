@@ -2,7 +2,8 @@
 // The serial connection of a window: a port number 1 to 16, the line settings
 // ("19200,N,8,1"), an input buffer, the count of bytes waiting, flush, the DTR and RTS
 // lines, open, close, write and read. Windows receive ports from a SerialPortFactory
-// in their services; the program's factory makes ports over QSerialPort.
+// in their services; the program's factory makes ports over QSerialPort (on Windows over
+// the suite's own backend on the communications API).
 //
 // Port number n stands for <root>/ports/COMn when that link exists (so a user or a
 // test can point a number at any device), otherwise for a device of the system:
@@ -76,7 +77,7 @@ QString DeviceForPortNumber(const RootFolder& root, int number, bool systemDevic
 // program that runs no destructors; the port objects stay, closed.
 void CloseOpenSerialPorts();
 
-// Ports over QSerialPort. systemDevices = false limits the numbers to the links under
+// Ports over QSerialPort (the Win32 backend on Windows). systemDevices = false limits the numbers to the links under
 // <root>/ports (tests use this so the machine's own ports never answer).
 class QtSerialPortFactory : public SerialPortFactory {
  public:
