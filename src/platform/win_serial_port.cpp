@@ -114,7 +114,7 @@ class WinSerialPort : public SerialPort {
     COMMTIMEOUTS t{};
     t.ReadIntervalTimeout = MAXDWORD;
     t.WriteTotalTimeoutConstant = 1000;
-    if (!ApplySettings() || !SetCommTimeouts(handle_, &t) || !SetCommMask(handle_, EV_RXCHAR)) {
+    if (!ApplySettings() || !SetCommTimeouts(handle_, &t) || !SetCommMask(handle_, EV_RXCHAR | EV_ERR)) {
       lastError_ = Win32ErrorText(GetLastError());
       CloseHandle(handle_);
       handle_ = INVALID_HANDLE_VALUE;
@@ -124,6 +124,8 @@ class WinSerialPort : public SerialPort {
     waitEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     notifier_ = new QWinEventNotifier(waitEvent_, this);
     connect(notifier_, &QWinEventNotifier::activated, this, [this] { OnCommEvent(); });
+    connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
+    queued_ = 0;
     ArmWait();
     return true;
   }
@@ -135,6 +137,8 @@ class WinSerialPort : public SerialPort {
     if (!IsOpen()) return;
     // A zero mask ends the wait in progress; its overlapped block must be done with
     // before the event and the handle go.
+    poll_.stop();
+    poll_.disconnect();
     SetCommMask(handle_, 0);
     if (waiting_) {
       CancelIo(handle_);
@@ -204,7 +208,7 @@ class WinSerialPort : public SerialPort {
  private:
   static constexpr DWORD kOutputBuffer = 4096;
   static constexpr DWORD kTransferLimitMs = 2000;
-  static constexpr int kEmptyWaitPauseMs = 5;
+  static constexpr int kPollMs = 5;
 
   bool ApplySettings() {
     DCB dcb{};
@@ -283,17 +287,32 @@ class WinSerialPort : public SerialPort {
         }
       }
     }
-    // A wait that ends with no event at all (Wine's serial layer ends each one so on a
-    // pseudo-terminal, whose line counters it cannot read) is armed again a moment later,
-    // not at once: at once it would take a whole core.
+    // A wait that ends with no event at all means a serial layer that does not report
+    // arrivals (Wine's, on a pseudo-terminal: it ends the wait at the next status query
+    // instead): the count waiting is looked at every kPollMs from then on, and told when
+    // it grows. Armed again at once, such a wait would take a whole core.
     if (mask_ == 0) {
-      QTimer::singleShot(kEmptyWaitPauseMs, this, [this] {
-        if (IsOpen() && !waiting_) ArmWait();
-      });
-    } else {
-      ArmWait();
+      ResetEvent(waitEvent_);
+      notifier_->setEnabled(false);
+      if (!poll_.isActive()) poll_.start(kPollMs);
+      return;
     }
+    ArmWait();
     emit bytesArrived();
+  }
+
+  void Poll() {
+    if (!IsOpen()) return;
+    DWORD errors = 0;
+    COMSTAT stat{};
+    if (!ClearCommError(handle_, &errors, &stat)) {
+      poll_.stop();
+      Lose(GetLastError());
+      return;
+    }
+    const bool more = stat.cbInQue > queued_;
+    queued_ = stat.cbInQue;
+    if (more) emit bytesArrived();
   }
 
   // The device went away: closed here once, and the wait told so.
@@ -318,6 +337,8 @@ class WinSerialPort : public SerialPort {
   DWORD mask_ = 0;
   bool waiting_ = false;
   QWinEventNotifier* notifier_ = nullptr;
+  QTimer poll_;
+  DWORD queued_ = 0;
   int number_ = 1;
   int bufferSize_ = 0;
   DWORD baud_ = 19200;
