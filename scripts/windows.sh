@@ -58,6 +58,7 @@ if [ $gui -eq 1 ]; then
     -DVELQOR_GUI=ON -DVELQOR_BENCH=OFF -DVELQOR_WINDOWS_ROOTS="$qt" -DGTest_DIR="$gtest/lib/cmake/GTest" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${launcher[@]}"
   cmake --build "$tests" -j "$jobs"
+  "$here/scripts/windows-package.sh" "$tests" "$qt" "$tests/package"
 else
   tests=$build
   echo "== the Qt-free parts and velqor-tool.exe for Windows =="

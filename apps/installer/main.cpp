@@ -16,6 +16,7 @@
 #include "installer/scripted_install.h"
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
+#include "platform/qt_plugin_folder.h"
 #include "platform/time_scale.h"
 #include "ui/suite_language.h"
 #include "ui/services.h"
@@ -24,6 +25,7 @@
 int main(int argc, char** argv) {
   using namespace velqor;
   const bool scripted = installer::ScriptedInstallAsked(argc, argv);
+  UseProgramFolderForPlatformPlugin();
   // Without a window the installer needs no display: a plain core application.
   std::unique_ptr<QCoreApplication> app =
       scripted ? std::make_unique<QCoreApplication>(argc, argv) : std::make_unique<QApplication>(argc, argv);

@@ -13,6 +13,7 @@
 #include "platform/end_signals.h"
 #include "platform/launcher.h"
 #include "platform/program_exit.h"
+#include "platform/qt_plugin_folder.h"
 #include "platform/root_folder.h"
 #include "platform/serial_port.h"
 #include "platform/time_scale.h"
@@ -40,6 +41,7 @@ const char* OptionText(int argc, char** argv, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  velqor::UseProgramFolderForPlatformPlugin();
   QApplication app(argc, argv);
   using namespace velqor;
   QApplication::setWindowIcon(SuiteIcon());
