@@ -187,4 +187,163 @@
         <translation>Choose one of the three manuals first.</translation>
     </message>
 </context>
+<context>
+    <name>velqor::Form8</name>
+    <message>
+        <source> Per prima cosa individuate sul vostro computer la porta seriale</source>
+        <translation> First, find the serial port on your computer</translation>
+    </message>
+    <message>
+        <source> Nei PC fissi, si trova sul retro ed ha  9 pin, come nella figura, </source>
+        <translation> On a desktop PC it is at the back and has 9 pins, as in the picture, </translation>
+    </message>
+    <message>
+        <source> quindi collegate il cavo del Velquor alla porta seriale</source>
+        <translation> then plug the Velquor cable into the serial port</translation>
+    </message>
+    <message>
+        <source> Quasi tutti i computers portatili non hanno la porta seriale....</source>
+        <translation> Almost no laptop has a serial port....</translation>
+    </message>
+    <message>
+        <source> In questo caso occorre installare il cavo di conversione USB--Seriale </source>
+        <translation> In that case you need to install the USB-to-serial adapter cable </translation>
+    </message>
+    <message>
+        <source> Il convertitore USB -Seriale va collegato ad una porta USB, e poi allo strumento</source>
+        <translation> Plug the USB-to-serial adapter into a USB port, then into the instrument</translation>
+    </message>
+    <message>
+        <source> Questo convertitore viene normalmente fornito insieme allo strumento.</source>
+        <translation> The adapter normally comes with the instrument.</translation>
+    </message>
+    <message>
+        <source> Questa immagine mostra il collegamento fra computer e cavo USB-Seriale </source>
+        <translation> This picture shows the computer connected to the USB-to-serial cable </translation>
+    </message>
+    <message>
+        <source> I drivers del convertiore sono contenuti nel CD di installazione del software.</source>
+        <translation> The adapter&apos;s drivers are on the software installation CD.</translation>
+    </message>
+    <message>
+        <source> Se utilizzate un computer portatile, verificate se il relativo alimentatore possiede </source>
+        <translation> If you use a laptop, check whether its power adapter has </translation>
+    </message>
+    <message>
+        <source> la presa di terra (spinotto centrale). Se ne e&apos; sprovvisto, usate il PC solo a BATTERIA!</source>
+        <translation> an earth pin (the middle pin). If it has none, run the PC on BATTERY only!</translation>
+    </message>
+    <message>
+        <source> Cio&apos; e&apos; importante per non avere un forte segnale di disturbo a 50Hz nel segnale EEG </source>
+        <translation> This matters to keep strong 50 Hz interference out of the EEG signal </translation>
+    </message>
+    <message>
+        <source> ed anche per la sicurezza della persona collegata allo strumento.</source>
+        <translation> and for the safety of the person connected to the instrument.</translation>
+    </message>
+    <message>
+        <source> Questa e&apos; la fascia per raccogliere il segnale EEG, dotata di due elettrodi d&apos;argento.</source>
+        <translation> This is the headband that picks up the EEG signal, with two silver electrodes.</translation>
+    </message>
+    <message>
+        <source> La fascia esiste in due versioni: una ha due cavetti su cui vanno messi due </source>
+        <translation> The headband comes in two versions: one has two leads that take two </translation>
+    </message>
+    <message>
+        <source> elettrodi autoadesivi dotati di attacco a clip.</source>
+        <translation> self-adhesive electrodes with snap connectors.</translation>
+    </message>
+    <message>
+        <source> Collegare la fascia allo strumento, mettere gel sotto i due elettrodi frontali.</source>
+        <translation> Connect the headband to the instrument and put gel under the two forehead electrodes.</translation>
+    </message>
+    <message>
+        <source> Questa e&apos; il secondo tipo di fascia, e&apos; dotata di due elettrodi d&apos;argento</source>
+        <translation> This is the second kind of headband, with two silver electrodes</translation>
+    </message>
+    <message>
+        <source> e ha due cavetti dotati di elettrodi a pinzetta per le orecchie. </source>
+        <translation> and two leads with ear-clip electrodes. </translation>
+    </message>
+    <message>
+        <source> Sia i due elettrodi frontali che quelli a pinzetta, vanno coperti con</source>
+        <translation> Both the forehead electrodes and the ear clips must be covered with</translation>
+    </message>
+    <message>
+        <source> gel conduttore prima di essere collegati al soggetto.</source>
+        <translation> conductive gel before they are put on the subject.</translation>
+    </message>
+    <message>
+        <source> Per prima cosa occorre mettere un po&apos; di gel sopra ognuno dei due elettrodi</source>
+        <translation> First, put a little gel on each of the two electrodes</translation>
+    </message>
+    <message>
+        <source> Poi attaccare due elettrodi autoadesivi agli attacchi a clip.</source>
+        <translation> Then attach two self-adhesive electrodes to the snap connectors.</translation>
+    </message>
+    <message>
+        <source> Ricordarsi di pulire la fascia con carta assorbente dopo l&apos;utilizzo.</source>
+        <translation> Remember to clean the headband with paper towel after use.</translation>
+    </message>
+    <message>
+        <source> Esempio di posizionamento della fascia attorno alla testa.</source>
+        <translation> An example of the headband placed around the head.</translation>
+    </message>
+    <message>
+        <source> Collegare poi gli elettrodi autoadesivi dietro le orecchie.</source>
+        <translation> Then attach the self-adhesive electrodes behind the ears.</translation>
+    </message>
+    <message>
+        <source> Con questo set, viene misurata l&apos;attivita&apos; EEG in sede frontale.</source>
+        <translation> With this set, the EEG activity is measured at the forehead.</translation>
+    </message>
+    <message>
+        <source> Ricordarsi di restare fermi ad occhi chiusi durante le misure EEG.</source>
+        <translation> Remember to keep still with your eyes closed during EEG measurements.</translation>
+    </message>
+    <message>
+        <source>Velquor   -  Immagini</source>
+        <translation>Velquor   -  Pictures</translation>
+    </message>
+    <message>
+        <source>        Argomenti</source>
+        <translation>        Topics</translation>
+    </message>
+    <message>
+        <source>Come collegare ed installare il Velquor</source>
+        <translation>How to connect and install the Velquor</translation>
+    </message>
+    <message>
+        <source>Come usare i sensori  EEG</source>
+        <translation>How to use the EEG sensors</translation>
+    </message>
+    <message>
+        <source>Avanti-indietro</source>
+        <translation>Forward-back</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source> Istruzioni per l&apos;uso dello strumento e dei sensori.</source>
+        <translation> How to use the instrument and the sensors.</translation>
+    </message>
+    <message>
+        <source> Cliccare sui due argomenti disponibili.</source>
+        <translation> Click one of the two topics.</translation>
+    </message>
+    <message>
+        <source>Immagine non leggibile:
+</source>
+        <translation>Picture cannot be read:
+</translation>
+    </message>
+    <message>
+        <source>Immagine non trovata:
+</source>
+        <translation>Picture not found:
+</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,7 @@
 #include "shell/form8.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
 #include <QGroupBox>
@@ -29,47 +30,47 @@ constexpr int kHeightTwips = 8656;
 struct GuidePage {
   int topic, page;
   const char* picture;  // under IMAGES
-  QStringList lines;
+  std::vector<const char*> lines;  // marked for the catalogue, translated as shown
 };
 
 const std::vector<GuidePage>& GuidePages() {
   static const std::vector<GuidePage> pages = {
       {1, 1, "IMG-01.JPG",
-       {" Per prima cosa individuate sul vostro computer la porta seriale",
-        " Nei PC fissi, si trova sul retro ed ha  9 pin, come nella figura, ",
-        " quindi collegate il cavo del Velquor alla porta seriale"}},
+       {QT_TRANSLATE_NOOP("velqor::Form8", " Per prima cosa individuate sul vostro computer la porta seriale"),
+        QT_TRANSLATE_NOOP("velqor::Form8", " Nei PC fissi, si trova sul retro ed ha  9 pin, come nella figura, "),
+        QT_TRANSLATE_NOOP("velqor::Form8", " quindi collegate il cavo del Velquor alla porta seriale")}},
       {1, 2, "IMG-02.JPG",
-       {" Quasi tutti i computers portatili non hanno la porta seriale....",
-        " In questo caso occorre installare il cavo di conversione USB--Seriale ",
-        " Il convertitore USB -Seriale va collegato ad una porta USB, e poi allo strumento",
-        " Questo convertitore viene normalmente fornito insieme allo strumento."}},
+       {QT_TRANSLATE_NOOP("velqor::Form8", " Quasi tutti i computers portatili non hanno la porta seriale...."),
+        QT_TRANSLATE_NOOP("velqor::Form8", " In questo caso occorre installare il cavo di conversione USB--Seriale "),
+        QT_TRANSLATE_NOOP("velqor::Form8", " Il convertitore USB -Seriale va collegato ad una porta USB, e poi allo strumento"),
+        QT_TRANSLATE_NOOP("velqor::Form8", " Questo convertitore viene normalmente fornito insieme allo strumento.")}},
       {1, 3, "IMG-03.JPG",
-       {" Questa immagine mostra il collegamento fra computer e cavo USB-Seriale ",
-        " I drivers del convertiore sono contenuti nel CD di installazione del software."}},
+       {QT_TRANSLATE_NOOP("velqor::Form8", " Questa immagine mostra il collegamento fra computer e cavo USB-Seriale "),
+        QT_TRANSLATE_NOOP("velqor::Form8", " I drivers del convertiore sono contenuti nel CD di installazione del software.")}},
       {1, 4, "IMG-04.JPG",
-       {" Se utilizzate un computer portatile, verificate se il relativo alimentatore possiede ",
-        " la presa di terra (spinotto centrale). Se ne e' sprovvisto, usate il PC solo a BATTERIA!",
-        " Cio' e' importante per non avere un forte segnale di disturbo a 50Hz nel segnale EEG ",
-        " ed anche per la sicurezza della persona collegata allo strumento."}},
+       {QT_TRANSLATE_NOOP("velqor::Form8", " Se utilizzate un computer portatile, verificate se il relativo alimentatore possiede "),
+        QT_TRANSLATE_NOOP("velqor::Form8", " la presa di terra (spinotto centrale). Se ne e' sprovvisto, usate il PC solo a BATTERIA!"),
+        QT_TRANSLATE_NOOP("velqor::Form8", " Cio' e' importante per non avere un forte segnale di disturbo a 50Hz nel segnale EEG "),
+        QT_TRANSLATE_NOOP("velqor::Form8", " ed anche per la sicurezza della persona collegata allo strumento.")}},
       {2, 1, "IMG-05.JPG",
-       {" Questa e' la fascia per raccogliere il segnale EEG, dotata di due elettrodi d'argento.",
-        " La fascia esiste in due versioni: una ha due cavetti su cui vanno messi due ",
-        " elettrodi autoadesivi dotati di attacco a clip.",
-        " Collegare la fascia allo strumento, mettere gel sotto i due elettrodi frontali."}},
+       {QT_TRANSLATE_NOOP("velqor::Form8", " Questa e' la fascia per raccogliere il segnale EEG, dotata di due elettrodi d'argento."),
+        QT_TRANSLATE_NOOP("velqor::Form8", " La fascia esiste in due versioni: una ha due cavetti su cui vanno messi due "),
+        QT_TRANSLATE_NOOP("velqor::Form8", " elettrodi autoadesivi dotati di attacco a clip."),
+        QT_TRANSLATE_NOOP("velqor::Form8", " Collegare la fascia allo strumento, mettere gel sotto i due elettrodi frontali.")}},
       {2, 2, "IMG-11.JPG",
-       {" Questa e' il secondo tipo di fascia, e' dotata di due elettrodi d'argento",
-        " e ha due cavetti dotati di elettrodi a pinzetta per le orecchie. ",
-        " Sia i due elettrodi frontali che quelli a pinzetta, vanno coperti con",
-        " gel conduttore prima di essere collegati al soggetto."}},
+       {QT_TRANSLATE_NOOP("velqor::Form8", " Questa e' il secondo tipo di fascia, e' dotata di due elettrodi d'argento"),
+        QT_TRANSLATE_NOOP("velqor::Form8", " e ha due cavetti dotati di elettrodi a pinzetta per le orecchie. "),
+        QT_TRANSLATE_NOOP("velqor::Form8", " Sia i due elettrodi frontali che quelli a pinzetta, vanno coperti con"),
+        QT_TRANSLATE_NOOP("velqor::Form8", " gel conduttore prima di essere collegati al soggetto.")}},
       {2, 3, "IMG-06.JPG",
-       {" Per prima cosa occorre mettere un po' di gel sopra ognuno dei due elettrodi",
-        " Poi attaccare due elettrodi autoadesivi agli attacchi a clip.",
-        " Ricordarsi di pulire la fascia con carta assorbente dopo l'utilizzo."}},
+       {QT_TRANSLATE_NOOP("velqor::Form8", " Per prima cosa occorre mettere un po' di gel sopra ognuno dei due elettrodi"),
+        QT_TRANSLATE_NOOP("velqor::Form8", " Poi attaccare due elettrodi autoadesivi agli attacchi a clip."),
+        QT_TRANSLATE_NOOP("velqor::Form8", " Ricordarsi di pulire la fascia con carta assorbente dopo l'utilizzo.")}},
       {2, 4, "IMG-07.JPG",
-       {" Esempio di posizionamento della fascia attorno alla testa.",
-        " Collegare poi gli elettrodi autoadesivi dietro le orecchie.",
-        " Con questo set, viene misurata l'attivita' EEG in sede frontale.",
-        " Ricordarsi di restare fermi ad occhi chiusi durante le misure EEG."}},
+       {QT_TRANSLATE_NOOP("velqor::Form8", " Esempio di posizionamento della fascia attorno alla testa."),
+        QT_TRANSLATE_NOOP("velqor::Form8", " Collegare poi gli elettrodi autoadesivi dietro le orecchie."),
+        QT_TRANSLATE_NOOP("velqor::Form8", " Con questo set, viene misurata l'attivita' EEG in sede frontale."),
+        QT_TRANSLATE_NOOP("velqor::Form8", " Ricordarsi di restare fermi ad occhi chiusi durante le misure EEG.")}},
   };
   return pages;
 }
@@ -87,10 +88,10 @@ QString NativePath(const std::filesystem::path& path) {
 }  // namespace
 
 Form8::Form8(Services& services, QWidget* owner) : FormWindow(services, "Form8", owner) {
-  setWindowTitle("Velquor   -  Immagini");
+  setWindowTitle(tr("Velquor   -  Immagini"));
 
   // The topics frame at the left; its controls are placed in twips from its corner.
-  auto* frame = new QGroupBox("        Argomenti", this);
+  auto* frame = new QGroupBox(tr("        Argomenti"), this);
   frame->setObjectName("Frame1");
   frame->setGeometry(TwipsRect(90, 90, 2040, 8040));
   auto addLabel = [frame](const char* name, const QString& caption, int top, int height, bool blue) {
@@ -123,19 +124,20 @@ Form8::Form8(Services& services, QWidget* owner) : FormWindow(services, "Form8",
     line->setGeometry(TwipsRect(60, top, 1920, 30));
   };
 
-  const QString topic1 = "Come collegare ed installare il Velquor";
-  const QString topic2 = "Come usare i sensori  EEG";
-  addLabel("Label1", topic1, 360, 720, true);
+  // The bars are found by their topic's Italian name, whatever the language shown.
+  const char* const topic1 = QT_TR_NOOP("Come collegare ed installare il Velquor");
+  const char* const topic2 = QT_TR_NOOP("Come usare i sensori  EEG");
+  addLabel("Label1", tr(topic1), 360, 720, true);
   hscroll1_ = addBar("HScroll1", 1140, topic1);
-  addLabel("Label2", "Avanti-indietro", 1440, 255, false);
+  addLabel("Label2", tr("Avanti-indietro"), 1440, 255, false);
   addLine("Line1", 1860);
-  addLabel("Label3", topic2, 2040, 495, true);
+  addLabel("Label3", tr(topic2), 2040, 495, true);
   hscroll2_ = addBar("HScroll2", 2580, topic2);
-  addLabel("Label5", "Avanti-indietro", 2880, 255, false);
+  addLabel("Label5", tr("Avanti-indietro"), 2880, 255, false);
   addLine("Line2", 3300);
   label4_ = addLabel("Label4", QString(), 3480, 255, false);
   label4_->setAccessibleDescription("Pagina");
-  command9_ = new QPushButton("End", frame);
+  command9_ = new QPushButton(tr("End"), frame);
   command9_->setObjectName("Command9");
   command9_->setGeometry(TwipsRect(345, 7320, 1335, 495));
   SetButtonColor(command9_, QColor(0x80, 0xFF, 0xFF));
@@ -162,7 +164,10 @@ Form8::Form8(Services& services, QWidget* owner) : FormWindow(services, "Form8",
 
 QStringList Form8::PageLines(int topic, int page) {
   const GuidePage* p = FindPage(topic, page);
-  return p ? p->lines : QStringList();
+  QStringList lines;
+  if (p)
+    for (const char* line : p->lines) lines << QCoreApplication::translate("velqor::Form8", line);
+  return lines;
 }
 
 std::filesystem::path Form8::PagePicture(int topic, int page) const {
@@ -184,8 +189,8 @@ void Form8::FormLoad() {
   LoadImage1(services_.root.File("IMAGES") / "IMG-00.JPG");
   picture1_->Clear();
   picture1_->Print(" VELQUOR");
-  picture1_->Print(" Istruzioni per l'uso dello strumento e dei sensori.");
-  picture1_->Print(" Cliccare sui due argomenti disponibili.");
+  picture1_->Print(tr(" Istruzioni per l'uso dello strumento e dei sensori."));
+  picture1_->Print(tr(" Cliccare sui due argomenti disponibili."));
   picture1_->setFocus();
   for (QScrollBar* bar : {hscroll1_, hscroll2_}) {
     const QSignalBlocker quiet(bar);
@@ -200,7 +205,7 @@ void Form8::ShowGuidePage() {
   const GuidePage* p = FindPage(topic_, page_);
   if (!p) return;  // page 0 only changes the picture
   picture1_->Clear();
-  for (const QString& line : p->lines) picture1_->Print(line);
+  for (const char* line : p->lines) picture1_->Print(tr(line));
   label4_->setText(QString::fromStdString(CaptionText(int{page_})));
 }
 
@@ -219,7 +224,7 @@ void Form8::LoadImage1(const std::filesystem::path& path) {
   }
   // A missing or unreadable picture leaves a plain box that names the file; the
   // page's text is shown all the same.
-  const QString text = (exists ? "Immagine non leggibile:\n" : "Immagine non trovata:\n") + file;
+  const QString text = (exists ? tr("Immagine non leggibile:\n") : tr("Immagine non trovata:\n")) + file;
   image1_->clear();
   image1_->setStyleSheet("background-color: #E0E0E0; color: #000080;");
   image1_->setText(text);

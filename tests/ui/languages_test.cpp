@@ -48,7 +48,7 @@ const std::vector<SliceWindow>& Slice() {
          w->FormLoad();
          return std::unique_ptr<QWidget>(std::move(w));
        }},
-      {"Form8", false,
+      {"Form8", true,
        [](Services& s) {
          auto w = std::make_unique<Form8>(s);
          w->FormLoad();
@@ -119,6 +119,9 @@ const QStringList& ItalianWords() {
       "durata", "fino", "ore", "comunicazione", "fra", "concetti", "spiegazioni", "spiegazione",
       "uso", "posizione", "degli", "elettrodi", "selezione", "varie", "opzioni", "versione", "gennaio",
       "canali", "eseguire", "funzione", "ancora", "disponibile", "questa", "benessere", "svago", "psicologia",
+      "immagine", "trovata", "argomenti", "avanti", "indietro", "istruzioni", "cliccare", "sui", "disponibili",
+      "sensori", "come", "collegare", "usare", "fascia", "elettrodo", "porta", "collegate", "questa", "questo",
+      "occorre", "orecchie", "frontali", "attacco", "ricordarsi", "portatile", "sono", "vanno",
       "informativi", "scientifico", "stampa", "testo", "dei",
       "di", "del", "della", "il", "lo", "la", "le", "e",
   };
@@ -164,6 +167,13 @@ TEST(Languages, EnglishWindowsHaveNoItalianLeftAndTheirCaptionsFit) {
     EXPECT_NE(shown, Captured(w.name)) << w.name;
     EXPECT_EQ(CutCaptions(window.get()).join('\n').toStdString(), "") << w.name;
   }
+  // The guide's pages, each shown in its turn.
+  QStringList pages;
+  for (int topic : {1, 2})
+    for (int page = 1; page <= 4; ++page)
+      for (const QString& line : Form8::PageLines(topic, page)) pages << QString("page %1.%2: %3").arg(topic).arg(page).arg(line);
+  EXPECT_EQ(pages.size(), 28);
+  EXPECT_EQ(ItalianLeft(pages).join('\n').toStdString(), "");
 }
 
 TEST(Languages, TheFirstChoiceThatSaysSomethingWins) {
