@@ -97,6 +97,97 @@
     </message>
 </context>
 <context>
+    <name>velqor::Form6</name>
+    <message>
+        <source>Premere Start per cercare di nuovo, End per chiudere.</source>
+        <translation>Press Start to search again, End to close.</translation>
+    </message>
+    <message>
+        <source>Velquor - Installation  File</source>
+        <translation>Velquor - Installation  File</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Questo programma  effettua la ricerca  della</source>
+        <translation>This program looks for the serial</translation>
+    </message>
+    <message>
+        <source>porta di comunicazione seriale fra il vostro</source>
+        <translation>communication port between your</translation>
+    </message>
+    <message>
+        <source>computer ed  il  Velquor.</source>
+        <translation>computer and the Velquor.</translation>
+    </message>
+    <message>
+        <source>Collegate lo strumento alla  porta  seriale</source>
+        <translation>Connect the instrument to the serial port</translation>
+    </message>
+    <message>
+        <source>oppure alla porta USB tramite il necessario</source>
+        <translation>or to a USB port through the</translation>
+    </message>
+    <message>
+        <source>adattatore e senza inserire alcun sensore. </source>
+        <translation>adapter, with no sensor plugged in. </translation>
+    </message>
+    <message>
+        <source>Quindi premete START. </source>
+        <translation>Then press START. </translation>
+    </message>
+    <message>
+        <source>Verra&apos; creato un file di informazione.</source>
+        <translation>An information file will be created.</translation>
+    </message>
+    <message>
+        <source>Test Port n</source>
+        <translation>Testing port </translation>
+    </message>
+    <message>
+        <source>Attendere...</source>
+        <translation>Please wait...</translation>
+    </message>
+    <message>
+        <source>Porta %1 di %2</source>
+        <translation>Port %1 of %2</translation>
+    </message>
+    <message>
+        <source>Found OK port </source>
+        <translation>Instrument found on port </translation>
+    </message>
+    <message>
+        <source>None serial port usable!</source>
+        <translation>No usable serial port found!</translation>
+    </message>
+    <message>
+        <source>Please verify the connection between</source>
+        <translation>Please check the connection between</translation>
+    </message>
+    <message>
+        <source>the instrument and the computer.</source>
+        <translation>the instrument and the computer.</translation>
+    </message>
+    <message>
+        <source> Attendere circa 10 secondi...</source>
+        <translation> Please wait about 10 seconds...</translation>
+    </message>
+    <message>
+        <source>Channel=</source>
+        <translation>Channel=</translation>
+    </message>
+    <message>
+        <source> OK!   Press END</source>
+        <translation> OK!   Press END</translation>
+    </message>
+</context>
+<context>
     <name>velqor::Form7</name>
     <message>
         <source>La stampa del documento selezionato avviene mediante un noto </source>

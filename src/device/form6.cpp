@@ -19,19 +19,20 @@ namespace {
 QString Number(int n) { return QString::fromStdString(BoxText(n)); }
 
 constexpr int kPortsTried = 16;
-const char* const kScanAgainText = "Premere Start per cercare di nuovo, End per chiudere.";
+const char* const kScanAgainText =
+    QT_TRANSLATE_NOOP("velqor::Form6", "Premere Start per cercare di nuovo, End per chiudere.");
 
 }  // namespace
 
 Form6::Form6(Services& services, QWidget* owner)
     : FormWindow(services, "Form6", owner), link_(services, VariantFor(LinkWindow::PortTest)) {
-  setWindowTitle("Velquor - Installation  File");
+  setWindowTitle(tr("Velquor - Installation  File"));
   SetBackgroundColor(QColor(0xC0, 0xFF, 0xFF));
   Surface().SetForeColor(QColor(0xFF, 0x00, 0x00));
   picture2_ = AddPicture("Picture2", 120, 120, 5895, 3375, Qt::white);
   picture1_ = AddPicture("Picture1", 120, 4680, 10935, 2895, Qt::white);
-  startx_ = AddButton("Startx", "Start", 8640, 3240, 1335, 495, QColor(0x00, 0xFF, 0xFF));
-  endx1_ = AddButton("Endx1", "End", 10200, 3240, 1335, 495, QColor(0xFF, 0xFF, 0xC0));
+  startx_ = AddButton("Startx", tr("Start"), 8640, 3240, 1335, 495, QColor(0x00, 0xFF, 0xFF));
+  endx1_ = AddButton("Endx1", tr("End"), 10200, 3240, 1335, 495, QColor(0xFF, 0xFF, 0xC0));
   timer1_.setObjectName("Timer1");
   timer1_.setParent(this);
   connect(&timer1_, &QTimer::timeout, this, &Form6::Timer1Tick);
@@ -59,19 +60,19 @@ void Form6::PrintIntroduction() {
   s.SetForeColor(PaletteQColor(12));
   s.PrintAt(540, 2, "*** QUARVANE ***");
   s.SetForeColor(PaletteQColor(0));
-  const char* lines[] = {"Questo programma  effettua la ricerca  della",
-                         "porta di comunicazione seriale fra il vostro",
-                         "computer ed  il  Velquor.",
-                         "Collegate lo strumento alla  porta  seriale",
-                         "oppure alla porta USB tramite il necessario",
-                         "adattatore e senza inserire alcun sensore. ",
-                         "Quindi premete START. "};
+  const char* lines[] = {QT_TR_NOOP("Questo programma  effettua la ricerca  della"),
+                         QT_TR_NOOP("porta di comunicazione seriale fra il vostro"),
+                         QT_TR_NOOP("computer ed  il  Velquor."),
+                         QT_TR_NOOP("Collegate lo strumento alla  porta  seriale"),
+                         QT_TR_NOOP("oppure alla porta USB tramite il necessario"),
+                         QT_TR_NOOP("adattatore e senza inserire alcun sensore. "),
+                         QT_TR_NOOP("Quindi premete START. ")};
   double y = 40;
   for (const char* line : lines) {
-    s.PrintAt(430, y, line);
+    s.PrintAt(430, y, tr(line));
     y += 20;
   }
-  s.PrintAt(430, 180, "Verra' creato un file di informazione.");
+  s.PrintAt(430, 180, tr("Verra' creato un file di informazione."));
 }
 
 void Form6::DrawIllustration() {
@@ -158,9 +159,9 @@ void Form6::TestNextPort() {
   error_ = false;
   reply_.clear();
   picture1_->Clear();
-  picture1_->Print("Test Port n" + Number(port_));
-  picture1_->Print("Attendere...");
-  picture1_->Print(QString("Porta %1 di %2").arg(port_).arg(kPortsTried));
+  picture1_->Print(tr("Test Port n") + Number(port_));
+  picture1_->Print(tr("Attendere..."));
+  picture1_->Print(tr("Porta %1 di %2").arg(port_).arg(kPortsTried));
   link_.SetPortNumber(port_);
   // No abandon: a stop only shortens the waits, the link test still goes out.
   link_.BeginOpen(nullptr, [this](InstrumentLink::OpenOutcome outcome) { PortTested(outcome); });
@@ -179,16 +180,16 @@ void Form6::PortTested(InstrumentLink::OpenOutcome outcome) {
 void Form6::ScanEnded() {
   picture1_->Clear();
   if (reply_ == "OK") {
-    picture1_->Print("Found OK port " + Number(port_));
+    picture1_->Print(tr("Found OK port ") + Number(port_));
     portFound_ = port_;
     return RunDataTest();
   }
   if (reply_.isEmpty()) {
-    picture1_->Print("None serial port usable!");
-    picture1_->Print("Please verify the connection between");
-    picture1_->Print("the instrument and the computer.");
+    picture1_->Print(tr("None serial port usable!"));
+    picture1_->Print(tr("Please verify the connection between"));
+    picture1_->Print(tr("the instrument and the computer."));
   }
-  picture1_->Print(kScanAgainText);
+  picture1_->Print(tr(kScanAgainText));
   Finish();
 }
 
@@ -209,7 +210,7 @@ void Form6::DataTestLinesSettled(bool opened) {
     link_.SendRequest();
   }
   picture1_->Clear();
-  picture1_->Print(" Attendere circa 10 secondi...");
+  picture1_->Print(tr(" Attendere circa 10 secondi..."));
   // A port that did not open again waits like a silent instrument: until End or close.
   link_.BeginReadByteByByte(
       instrument::kPortTestBlock.pairsUsed, [this](int i, int ch, float v) { block_[i][ch] = static_cast<int16_t>(v); },
@@ -231,7 +232,7 @@ void Form6::ShowChannel(int ch) {
     return Pause([this] { RecordWritten(); });
   }
   picture1_->Clear();
-  picture1_->PrintAt(2, 4, "Channel=" + Number(ch));
+  picture1_->PrintAt(2, 4, tr("Channel=") + Number(ch));
   block_[0][ch] = block_[1][ch];
   for (int i = 1; i <= instrument::kPortTestBlock.pairsUsed; ++i)
     picture1_->Line(i - 1, 256 - block_[i - 1][ch], i, 256 - block_[i][ch], PaletteQColor(1));
@@ -241,7 +242,7 @@ void Form6::ShowChannel(int ch) {
 void Form6::RecordWritten() {
   picture1_->SetFontSize(16);
   picture1_->SetForeColor(PaletteQColor(12));
-  picture1_->PrintAt(1, 30, " OK!   Press END");
+  picture1_->PrintAt(1, 30, tr(" OK!   Press END"));
   done_ = true;
   Finish();
 }

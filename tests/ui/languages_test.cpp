@@ -41,7 +41,7 @@ const std::vector<SliceWindow>& Slice() {
          w->FormLoad();
          return std::unique_ptr<QWidget>(std::move(w));
        }},
-      {"Form6", false, [](Services& s) { return std::unique_ptr<QWidget>(std::make_unique<Form6>(s)); }},
+      {"Form6", true, [](Services& s) { return std::unique_ptr<QWidget>(std::make_unique<Form6>(s)); }},
       {"Form7", true,
        [](Services& s) {
          auto w = std::make_unique<Form7>(s, nullptr);
@@ -122,6 +122,9 @@ const QStringList& ItalianWords() {
       "immagine", "trovata", "argomenti", "avanti", "indietro", "istruzioni", "cliccare", "sui", "disponibili",
       "sensori", "come", "collegare", "usare", "fascia", "elettrodo", "porta", "collegate", "questa", "questo",
       "occorre", "orecchie", "frontali", "attacco", "ricordarsi", "portatile", "sono", "vanno",
+      "effettua", "ricerca", "vostro", "oppure", "tramite", "necessario", "adattatore", "senza", "inserire",
+      "alcun", "sensore", "quindi", "premete", "creato", "informazione", "attendere", "premere", "cercare",
+      "nuovo", "chiudere", "circa", "secondi", "verra'",
       "informativi", "scientifico", "stampa", "testo", "dei",
       "di", "del", "della", "il", "lo", "la", "le", "e",
   };
