@@ -184,6 +184,9 @@ class Form4 : public FormWindow {
   void ShowThresholdLine(const FedPage* page);
   void ShowBandLabel();
   void ShowReward();
+  // The feedback chart's threshold line, dragged or stepped with the arrow keys.
+  void ConnectThresholdLine();
+  void MoveThreshold(float wanted);
   void PrintWindow();
   bool ReadPages(int upTo);
   void ShowPageLabel(const QString& between);
@@ -221,6 +224,7 @@ class Form4 : public FormWindow {
   FeedbackRun run_;  // the blocks, pages, notes and page writes of the session
   std::filesystem::path runWritten_;  // the file the run has written pages to, if any
   std::unique_ptr<FedPage> page_;  // the page read from a file
+  bool draggingThreshold_ = false;
   FeedbackFactors factors_{};
   SampleBlock block_;
   Flags flags_;

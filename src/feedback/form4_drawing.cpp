@@ -146,8 +146,9 @@ void Form4::ShowReward() {
     const InhibitSetting& set = settings_.Reward.inhibits[i];
     if (!set.on) continue;
     const InhibitState& in = r.inhibits[i];
-    lines << "Inibizione " + Joined(set.lower) + "-" + Joined(set.upper) + " Hz: " + Joined(in.value) +
-                 (in.thresholdSet ? " soglia " + Joined(in.threshold) : QString(" (baseline)")) +
+    auto n = [](float v) { return QString::number(v); };
+    lines << "Inibizione " + n(set.lower) + "-" + n(set.upper) + " Hz: " + n(in.value) +
+                 (in.thresholdSet ? " soglia " + n(in.threshold) : QString(" (baseline)")) +
                  (in.over ? " >" : "");
   }
   if (p.SoundWanted != 0 && r.Rewarded == 0) lines << "Premio trattenuto";

@@ -57,6 +57,7 @@ void Form4::CreateControls() {
     pictures_[p.n] = box;
   }
   pictures_[1]->SetForeColor(PaletteQColor(12));
+  ConnectThresholdLine();
 
   auto place = [this](QWidget* w, const char* name, double l, double t, double width, double height) {
     w->setObjectName(name);

@@ -31,6 +31,7 @@
 #include "osc_listener.h"
 #include "platform/sound_device.h"
 #include "sim_fixture.h"
+#include "ui/drawing_surface.h"
 #include "ui/palette_color.h"
 
 namespace velqor {
@@ -821,6 +822,82 @@ void Form4Test::ToolFindsTheWindowsValues(bool immediate) {
         ASSERT_EQ(fixed(spectrum[c - 1].toArray()[k - 1]), seen[b].spectrum[c][k])
             << "block " << b + 1 << " channel " << c << " line " << k;
   }
+}
+
+}  // namespace
+}  // namespace velqor
+
+namespace velqor {
+namespace {
+
+// The threshold line of the feedback chart: the arrow keys on the chart and a drag of
+// the line move the threshold by the protocol's step, within the settings list's range,
+// and the next block is judged against it.
+TEST_F(Form4Test, TheThresholdLineMovesByTheProtocolsStep) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  auto form = Load();
+  Start(*form);
+  ASSERT_TRUE(form->flags().Running);
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCounter() >= 1; }, 30));
+  DrawingSurface* chart = form->Picture(6);
+  chart->setFocus();
+  EXPECT_EQ(settings.Threshold, 1.0f);
+  QTest::keyClick(chart, Qt::Key_Up);
+  QTest::keyClick(chart, Qt::Key_Up);
+  EXPECT_EQ(settings.Threshold, 3.0f);
+  for (int i = 0; i < 3; ++i) QTest::keyClick(chart, Qt::Key_Down);
+  EXPECT_EQ(settings.Threshold, 1.0f) << "never under the list's lowest entry";
+  const double u = RowOf(settings.Protocol()).liveScale;
+  auto shown = [&](double units) {
+    return QPoint(chart->width() / 2, static_cast<int>(std::lround(units * chart->height() / chart->ScaleHeight())));
+  };
+  // Away from the line a press takes nothing; on it, the line follows the mouse.
+  QTest::mousePress(chart, Qt::LeftButton, {}, shown(100));
+  QTest::mouseMove(chart, shown(200 - u * 7));
+  QTest::mouseRelease(chart, Qt::LeftButton, {}, shown(200 - u * 7));
+  EXPECT_EQ(settings.Threshold, 1.0f);
+  QTest::mousePress(chart, Qt::LeftButton, {}, shown(200 - u * 1));
+  QTest::mouseMove(chart, shown(200 - u * 7));
+  QTest::mouseRelease(chart, Qt::LeftButton, {}, shown(200 - u * 7));
+  EXPECT_EQ(settings.Threshold, 7.0f);
+  QTest::mousePress(chart, Qt::LeftButton, {}, shown(200 - u * 7));
+  QTest::mouseMove(chart, shown(-50));
+  QTest::mouseRelease(chart, Qt::LeftButton, {}, shown(-50));
+  EXPECT_EQ(settings.Threshold, static_cast<float>(RowOf(settings.Protocol()).thresholdChoices));
+  QTest::keyClick(chart, Qt::Key_Down);
+  const float moved = settings.Threshold;
+  const size_t before = blocks.size();
+  ASSERT_TRUE(RunUntil([&] { return blocks.size() >= before + 2; }, 30));
+  for (size_t i = before; i < blocks.size(); ++i) {
+    EXPECT_EQ(blocks[i].threshold, moved);
+    EXPECT_EQ(blocks[i].wanted, blocks[i].value > moved ? 1 : 0) << "judged against the moved threshold";
+  }
+  form->Stopxx1Click();
+  ASSERT_TRUE(WaitIdle(*form));
+}
+
+// An inhibit at a threshold every value passes holds every reward back; the window says
+// so, and the share rewarded it shows is none.
+TEST_F(Form4Test, AnInhibitHoldsTheRewardBackAndTheWindowSaysSo) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  settings.Reward.inhibits[0].on = true;
+  settings.Reward.inhibits[0].lower = 4;
+  settings.Reward.inhibits[0].upper = 8;
+  settings.Reward.inhibits[0].threshold = 0;
+  auto form = Load();
+  Start(*form);
+  ASSERT_TRUE(form->flags().Running);
+  settings.Threshold = 0;  // every value past the reward threshold
+  ASSERT_TRUE(RunUntil([&] { return form->BlockCounter() >= 4; }, 30));
+  EXPECT_EQ(form->Protocol().SoundWanted, 1);
+  EXPECT_EQ(form->Protocol().Reward.Rewarded, 0);
+  const QString text = form->RewardLabel->text();
+  EXPECT_TRUE(text.startsWith("Premiati: pagina 0%, ultimi 30 s 0%")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Inibizione 4-8 Hz: ")) << text.toStdString();
+  EXPECT_TRUE(text.contains(" soglia 0 >")) << text.toStdString();
+  EXPECT_TRUE(text.endsWith("Premio trattenuto")) << text.toStdString();
+  form->Stopxx1Click();
+  ASSERT_TRUE(WaitIdle(*form));
 }
 
 }  // namespace
