@@ -2,6 +2,101 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="it">
 <context>
+    <name>velqor::CourseWindow</name>
+    <message>
+        <source>Velquor - Percorso allievo</source>
+        <translation>Velquor - Trainee&apos;s course</translation>
+    </message>
+    <message>
+        <source>Cerca allievo</source>
+        <translation>Find trainee</translation>
+    </message>
+    <message>
+        <source>Sedute</source>
+        <translation>Sessions</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Protocollo</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <source>Durata</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Premiato</source>
+        <translation>Rewarded</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>Soglia</source>
+        <translation>Threshold</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Valutazioni per seduta (0-10)</source>
+        <translation>Ratings per session (0-10)</translation>
+    </message>
+    <message>
+        <source>Apri seduta</source>
+        <translation>Open session</translation>
+    </message>
+    <message>
+        <source>Valutazioni</source>
+        <translation>Ratings</translation>
+    </message>
+    <message>
+        <source>Rapporto PDF</source>
+        <translation>PDF report</translation>
+    </message>
+    <message>
+        <source>Uscita</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Il percorso degli allievi non si puo&apos; leggere:<byte value="xd"/></source>
+        <translation>The trainees&apos; course record cannot be read:<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Il percorso dell&apos;allievo non si puo&apos; leggere:<byte value="xd"/></source>
+        <translation>The trainee&apos;s course cannot be read:<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Scegliere prima una seduta.</source>
+        <translation>Choose a session first.</translation>
+    </message>
+    <message>
+        <source>Il file della seduta non c&apos;e&apos; piu&apos;:<byte value="xd"/></source>
+        <translation>The session&apos;s file is no longer there:<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Scegliere prima un allievo.</source>
+        <translation>Choose a trainee first.</translation>
+    </message>
+    <message>
+        <source>Il rapporto non si puo&apos; scrivere:<byte value="xd"/></source>
+        <translation>The report cannot be written:<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Rapporto del percorso scritto:<byte value="xd"/></source>
+        <translation>Course report written:<byte value="xd"/></translation>
+    </message>
+</context>
+<context>
     <name>velqor::Form1</name>
     <message>
         <source>Velquor    -  2 canali EEG   V. 3.6    2015</source>

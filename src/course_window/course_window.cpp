@@ -60,7 +60,7 @@ QTableWidget* Table(QWidget* parent, const char* name, const QStringList& column
 }  // namespace
 
 CourseWindow::CourseWindow(Services& services, QWidget* owner) : FormWindow(services, kName, owner) {
-  setWindowTitle("Velquor - Percorso allievo");
+  setWindowTitle(tr("Velquor - Percorso allievo"));
   SetBackgroundColor(QColor(0xC0, 0xC0, 0xC0));
 }
 
@@ -70,7 +70,7 @@ CourseWindow::~CourseWindow() {
 }
 
 void CourseWindow::CreateControls() {
-  QLabel* cercaLabel = AddLabel("Label1", "Cerca allievo", 120, 120, 3600, 255);
+  QLabel* cercaLabel = AddLabel("Label1", tr("Cerca allievo"), 120, 120, 3600, 255);
   Cerca = new QLineEdit(this);
   Cerca->setObjectName("Cerca");
   Cerca->setAccessibleName("Cerca allievo");
@@ -88,8 +88,10 @@ void CourseWindow::CreateControls() {
   Allievi->setGeometry(TwipsRect(120, 840, 3600, 4200));
   connect(Allievi, &QListWidget::currentRowChanged, this, &CourseWindow::AllieviChange);
 
-  AddLabel("Label2", "Sedute", 3960, 120, 11160, 255);
-  Sedute = Table(this, "Sedute", {"Data", "Tipo", "Protocollo", "Durata", "Premiato", "Media", "Soglia", "File"});
+  AddLabel("Label2", tr("Sedute"), 3960, 120, 11160, 255);
+  Sedute = Table(this, "Sedute",
+                 {tr("Data"), tr("Tipo"), tr("Protocollo"), tr("Durata"), tr("Premiato"), tr("Media"), tr("Soglia"),
+                  tr("File")});
   Sedute->setSelectionBehavior(QAbstractItemView::SelectRows);
   Sedute->setGeometry(TwipsRect(3960, 390, 11160, 4650));
   Sedute->horizontalHeader()->setStretchLastSection(true);
@@ -104,7 +106,7 @@ void CourseWindow::CreateControls() {
   GraficoValutazioni = new CourseChartView(this, "GraficoValutazioni", course_, DrawRatingsChart);
   GraficoValutazioni->setGeometry(TwipsRect(7740, 5160, 7380, 3300));
 
-  AddLabel("Label3", "Valutazioni per seduta (0-10)", 120, 8580, 11160, 255);
+  AddLabel("Label3", tr("Valutazioni per seduta (0-10)"), 120, 8580, 11160, 255);
   Valutazioni = Table(this, "Valutazioni", {});
   Valutazioni->setSelectionBehavior(QAbstractItemView::SelectColumns);
   Valutazioni->verticalHeader()->setVisible(true);
@@ -117,13 +119,13 @@ void CourseWindow::CreateControls() {
     void (CourseWindow::*handler)();
   };
   const ButtonSpec buttons[] = {
-      {"ApriSeduta", "Apri seduta", 11520, 8850, &CourseWindow::ApriSedutaClick},
-      {"Valuta", "Valutazioni", 13380, 8850, &CourseWindow::ValutaClick},
-      {"Rapporto", "Rapporto PDF", 11520, 9600, &CourseWindow::RapportoClick},
-      {"Uscita", "Uscita", 13380, 9600, &CourseWindow::UscitaClick},
+      {"ApriSeduta", QT_TR_NOOP("Apri seduta"), 11520, 8850, &CourseWindow::ApriSedutaClick},
+      {"Valuta", QT_TR_NOOP("Valutazioni"), 13380, 8850, &CourseWindow::ValutaClick},
+      {"Rapporto", QT_TR_NOOP("Rapporto PDF"), 11520, 9600, &CourseWindow::RapportoClick},
+      {"Uscita", QT_TR_NOOP("Uscita"), 13380, 9600, &CourseWindow::UscitaClick},
   };
   for (const ButtonSpec& b : buttons) {
-    QPushButton* button = AddButton(b.name, b.caption, b.left, b.top, 1740, 495, QColor(0xFF, 0xFF, 0xC0));
+    QPushButton* button = AddButton(b.name, tr(b.caption), b.left, b.top, 1740, 495, QColor(0xFF, 0xFF, 0xC0));
     connect(button, &QPushButton::clicked, this, b.handler);
     if (QString(b.name) == "ApriSeduta") ApriSeduta = button;
     if (QString(b.name) == "Valuta") Valuta = button;
@@ -141,7 +143,7 @@ void CourseWindow::FormLoad() {
   std::string error;
   if (!record_->Open(error)) {
     record_.reset();
-    Warn("Il percorso degli allievi non si puo' leggere:\r" + Text(error));
+    Warn(tr("Il percorso degli allievi non si puo' leggere:\r") + Text(error));
   } else if (!record_->SetAsideMessage().empty()) {
     Warn(Text(record_->SetAsideMessage()));
   }
@@ -157,7 +159,7 @@ void CourseWindow::Reload() {
   if (record_) {
     std::string error;
     const std::vector<CourseSession> sessions = record_->Sessions(error);
-    if (!error.empty()) Warn("Il percorso degli allievi non si puo' leggere:\r" + Text(error));
+    if (!error.empty()) Warn(tr("Il percorso degli allievi non si puo' leggere:\r") + Text(error));
     trainees_ = TraineeNames(sessions);
   }
   course_.trainee = trainee;
@@ -193,7 +195,7 @@ void CourseWindow::ShowTrainee(const std::string& trainee) {
   if (record_ && !trainee.empty()) {
     std::string error;
     if (!ReadTraineeCourse(*record_, trainee, course_, error))
-      Warn("Il percorso dell'allievo non si puo' leggere:\r" + Text(error));
+      Warn(tr("Il percorso dell'allievo non si puo' leggere:\r") + Text(error));
   }
   FillSessions();
   FillRatings();
@@ -247,12 +249,12 @@ const CourseRow* CourseWindow::ChosenRow() const {
 void CourseWindow::ApriSedutaClick() {
   const CourseRow* row = ChosenRow();
   if (!row) {
-    Warn("Scegliere prima una seduta.");
+    Warn(tr("Scegliere prima una seduta."));
     return;
   }
   const std::filesystem::path file = services_.root.DataFolder() / row->session.file;
   if (!std::filesystem::exists(file)) {
-    Warn("Il file della seduta non c'e' piu':\r" + Text(file.string()));
+    Warn(tr("Il file della seduta non c'e' piu':\r") + Text(file.string()));
     return;
   }
   if (!services_.windows) return;
@@ -264,7 +266,7 @@ void CourseWindow::ApriSedutaClick() {
 void CourseWindow::ValutaClick() {
   const CourseRow* row = ChosenRow();
   if (!row || !record_) {
-    Warn("Scegliere prima una seduta.");
+    Warn(tr("Scegliere prima una seduta."));
     return;
   }
   RatingsDialog* dialog = ShowRatingsDialog(services_, this, *record_, row->session.file);
@@ -280,7 +282,7 @@ std::filesystem::path CourseWindow::ReportPath() const {
 
 void CourseWindow::RapportoClick() {
   if (course_.trainee.empty()) {
-    Warn("Scegliere prima un allievo.");
+    Warn(tr("Scegliere prima un allievo."));
     return;
   }
   const std::filesystem::path pdf = ReportPath();
@@ -292,12 +294,12 @@ void CourseWindow::RapportoClick() {
     QSaveFile file(QString::fromStdString(path.string()));
     if (!RenderCourseReport(asPdf, course_, page) || !file.open(QIODevice::WriteOnly) ||
         file.write(page) != page.size() || !file.commit()) {
-      Warn("Il rapporto non si puo' scrivere:\r" + Text(path.string()) + "\r" + file.errorString());
+      Warn(tr("Il rapporto non si puo' scrivere:\r") + Text(path.string()) + "\r" + file.errorString());
       return;
     }
   }
   if (services_.dialogs)
-    services_.dialogs->Message(this, "Rapporto del percorso scritto:\r" + Text(pdf.string()) + "\r" + Text(png.string()),
+    services_.dialogs->Message(this, tr("Rapporto del percorso scritto:\r") + Text(pdf.string()) + "\r" + Text(png.string()),
                                MsgButtons::Ok, MsgIcon::Information);
 }
 

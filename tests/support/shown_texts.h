@@ -1,11 +1,12 @@
 #pragma once
 // Every text a window shows, one per line in a fixed order: its title, each control's
-// caption (by object name), then what every drawing surface of the window printed.
+// caption (by object name) and a table's column headings, then what every drawing surface of the window printed.
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
+#include <QTableWidget>
 #include <QWidget>
 #include <algorithm>
 
@@ -25,6 +26,9 @@ inline QStringList ShownTexts(QWidget* window) {
     else if (auto* box = qobject_cast<const QGroupBox*>(c)) text = box->title();
     else if (auto* edit = qobject_cast<const QLineEdit*>(c)) text = edit->text();
     if (!text.isEmpty()) lines << c->objectName() + ": " + text;
+    if (auto* table = qobject_cast<const QTableWidget*>(c))
+      for (int i = 0; i < table->columnCount(); ++i)
+        if (const QTableWidgetItem* h = table->horizontalHeaderItem(i)) lines << c->objectName() + " column: " + h->text();
     if (!c->toolTip().isEmpty()) lines << c->objectName() + " tip: " + c->toolTip();
   }
   for (const DrawingSurface* s : window->findChildren<DrawingSurface*>())

@@ -54,7 +54,7 @@ const std::vector<SliceWindow>& Slice() {
          w->FormLoad();
          return std::unique_ptr<QWidget>(std::move(w));
        }},
-      {"Percorso", false,
+      {"Percorso", true,
        [](Services& s) {
          auto w = std::make_unique<CourseWindow>(s);
          w->FormLoad();
@@ -125,6 +125,8 @@ const QStringList& ItalianWords() {
       "effettua", "ricerca", "vostro", "oppure", "tramite", "necessario", "adattatore", "senza", "inserire",
       "alcun", "sensore", "quindi", "premete", "creato", "informazione", "attendere", "premere", "cercare",
       "nuovo", "chiudere", "circa", "secondi", "verra'",
+      "cerca", "sedute", "seduta", "tipo", "protocollo", "premiato", "media", "soglia", "valutazioni", "apri",
+      "rapporto", "uscita",
       "informativi", "scientifico", "stampa", "testo", "dei",
       "di", "del", "della", "il", "lo", "la", "le", "e",
   };
