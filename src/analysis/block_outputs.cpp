@@ -49,17 +49,27 @@ const BlockOutput& AnalysisSynchronyOutput() {
   return output;
 }
 
-BlockOutput FeedbackOutput(const ProtocolRow& protocol) {
+BlockOutput FeedbackOutput(const ProtocolRow& protocol, int inhibits, bool share) {
   const bool negative = protocol.rule == FeedbackValueRule::Synchrony;
-  return {"feedback",
-          {{"Feedback", "feedback_value", "", protocol.unit, negative},
-           {"Threshold", "threshold", "", protocol.unit, negative},
-           {"Reward", "reward", "", "", false, true},
-           {"Block", "block", "", "", false, false, true}}};
+  BlockOutput o{"feedback",
+                {{"Feedback", "feedback_value", "", protocol.unit, negative},
+                 {"Threshold", "threshold", "", protocol.unit, negative},
+                 {"Reward", "reward", "", "", false, true},
+                 {"Block", "block", "", "", false, false, true}}};
+  for (int i = 1; i <= inhibits; ++i)
+    o.entries.push_back({"Inhibit " + std::to_string(i), "inhibit_" + std::to_string(i), "", "uV"});
+  if (share) {
+    o.entries.push_back({"Share page", "share_page", "", "%"});
+    o.entries.push_back({"Share 30 s", "share_30s", "", "%"});
+  }
+  return o;
 }
 
-std::vector<float> FeedbackBlockValues(float value, float threshold, bool reward, int block) {
-  return {value, threshold, reward ? 1.0f : 0.0f, static_cast<float>(block)};
+std::vector<float> FeedbackBlockValues(float value, float threshold, bool reward, int block,
+                                       const std::vector<float>& rewardValues) {
+  std::vector<float> v{value, threshold, reward ? 1.0f : 0.0f, static_cast<float>(block)};
+  v.insert(v.end(), rewardValues.begin(), rewardValues.end());
+  return v;
 }
 
 const BlockOutput& TrendOutput() {

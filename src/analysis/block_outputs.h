@@ -37,8 +37,12 @@ const BlockOutput& AnalysisSynchronyOutput();
 
 // The feedback window's block: the value and the threshold in the protocol's unit,
 // whether the block's sound is the reward, the block's number in its page.
-BlockOutput FeedbackOutput(const ProtocolRow& protocol);
-std::vector<float> FeedbackBlockValues(float value, float threshold, bool reward, int block);
+// With inhibit bands on (`inhibits`, 0 to 2) each one's value follows in the band
+// unit, and with any of the trainer's reward rules on (`share`) the share of blocks
+// rewarded on the page and over the last 30 s in percent; off, the block is as before.
+BlockOutput FeedbackOutput(const ProtocolRow& protocol, int inhibits = 0, bool share = false);
+std::vector<float> FeedbackBlockValues(float value, float threshold, bool reward, int block,
+                                       const std::vector<float>& rewardValues = {});
 
 // The long recording window's tick: trend column k (1 to kTrendColumns) is signal k - 1,
 // the synchrony, then the five band means, then the five band peaks.

@@ -303,9 +303,15 @@ void Form4::ShowBlockStage(FeedbackStage stage) {
       judgedThreshold_ = settings_.Threshold;
       DriveSound();
       // Out to other programs with the threshold this block was judged against.
-      services_.PutBlock(FeedbackOutput(BlockProtocol()),
-                         FeedbackBlockValues(run_.Protocol().FeedbackValues[run_.BlockCounter()], settings_.Threshold,
-                                             run_.Protocol().Reward.Rewarded, run_.BlockCounter()));
+      {
+        const RewardSettings& rules = settings_.Reward;
+        const int inhibits = rules.inhibits[1].on ? 2 : rules.inhibits[0].on ? 1 : 0;
+        const bool share = rules.targetShareOn || inhibits > 0;
+        services_.PutBlock(FeedbackOutput(BlockProtocol(), inhibits, share),
+                           FeedbackBlockValues(run_.Protocol().FeedbackValues[run_.BlockCounter()], settings_.Threshold,
+                                               run_.Protocol().Reward.Rewarded, run_.BlockCounter(),
+                                               RewardOutputValues(inhibits, share)));
+      }
       ShowReward();
       break;
   }

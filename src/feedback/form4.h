@@ -184,6 +184,9 @@ class Form4 : public FormWindow {
   void ShowThresholdLine(const FedPage* page);
   void ShowBandLabel();
   void ShowReward();
+  // The inhibits' values (as many as `inhibits`) and the shares rewarded in percent
+  // when `share`, as the outputs take them after the block's own values.
+  std::vector<float> RewardOutputValues(int inhibits, bool share) const;
   // The feedback chart's threshold line, dragged or stepped with the arrow keys.
   void ConnectThresholdLine();
   void MoveThreshold(float wanted);
@@ -252,6 +255,9 @@ class Form4 : public FormWindow {
   std::string rawProtocol_;            // the protocol and threshold the raw file last told
   float rawThreshold_ = 0;
   int rawTiming_ = -1;                 // the analysis timing the raw file last told, -1 none yet
+  std::vector<std::string> rawReward_;  // the reward rules the raw file last told, a line each
+  int rawInhibits_ = 0;                 // the inhibit signals of the raw file, fixed when it is armed
+  bool rawShare_ = false;               // and whether it holds the shares rewarded
   DrawingSurface* pictures_[12] = {};
 };
 

@@ -155,6 +155,17 @@ void Form4::ShowReward() {
   RewardLabel->setText(lines.join('\n'));
 }
 
+std::vector<float> Form4::RewardOutputValues(int inhibits, bool share) const {
+  const RewardState& r = run_.Protocol().Reward;
+  std::vector<float> values;
+  for (int i = 0; i < inhibits; ++i) values.push_back(settings_.Reward.inhibits[i].on ? r.inhibits[i].value : 0.0f);
+  if (share) {
+    values.push_back(static_cast<float>(r.PageShare() * 100.0));
+    values.push_back(static_cast<float>(r.RecentShare() * 100.0));
+  }
+  return values;
+}
+
 void Form4::ShowThresholdLine(const FedPage* page) {
   DrawingSurface& w = Surface();
   w.SetFontSize(10);

@@ -308,3 +308,64 @@ TEST_F(Form4RawTest, LeftoverFeedbackJournalsAreConvertedAtLoadUnlessInUse) {
 
 }  // namespace
 }  // namespace velqor
+
+namespace velqor {
+namespace {
+
+// With the trainer's reward rules on, the raw file holds the inhibit's value and the
+// shares rewarded as signals, and tells the rules at its start and at each change.
+TEST_F(Form4RawTest, TheRewardRulesAreToldAndTheInhibitsRecorded) {
+  sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  settings.Reward.targetShareOn = true;
+  settings.Reward.targetShare = 0.5f;
+  settings.Reward.shareWindowSeconds = 5;
+  InhibitSetting& theta = settings.Reward.inhibits[0];
+  theta.on = true;
+  theta.lower = 4;
+  theta.upper = 8;
+  theta.threshold = 20;
+  auto form = Load();
+  std::vector<float> inhibit;
+  std::vector<int> rewarded;
+  std::vector<double> pageShare;
+  onServed = [&](Form4& f) {
+    inhibit.push_back(f.Protocol().Reward.inhibits[0].value);
+    rewarded.push_back(f.Protocol().Reward.Rewarded);
+    pageShare.push_back(f.Protocol().Reward.PageShare() * 100.0);
+    if (inhibit.size() == 4) theta.threshold = 25;
+  };
+  Start(*form);
+  form->RegistxClick();
+  ASSERT_TRUE(RunUntil([&] { return served.size() >= 8; }, 30));
+  Stop(*form);
+
+  const std::vector<fs::path> edf = Files(".edf");
+  ASSERT_EQ(edf.size(), 1u);
+  const testing::EdfRead r = testing::ReadEdf(edf[0].string());
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.records, static_cast<long long>(served.size()));
+  ASSERT_EQ(r.series.size(), 8u);
+  const std::vector<std::string> labels{"C1",    "C2",        "Feedback",  "Threshold",
+                                        "Reward", "Inhibit 1", "Share page", "Share 30 s"};
+  for (size_t s = 0; s < labels.size(); ++s) EXPECT_EQ(r.series[s].label, labels[s]);
+  for (size_t b = 0; b < served.size(); ++b) {
+    EXPECT_EQ(r.series[4].physical[b], rewarded[b]) << b;
+    EXPECT_NEAR(r.series[5].physical[b], inhibit[b], 0.005) << b;
+    EXPECT_NEAR(r.series[6].physical[b], pageShare[b], 0.005) << b;
+    if (inhibit[b] >= (b < 4 ? 20.0f : 25.0f)) {
+      EXPECT_EQ(rewarded[b], 0) << b;
+    }
+  }
+  std::vector<std::pair<std::string, double>> told;
+  for (const auto& a : r.annotations)
+    if (a.text.rfind("Threshold mode", 0) == 0 || a.text.rfind("Inhibit", 0) == 0)
+      told.emplace_back(a.text, a.onsetSeconds);
+  EXPECT_EQ(told, (std::vector<std::pair<std::string, double>>{
+                      {"Threshold mode: target share 50 %, window 5 s", 0.0},
+                      {"Inhibit 1: 4-8 Hz, threshold 20", 0.0},
+                      {"Inhibit 2: off", 0.0},
+                      {"Inhibit 1: 4-8 Hz, threshold 25", 4.0}}));
+}
+
+}  // namespace
+}  // namespace velqor
