@@ -2,9 +2,10 @@
 # The folder netinstall.exe installs from, as a downloaded package holds it: the programs
 # (stripped), every DLL they import from Qt for Windows and the compiler's runtime (found
 # by what each file imports, file by file), Qt's plugins, the data files, manuals,
-# pictures and sounds, and netinstall.exe itself, with the manifest PACKAGE.LST naming
-# them all.
-#   scripts/windows-package.sh BUILD QT_PREFIX OUT
+# pictures and sounds, netinstall.exe itself and the desktop shortcut Velquor.LNK (a shell
+# link to C:\VELQOR\VELQOR.EXE written under Wine by the system's shell objects, and read
+# back), with the manifest PACKAGE.LST naming them all.
+#   scripts/windows-package.sh BUILD QT_PREFIX OUT      (WINE and WINEPREFIX from the caller)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$1 qt=$2 out=$3
@@ -40,6 +41,14 @@ while [ ${#todo[@]} -gt 0 ]; do
   todo=("${next[@]+"${next[@]}"}")
 done
 cp "$here/assets/Factors.val" "$here"/assets/manuals/*.rtf "$here"/assets/images/*.JPG "$here"/assets/sounds/*.WAV "$out/"
+wine=${WINE:-/usr/lib/wine/wine64}
+shortcut=$build/apps/shortcut/make-shortcut.exe
+"$wine" "$shortcut" "Z:$out/Velquor.LNK" 'C:\VELQOR\VELQOR.EXE' 'C:\VELQOR' Velquor </dev/null
+target=$("$wine" "$shortcut" --target "Z:$out/Velquor.LNK" </dev/null | tr -d '\r')
+if [ "$target" != 'C:\VELQOR\VELQOR.EXE' ]; then
+  echo "Velquor.LNK does not start C:\VELQOR\VELQOR.EXE: '$target'" >&2
+  exit 1
+fi
 names=$(cd "$out" && ls | sort -f)
 printf "# Velquor for Windows\n%s\n" "$names" > "$out/PACKAGE.LST"
 echo "package: $out ($(du -sh "$out" | cut -f1), $(ls "$out" | wc -l) files)"

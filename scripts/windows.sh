@@ -58,7 +58,6 @@ if [ $gui -eq 1 ]; then
     -DVELQOR_GUI=ON -DVELQOR_BENCH=OFF -DVELQOR_WINDOWS_ROOTS="$qt" -DGTest_DIR="$gtest/lib/cmake/GTest" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${launcher[@]}"
   cmake --build "$tests" -j "$jobs"
-  "$here/scripts/windows-package.sh" "$tests" "$qt" "$tests/package"
 else
   tests=$build
   echo "== the Qt-free parts and velqor-tool.exe for Windows =="
@@ -74,6 +73,10 @@ wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=wine64
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wine" wineboot --init </dev/null >/dev/null 2>&1
+fi
+if [ $gui -eq 1 ]; then
+  echo "== the package folder =="
+  WINE=$wine "$here/scripts/windows-package.sh" "$tests" "$qt" "$tests/package"
 fi
 status=0
 (cd "$tests" && ctest --output-on-failure -j "$jobs" --timeout 600 </dev/null) || status=$?
