@@ -137,7 +137,7 @@ class Form4Test : public ::testing::Test {
     return pages;
   }
   std::string Sounds(const std::string& name) const { return (t.root() / "SOUNDS" / name).string(); }
-  void ToolFindsTheWindowsValues(bool immediate);
+  void ToolFindsTheWindowsValues(bool immediate, bool rewardRules = false);
 
   testing::LinkTestServices t{0.01};
   std::unique_ptr<sim::SimInstrument> sim;
@@ -758,14 +758,24 @@ TEST_F(Form4Test, TheToolFindsTheWindowsValuesOnTheSameBlocks) { ToolFindsTheWin
 // At once, each block's values are those of the block that arrived.
 TEST_F(Form4Test, FeedbackImmediatoGivesTheToolsImmediateValues) { ToolFindsTheWindowsValues(true); }
 
-void Form4Test::ToolFindsTheWindowsValues(bool immediate) {
+// The target share and an inhibit: the tool with the same options rewards the same blocks.
+TEST_F(Form4Test, TheToolRewardsTheBlocksTheWindowRewards) { ToolFindsTheWindowsValues(false, true); }
+
+void Form4Test::ToolFindsTheWindowsValues(bool immediate, bool rewardRules) {
   sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
   auto form = Load();
   settings.ImmediateFeedback = immediate ? kFlagSet : 0;
+  if (rewardRules) {
+    settings.Reward.targetShareOn = true;
+    settings.Reward.targetShare = 0.5f;
+    settings.Reward.shareWindowSeconds = 5;
+    settings.Reward.inhibits[0] = {true, 4, 8, 20, false, 0.8f};
+  }
   struct Seen {
     SampleBlock received;
     float value = 0, threshold = 0;
-    int16_t wanted = 0;
+    int16_t wanted = 0, rewarded = 0;
+    float inhibit = 0;
     FixedDecimal synchrony;
     std::array<std::array<FixedDecimal, 65>, 3> spectrum{};
     size_t boxes = 0;  // a read that timed out reads no block and shows a box
@@ -777,6 +787,8 @@ void Form4Test::ToolFindsTheWindowsValues(bool immediate) {
     s.value = f.Protocol().FeedbackValues[f.BlockCounter()];
     s.threshold = f.Settings().Threshold;
     s.wanted = f.Protocol().SoundWanted;
+    s.rewarded = f.Protocol().Reward.Rewarded;
+    s.inhibit = f.Protocol().Reward.inhibits[0].value;
     s.synchrony = f.Analysis().SynchronyValues[f.BlockCounter()];
     s.spectrum = f.Analysis().BlockSpectrum;
     s.boxes = t.dialogs().Shown().size();
@@ -801,6 +813,7 @@ void Form4Test::ToolFindsTheWindowsValues(bool immediate) {
   QProcess tool;
   QStringList arguments{"feedback", "--factors", QString::fromStdString((t.root() / "Factors.val").string())};
   if (immediate) arguments << "--immediate";
+  if (rewardRules) arguments << "--target-share" << "0.5" << "--share-window" << "5" << "--inhibit" << "4-8:20";
   tool.start(VELQOR_TOOL_PROGRAM, arguments << QString::fromStdString((t.root() / "blocks.txt").string()));
   ASSERT_TRUE(tool.waitForFinished(20000));
   ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
@@ -814,6 +827,12 @@ void Form4Test::ToolFindsTheWindowsValues(bool immediate) {
     EXPECT_EQ(jb["sound_wanted"].toInt(), seen[b].wanted) << "block " << b + 1;
     if (immediate) {
       EXPECT_EQ(jb["rewarded"].toInt(-1), seen[b].wanted) << "block " << b + 1;
+    }
+    if (rewardRules) {
+      EXPECT_EQ(jb["rewarded"].toInt(-1), seen[b].rewarded) << "block " << b + 1;
+      const QJsonObject in = jb["inhibits"].toArray()[0].toObject();
+      EXPECT_EQ(static_cast<float>(in["value"].toDouble()), seen[b].inhibit) << "block " << b + 1;
+      EXPECT_EQ(in["threshold"].toDouble(), 20.0) << "block " << b + 1;
     }
     EXPECT_EQ(fixed(jb["synchrony"]), seen[b].synchrony) << "block " << b + 1;
     const QJsonArray spectrum = jb["spectrum"].toArray();
