@@ -160,11 +160,11 @@
     </message>
     <message>
         <source> Menu&apos; di selezione </source>
-        <translation> Main menu </translation>
+        <translation> Main menu: </translation>
     </message>
     <message>
         <source> delle varie opzioni</source>
-        <translation> of the options</translation>
+        <translation> choose an option</translation>
     </message>
     <message>
         <source>     Versione 3.6 </source>
