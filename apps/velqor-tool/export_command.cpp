@@ -11,6 +11,7 @@
 #include "common/file_io.h"
 #include "common/instrument.h"
 #include "common/number_text.h"
+#include "common/text_encoding.h"
 #include "feedback/fed_file.h"
 #include "longrec/cyb_file.h"
 #include "recording_edf.h"
@@ -38,8 +39,8 @@ int ExportRecording(const std::string& in, const std::string& out, double uvPerS
   return kExitOk;
 }
 
-std::string CsvField(const std::string& latin1) {
-  const std::string text = Latin1ToUtf8(latin1);
+std::string CsvField(const std::string& cp1252) {
+  const std::string text = Utf8FromCp1252(cp1252);
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);

@@ -11,6 +11,7 @@
 
 #include "commands.h"
 #include "common/instrument.h"
+#include "common/text_encoding.h"
 #include "edf/edf_channels.h"
 #include "edf/instrument_bytes.h"
 #include "eeg_window/egs_recording.h"
@@ -22,10 +23,10 @@ namespace {
 
 constexpr int kMaxImportedBlocks = 240;
 
-// A text as the recording file holds it: Latin-1 on one line (the writer turns double
+// A text as the recording file holds it: Windows-1252 on one line (the writer turns double
 // quotes into apostrophes).
 std::string RecordingText(const std::string& utf8) {
-  std::string text = Utf8ToLatin1(utf8);
+  std::string text = Cp1252FromUtf8(utf8);
   std::replace(text.begin(), text.end(), '\r', ' ');
   std::replace(text.begin(), text.end(), '\n', ' ');
   return text;

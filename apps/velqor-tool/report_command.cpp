@@ -21,6 +21,7 @@
 #include "report_envelope.h"
 #include "tool_files.h"
 #include "tool_message.h"
+#include "ui/file_text.h"
 
 namespace velqor {
 namespace {
@@ -28,8 +29,6 @@ namespace {
 using namespace report;
 
 const char* const kBandKeys[4] = {"delta", "theta", "alpha", "beta"};
-
-QString Latin(const std::string& s) { return QString::fromLatin1(s.c_str()); }
 
 std::vector<QPointF> Line(const QJsonArray& values, double x0, double dx) {
   std::vector<QPointF> points;
@@ -101,12 +100,12 @@ void DrawRecording(QPainter& p, const QString& name, const QJsonObject& r) {
               kThreshold, true}});
 
   const QJsonObject texts = r["commentary"].toObject()["texts"].toObject();
-  CommentTexts comment{texts["anxiety"].toString().toLatin1().toStdString(),
-                       texts["balance"].toString().toLatin1().toStdString(),
-                       texts["synchrony"].toString().toLatin1().toStdString(),
-                       texts["alpha"].toString().toLatin1().toStdString()};
+  CommentTexts comment{Cp1252FromUtf8(texts["anxiety"].toString().toStdString()),
+                       Cp1252FromUtf8(texts["balance"].toString().toStdString()),
+                       Cp1252FromUtf8(texts["synchrony"].toString().toStdString()),
+                       Cp1252FromUtf8(texts["alpha"].toString().toStdString())};
   QStringList lines;
-  for (const std::string& line : CommentaryLines(comment)) lines << Latin(line);
+  for (const std::string& line : CommentaryLines(comment)) lines << ShownText(line);
   DrawTextLines(p, kCommentary, "Commenti sui dati  psicofisiologici", lines);
 }
 
@@ -154,11 +153,11 @@ void AddFeedbackPage(FeedbackFile& f, const FedPage& page) {
   for (int b = 1; b <= page.Blocks(); ++b) f.values.Add(page.feedbackValues[b]);
   AddFact(f, QString(" Pagina %1: %2, soglia %3, %4 blocchi (%5 s)")
                  .arg(f.pages)
-                 .arg(Latin(page.protocolName))
+                 .arg(ShownText(page.protocolName))
                  .arg(page.threshold)
                  .arg(page.Blocks())
                  .arg(page.Blocks()));
-  for (const FedNote& note : page.notes) AddFact(f, QString("    blocco %1: %2").arg(note.position).arg(Latin(note.text)));
+  for (const FedNote& note : page.notes) AddFact(f, QString("    blocco %1: %2").arg(note.position).arg(ShownText(note.text)));
 }
 
 std::vector<QPointF> LinePoints(const EnvelopeLine& line, double x0, double dx) {
@@ -169,11 +168,11 @@ std::vector<QPointF> LinePoints(const EnvelopeLine& line, double x0, double dx) 
 
 void DrawFeedback(QPainter& p, const QString& name, const FeedbackFile& f) {
   DrawHeading(p, "Biofeedback", QString("Soggetto: %1    Data: %2    File: %3    Pagine: %4")
-                                    .arg(Latin(f.subject), Latin(f.date), name)
+                                    .arg(ShownText(f.subject), ShownText(f.date), name)
                                     .arg(f.pages));
   QStringList facts = f.facts;
   if (f.factsLeftOut > 0) facts << QString(" ... e altre %1 righe").arg(f.factsLeftOut);
-  if (!f.warning.empty()) facts << Latin(" " + f.warning);
+  if (!f.warning.empty()) facts << ShownText(" " + f.warning);
   const double t = static_cast<double>(f.values.Count());
   DrawChart(p, kFeedbackChart, "Valore di feedback e soglia", {"Tempo (s)", "Valore", 0, std::max(t, 1.0), 0, 0},
             {{"Valore", LinePoints(f.values, 0, 1), kChannel2}, {"Soglia", f.threshold, kThreshold, true}});
@@ -191,7 +190,7 @@ struct TrendFile {
 void DrawTrends(QPainter& p, const QString& name, const TrendFile& f) {
   const size_t records = f.columns[0].Count();
   DrawHeading(p, "Registrazione lunga", QString("Soggetto: %1    Data: %2    File: %3    Pagine: %4    Record: %5")
-                                            .arg(Latin(f.subject), Latin(f.date), name)
+                                            .arg(ShownText(f.subject), ShownText(f.date), name)
                                             .arg(f.pages)
                                             .arg(records));
   const double minutesPerRecord = instrument::kLongRecordingSecondsPerTick / 60.0;
@@ -204,7 +203,7 @@ void DrawTrends(QPainter& p, const QString& name, const TrendFile& f) {
   DrawChart(p, kTrendSynchrony, "Sincronia fra gli emisferi",
             {"Tempo (min)", "Sincronia", 0, end, f.lowestSynchrony, 100, true}, {synchrony});
   QStringList facts = {QString(" %1 record di 2 s su %2 pagine da 300").arg(records).arg(f.pages)};
-  if (!f.warning.empty()) facts << Latin(" " + f.warning);
+  if (!f.warning.empty()) facts << ShownText(" " + f.warning);
   DrawTextLines(p, kFileFacts, "File", facts);
 }
 

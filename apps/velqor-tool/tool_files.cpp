@@ -36,37 +36,6 @@ bool ParsePositive(const std::string& text, double& out) {
   return errno == 0 && *end == '\0' && std::isfinite(out) && out > 0;
 }
 
-std::string Latin1ToUtf8(const std::string& latin1) {
-  std::string out;
-  for (unsigned char c : latin1) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
-std::string Utf8ToLatin1(const std::string& utf8) {
-  std::string out;
-  for (size_t i = 0; i < utf8.size();) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    unsigned code = length == 1 ? c : c & (0x7F >> length);
-    bool valid = length == 1 ? c < 0x80 : i + length <= utf8.size();
-    for (int k = 1; valid && k < length; ++k) {
-      const auto d = static_cast<unsigned char>(utf8[i + k]);
-      valid = (d & 0xC0) == 0x80;
-      code = (code << 6) | (d & 0x3F);
-    }
-    out += valid && code < 0x100 ? static_cast<char>(code) : '?';
-    i += valid ? length : 1;
-  }
-  return out;
-}
-
 namespace {
 
 std::string Unreadable(const std::string& path, const FileResult& failure) {

@@ -19,9 +19,6 @@ bool HasExtension(const std::string& path, const std::string& extension);
 bool RefuseExisting(const std::string& path, std::string& error);
 // A finite number above 0, or false.
 bool ParsePositive(const std::string& text, double& out);
-std::string Latin1ToUtf8(const std::string& latin1);
-// Characters beyond Latin-1 become '?'.
-std::string Utf8ToLatin1(const std::string& utf8);
 
 // An input file's bytes, or false with a message naming the file: "PATH: REASON" when it
 // cannot be read (not a regular file (a named pipe), Permission denied, Too many levels

@@ -103,8 +103,8 @@ void Form2::OpenRecording(const QString& chosen) {
     return;
   }
   services_.subjectName = header.subject;
-  Label8->setText(QString::fromLatin1(header.Version().c_str()));
-  Label4->setText("Data=" + QString::fromLatin1(header.Date().c_str()));
+  Label8->setText(ShownText(header.Version()));
+  Label4->setText("Data=" + ShownText(header.Date()));
   Text2->clear();
   Text3->clear();
   notes_.assign(header.notes.begin(), header.notes.begin() + std::min<size_t>(header.notes.size(), kMaxNotes));
@@ -150,7 +150,7 @@ void Form2::OpenRecording(const QString& chosen) {
   p1->Clear();
   p1->Print(" Nome file=" + openedTitle_);
   p1->Print(" Nome soggetto=" + ShownText(header.subject));
-  p1->Print(" Data registrazione=" + QString::fromLatin1(header.Date().c_str()));
+  p1->Print(" Data registrazione=" + ShownText(header.Date()));
   p1->Print(" Premere Display per cominciare la lettura del file...");
   DrawingSurface* p2 = pictures_[2];
   p2->Clear();
@@ -187,8 +187,8 @@ void Form2::ReplayRecording() {
   RecordingReader reader(std::move(content));
   RecordingHeader header;
   if (!reader.ReadRecordingHeader(header)) return;
-  Label8->setText(QString::fromLatin1(header.Version().c_str()));
-  Label4->setText("Data=" + QString::fromLatin1(header.Date().c_str()));
+  Label8->setText(ShownText(header.Version()));
+  Label4->setText("Data=" + ShownText(header.Date()));
 
   blockCount_ = 0;
   flags_.Stopped = flags_.Acquiring = false;

@@ -202,7 +202,7 @@ TEST_F(ExportTest, FeedbackRecordingGivesOneRowPerBlock) {
       page.feedbackValues[b] = static_cast<float>(p * 10 + b) / 4.0f;
       page.synchronyValues[b] = FixedDecimal::FromRaw(b * 1500);
     }
-    page.notes = {{2, p == 1 ? "occhi, \"chiusi\"" : "fine"}};
+    page.notes = {{2, p == 1 ? "occhi, \"chiusi\"" : "fine \x80 \x85"}};
     text += FedPageText(page);
   }
   const ToolRun r = Tool("export " + Write("S.FED", text) + " " + Path("s.csv"));
@@ -211,7 +211,7 @@ TEST_F(ExportTest, FeedbackRecordingGivesOneRowPerBlock) {
             (std::vector<std::string>{"time_s,page,block,protocol,threshold,feedback_value,synchrony,note",
                                       "0,1,1,Alpha Rhythm,4.5,2.75,0.15,", "1,1,2,Alpha Rhythm,4.5,3,0.3,\"occhi, 'chiusi'\"",
                                       "2,1,3,Alpha Rhythm,4.5,3.25,0.45,", "3,2,1,Alpha Rhythm,4.5,5.25,0.15,",
-                                      "4,2,2,Alpha Rhythm,4.5,5.5,0.3,fine"}));
+                                      "4,2,2,Alpha Rhythm,4.5,5.5,0.3,fine \xe2\x82\xac \xe2\x80\xa6"}));
 }
 
 TEST_F(ExportTest, LongRecordingGivesOneRowPerRecordAcrossPages) {
@@ -219,7 +219,7 @@ TEST_F(ExportTest, LongRecordingGivesOneRowPerRecordAcrossPages) {
   std::string text = CybHeaderText("ROSSI", "14/12/2026");
   for (int k = 1; k <= kCybPageRecords + 2; ++k) {
     for (int col = 1; col <= kTrendColumns; ++col) s->TrendTable[1][col] = FixedDecimal::FromRaw(k * 1000 + col * 10000);
-    text += CybRecordText(*s, 1, k == 301 ? "seconda, pagina" : kNoNote);
+    text += CybRecordText(*s, 1, k == 301 ? "seconda, pagina \x85" : kNoNote);
   }
   const ToolRun r = Tool("export " + Write("L.CYB", text) + " " + Path("l.csv"));
   ASSERT_EQ(r.status, 0) << r.err;
@@ -229,7 +229,7 @@ TEST_F(ExportTest, LongRecordingGivesOneRowPerRecordAcrossPages) {
             "time_s,page,record,synchrony,delta_mean,theta_mean,alpha_mean,beta1_mean,beta2_mean,"
             "delta_peak,theta_peak,alpha_peak,beta1_peak,beta2_peak,note");
   EXPECT_EQ(lines[1], "0,1,1,1.1,2.1,3.1,4.1,5.1,6.1,7.1,8.1,9.1,10.1,11.1,");
-  EXPECT_EQ(lines[301], "600,2,1,31.1,32.1,33.1,34.1,35.1,36.1,37.1,38.1,39.1,40.1,41.1,\"seconda, pagina\"");
+  EXPECT_EQ(lines[301], "600,2,1,31.1,32.1,33.1,34.1,35.1,36.1,37.1,38.1,39.1,40.1,41.1,\"seconda, pagina \xe2\x80\xa6\"");
   EXPECT_EQ(lines[302].substr(0, 9), "602,2,2,3");
 }
 

@@ -71,7 +71,7 @@ TEST_F(ImportTest, RealEegImportedAndAnalysedBlockByBlock) {
 TEST_F(ImportTest, AnnotationsBecomeNotesWithinTheFirst240Blocks) {
   ItemWriter w;
   w.Text("Anna").Text("03/07/2025 V4").Text("2canali-128Hz").Whole(3).EndLine();
-  w.Whole(1).Text("inizio").EndLine().Whole(7).Text("occhi chiusi").EndLine().Whole(243).Text("oltre").EndLine();
+  w.Whole(1).Text("inizio").EndLine().Whole(7).Text("occhi chiusi \x80\x85").EndLine().Whole(243).Text("oltre").EndLine();
   const std::string egs = Write("LUNGA.EGS", w.Take() + RecordingText(SyntheticBlocks(245, 256)).substr(
                                                             RecordingText({}).size()));
   ToolRun r = Tool("export " + egs + " " + Path("lunga.edf"));
@@ -84,7 +84,7 @@ TEST_F(ImportTest, AnnotationsBecomeNotesWithinTheFirst240Blocks) {
   r = Tool("analyze " + root + "/DATAFILE/ritorno.EGS");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("{\"header\": {\"subject\": \"Anna\", \"version\": \"V4\", \"date\": \"03/07/2025 \", "
-                        "\"channels\": 2, \"notes\": [[1, \"inizio\"], [7, \"occhi chiusi\"]]}, \"read_error\": false",
+                        "\"channels\": 2, \"notes\": [[1, \"inizio\"], [7, \"occhi chiusi \xe2\x82\xac\xe2\x80\xa6\"]]}, \"read_error\": false",
                         0),
             0u)
       << r.out.substr(0, 300);
