@@ -267,9 +267,16 @@ void Form5::Command1Click() {
     testSound_->onNotice = tell;
   }
   StopTestSound();
+  const std::string path = RewardSoundPath();
+  // A melody or a timbre not chosen yet is said as such; the device would take the
+  // empty name for a disc not found.
+  if (path.empty() && (IsSet(settings_.SoundOneSecond) || IsSet(settings_.SoundMelody))) {
+    services_.dialogs->Message(this, "Suono non riprodotto: nessun suono scelto", MsgButtons::Ok, MsgIcon::Exclamation);
+    return;
+  }
   testSound_->SetOutput(settings_.SoundOutput);
   testSound_->SetVolume(settings_.Volume);
-  testSound_->SetFileName(RewardSoundPath());
+  testSound_->SetFileName(path);
   testSound_->Command("Open");
   testSound_->Command("Play");
   if (testSound_->Playing()) testEnd_->start();

@@ -294,6 +294,33 @@ TEST_F(Form5Test, SoundTypesFilesAndSide) {
   EXPECT_EQ(settings.SoundBelow, 0);
 }
 
+// "Prova suono" with nothing to play names what is missing: a sound of the list for the
+// melodies and the one-second sounds, the disc or folder for the CD.
+TEST_F(Form5Test, TestSoundWithNothingChosenSaysWhatIsMissing) {
+  const struct {
+    const char* type;
+    int16_t FeedbackSettings::*flag;
+    QString message;
+  } cases[] = {
+      {"melody", &FeedbackSettings::SoundMelody, "Suono non riprodotto: nessun suono scelto"},
+      {"one second", &FeedbackSettings::SoundOneSecond, "Suono non riprodotto: nessun suono scelto"},
+      {"CD", &FeedbackSettings::SoundCd,
+       "Suono non riprodotto: nessun CD audio trovato e nessuna cartella di brani scelta"},
+  };
+  Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    settings.SoundMelody = settings.SoundOneSecond = settings.SoundCd = 0;
+    settings.*c.flag = kFlagSet;
+    settings.SoundFile.clear();
+    settings.CdFolder.clear();
+    const int before = t.dialogs().MessageTexts().size();
+    form->Command1->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.dialogs().MessageTexts().size() > before; }, 2000));
+    EXPECT_EQ(t.dialogs().MessageTexts().last(), c.message);
+  }
+}
+
 TEST_F(Form5Test, CompactDiscAskedForAndCancelledReturnsToThePreviousType) {
   Open();
   t.dialogs().QueueMessageAnswer(MsgResult::Cancel);
