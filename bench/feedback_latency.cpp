@@ -1,7 +1,7 @@
 // From the last byte of a block to its sound at the sink: the feedback window runs in real
 // time against velqor-sim, sounding on every other block (short tones, so each sound starts
-// out of silence), with an audio server of the benchmark's own whose null sink's monitor is
-// recorded with the time each stretch arrives. Each of the seven variants is a tone of a
+// out of silence), with an audio server of the benchmark's own (the tests' null sink
+// server) whose null sink's monitor is recorded with the time each stretch arrives. Each of the seven variants is a tone of a
 // loudness of its own, so that a new sound's start is found even behind the end of another. Prints median, interquartile, 95th percentile
 // and range of the whole delay, and of its parts: the read and the decision (last byte to
 // the "Play" command) and the start (the command to the first sound at the sink).
@@ -11,10 +11,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -23,15 +21,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include <signal.h>
-#include <sys/prctl.h>
-
 #include "feedback/form4.h"
+#include "null_sink_server.h"
 #include "platform/serial_port.h"
 #include "platform/sound_device.h"
 #include "window_bench_root.h"
@@ -202,41 +197,12 @@ class MonitorRecorder {
   double first_ = 1e300;
 };
 
-// A 440 Hz tone of `seconds` at `amplitude`, 22050 Hz mono 16-bit.
-void WriteTone(const QString& file, double seconds, int amplitude) {
-  constexpr int kToneRate = 22050;
-  const int frames = static_cast<int>(seconds * kToneRate);
-  auto le = [](uint32_t v, int bytes) {
-    std::string s;
-    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-    return s;
-  };
-  std::string data;
-  for (int i = 0; i < frames; ++i)
-    data += le(static_cast<uint16_t>(static_cast<int16_t>(amplitude * std::sin(2 * M_PI * 440.0 * i / kToneRate))), 2);
-  const std::string body = "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(kToneRate, 4) + le(kToneRate * 2, 4) +
-                           le(2, 2) + le(16, 2) + "data" + le(static_cast<uint32_t>(data.size()), 4) + data;
-  std::ofstream(file.toStdString(), std::ios::binary) << "RIFF" << le(static_cast<uint32_t>(body.size()), 4) << body;
-}
-
 int Run(int blocks) {
-  QTemporaryDir serverDir;
-  QProcess server;
-  const QString socket = serverDir.path() + "/native";
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("XDG_RUNTIME_DIR", serverDir.path());
-  env.insert("PULSE_RUNTIME_PATH", serverDir.path() + "/pulse");
-  server.setProcessEnvironment(env);
-  server.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-  server.start("pulseaudio", {"--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no", "--disallow-exit",
-                              "--load=module-null-sink sink_name=nullsink",
-                              "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket});
-  for (int i = 0; i < 100 && !QFile::exists(socket); ++i) QThread::msleep(50);
-  if (!QFile::exists(socket)) {
+  testing::NullSinkServer server;
+  if (!server.Ready()) {
     std::fprintf(stderr, "the audio server did not start\n");
     return 1;
   }
-  qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
 
   bench::WindowBenchRoot bench;
   double lastRead = 0;
@@ -244,7 +210,7 @@ int Run(int blocks) {
   bench.services.serial = &ports;
   const QString sounds = QDir(bench.Path()).filePath("SOUNDS");
   QDir().mkpath(sounds);
-  for (int d = 1; d <= 7; ++d) WriteTone(sounds + QString("/FX%1.WAV").arg(d), 0.3, Amplitude(d));
+  for (int d = 1; d <= 7; ++d) testing::WriteTone((sounds + QString("/FX%1.WAV").arg(d)).toStdString(), 0.3, Amplitude(d));
   QProcess sim;
   if (!bench.StartSimProcess(sim)) return 1;
 
@@ -321,8 +287,6 @@ int Run(int blocks) {
               late.high);
   sim.terminate();
   sim.waitForFinished(5000);
-  server.terminate();
-  server.waitForFinished(5000);
   return 0;
 }
 

@@ -35,23 +35,7 @@ using testing::Loudness;
 using testing::Measure;
 using testing::NullSinkServer;
 using testing::Windows;
-
-// A wave file of a steady tone, 22050 Hz mono 16-bit, `seconds` long.
-void WriteTone(const fs::path& file, double seconds, int amplitude = 12000) {
-  constexpr int kToneRate = 22050;
-  const int frames = static_cast<int>(seconds * kToneRate);
-  auto le = [](uint32_t v, int bytes) {
-    std::string s;
-    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-    return s;
-  };
-  std::string data;
-  for (int i = 0; i < frames; ++i)
-    data += le(static_cast<uint16_t>(static_cast<int16_t>(amplitude * std::sin(2 * M_PI * 440.0 * i / kToneRate))), 2);
-  const std::string body = "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(kToneRate, 4) + le(kToneRate * 2, 4) +
-                           le(2, 2) + le(16, 2) + "data" + le(static_cast<uint32_t>(data.size()), 4) + data;
-  std::ofstream(file, std::ios::binary) << "RIFF" << le(static_cast<uint32_t>(body.size()), 4) << body;
-}
+using testing::WriteTone;
 
 // What the window's sound did in each block: playing when the block was done, and the
 // longest stretch since the block before in which the device was not playing.

@@ -5,7 +5,10 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -138,6 +141,22 @@ int Peak(const QString& file) {
   int peak = 0;
   for (qsizetype i = 0; i < bytes.size() / 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(s[i])));
   return peak;
+}
+
+void WriteTone(const std::filesystem::path& file, double seconds, int amplitude) {
+  constexpr int kToneRate = 22050;
+  const int frames = static_cast<int>(seconds * kToneRate);
+  auto le = [](uint32_t v, int bytes) {
+    std::string s;
+    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+  };
+  std::string data;
+  for (int i = 0; i < frames; ++i)
+    data += le(static_cast<uint16_t>(static_cast<int16_t>(amplitude * std::sin(2 * M_PI * 440.0 * i / kToneRate))), 2);
+  const std::string body = "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(kToneRate, 4) + le(kToneRate * 2, 4) +
+                           le(2, 2) + le(16, 2) + "data" + le(static_cast<uint32_t>(data.size()), 4) + data;
+  std::ofstream(file, std::ios::binary) << "RIFF" << le(static_cast<uint32_t>(body.size()), 4) << body;
 }
 
 }  // namespace velqor::testing

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <string>
 
 namespace velqor::testing {
@@ -65,5 +66,8 @@ std::string Windows(const QString& file, int a, int b);
 
 // The loudest sample of the recording, of 32767.
 int Peak(const QString& file);
+
+// A wave file of a steady 440 Hz tone, 22050 Hz mono 16-bit, `seconds` long.
+void WriteTone(const std::filesystem::path& file, double seconds, int amplitude = 12000);
 
 }  // namespace velqor::testing
