@@ -20,6 +20,10 @@ class DecodedSoundCache {
 
   // The file's sound, decoded now or before; null with the reason in *error.
   std::shared_ptr<const DecodedSound> Read(const std::string& path, std::string* error);
+  // The file's sound decoded before, unless the file changed since; null otherwise.
+  std::shared_ptr<const DecodedSound> Find(const std::string& path);
+  // A sound decoded elsewhere (on a worker), kept for the file.
+  void Keep(const std::string& path, std::shared_ptr<const DecodedSound> sound);
 
  private:
   struct Entry {

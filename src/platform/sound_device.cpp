@@ -11,6 +11,7 @@
 
 #include "platform/audio_stream.h"
 #include "platform/decoded_sound_cache.h"
+#include "platform/sound_decoder.h"
 #include "platform/sound_names.h"
 
 namespace velqor {
@@ -141,8 +142,9 @@ std::string FileNameOf(const std::string& path) { return std::filesystem::path(p
 }  // namespace
 
 struct MediaSoundDevice::Output {
-  QObject home;  // where the stream's end is told, on the program's thread
+  QObject home;  // where the stream's end and the decodes are told, on the program's thread
   SampleStream stream{&home};
+  SoundDecoder decoder;  // after `home`: gone (its worker joined) before it
   std::unique_ptr<AudioStream> out;
   enum class State { Stopped, Running, Held } state = State::Stopped;
   QTimer idle;
@@ -153,6 +155,14 @@ struct MediaSoundDevice::Output {
   std::shared_ptr<const DecodedSound> next;
   size_t nextTrack = 0;
   DecodedSoundCache decoded;
+  // A track not decoded before, on the worker to become the one playing; "Play" asked
+  // meanwhile; the load is the one of "Open" (its first track becomes firstTrack).
+  bool loading = false, playWanted = false, opening = false;
+  // The track after the one playing, on the worker; the one playing ended waiting for it.
+  bool preloading = false, continueWhenLoaded = false;
+  // Raised by "Close" and by each new load: a decode that comes back for an older one is
+  // only kept for later.
+  uint64_t loadTicket = 0, preloadTicket = 0;
   // The tracks named as undecodable, of the folder opened last: named once, also when
   // the folder is opened again after its end.
   std::set<std::string> passedOver;
@@ -160,7 +170,7 @@ struct MediaSoundDevice::Output {
   std::string output;  // the output chosen, empty for the default
   std::string toldDefaultFor;  // the chosen output whose absence was told last
 
-  Output() {
+  explicit Output(SoundDecoder::Decode decode) : decoder(decode ? std::move(decode) : SoundDecoder::Decode(ReadSoundFile)) {
     idle.setSingleShot(true);
     idle.setInterval(kIdleSuspendMs);
     QObject::connect(&idle, &QTimer::timeout, &home, [this] {
@@ -210,7 +220,8 @@ struct MediaSoundDevice::Output {
   }
 };
 
-MediaSoundDevice::MediaSoundDevice() : output_(std::make_unique<Output>()) {
+MediaSoundDevice::MediaSoundDevice(std::function<bool(const std::string&, DecodedSound*, std::string*)> decode)
+    : output_(std::make_unique<Output>(std::move(decode))) {
   output_->stream.onEnd = [this](uint64_t generation) {
     Output& o = *output_;
     if (generation != o.stream.Generation()) return;  // another sound was set meanwhile
@@ -219,6 +230,10 @@ MediaSoundDevice::MediaSoundDevice() : output_(std::make_unique<Output>()) {
       o.track = o.nextTrack;
       o.stream.Continue(std::move(o.next));
       Preload();
+      return;
+    }
+    if (o.preloading) {  // it follows as soon as it is decoded
+      o.continueWhenLoaded = true;
       return;
     }
     o.Rest();
@@ -234,6 +249,7 @@ void MediaSoundDevice::SetVolume(int percent) {
 
 bool MediaSoundDevice::Playing() const {
   const Output& o = *output_;
+  if (!openFile_.empty() && ((o.loading && o.playWanted) || o.continueWhenLoaded)) return true;
   return !openFile_.empty() && o.state == Output::State::Running && !o.out->Lost() && output_->stream.Sounding();
 }
 
@@ -250,41 +266,99 @@ void MediaSoundDevice::SetOutput(const std::string& name) {
 }
 
 // The first track from `index` on that decodes, made the one playing; the others before
-// it are named once and passed over. False when none decodes, the last failure kept.
-bool MediaSoundDevice::LoadFrom(size_t index) {
+// it are named once and passed over. A track decoded before is taken at once, another is
+// decoded on the worker and taken when it comes back. When none decodes, the last failure
+// is told (and an "Open" fails).
+void MediaSoundDevice::LoadFrom(size_t index, const std::string& failure) {
   Output& o = *output_;
-  std::string failure;
-  for (size_t i = index; i < o.tracks.size(); ++i) {
-    std::string why;
-    if (auto sound = o.decoded.Read(o.tracks[i], &why)) {
-      o.track = i;
-      o.stream.SetSound(sound);
-      Preload();
-      return true;
+  const uint64_t ticket = ++o.loadTicket;
+  o.loading = false;
+  if (index >= o.tracks.size()) {
+    o.playWanted = false;
+    if (o.opening) {
+      o.opening = false;
+      openFile_.clear();
     }
-    failure = o.tracks[i] + ": " + why;
-    if (o.passedOver.insert(o.tracks[i]).second && i + 1 < o.tracks.size())
-      Tell("Brano saltato, non riproducibile: " + FileNameOf(o.tracks[i]) + " (" + why + ")");
+    return ReportError(failure);
   }
-  ReportError(failure);
-  return false;
+  const std::string path = o.tracks[index];
+  if (auto sound = o.decoded.Find(path)) return Loaded(index, std::move(sound));
+  o.loading = true;
+  o.decoder.Start(path, &o.home, [this, index, ticket, path](std::shared_ptr<const DecodedSound> sound, const std::string& why) {
+    Output& o = *output_;
+    if (sound) o.decoded.Keep(path, sound);
+    if (ticket != o.loadTicket) return;
+    o.loading = false;
+    if (sound) return Loaded(index, std::move(sound));
+    PassOver(index, why, false);
+    LoadFrom(index + 1, path + ": " + why);
+  });
 }
 
-// Decodes the track that follows the one playing, passing over (and naming once) those
-// that do not decode.
+void MediaSoundDevice::Loaded(size_t index, std::shared_ptr<const DecodedSound> sound) {
+  Output& o = *output_;
+  o.track = index;
+  o.stream.SetSound(std::move(sound));
+  if (o.opening) {
+    o.opening = false;
+    o.firstTrack = index;
+  }
+  Preload();
+  if (o.playWanted) {
+    o.playWanted = false;
+    Play();
+  }
+}
+
+void MediaSoundDevice::PassOver(size_t index, const std::string& why, bool evenLast) {
+  Output& o = *output_;
+  if (o.passedOver.insert(o.tracks[index]).second && (evenLast || index + 1 < o.tracks.size()))
+    Tell("Brano saltato, non riproducibile: " + FileNameOf(o.tracks[index]) + " (" + why + ")");
+}
+
+// Decodes the track that follows the one playing (on the worker unless decoded before),
+// passing over (and naming once) those that do not decode.
 void MediaSoundDevice::Preload() {
   Output& o = *output_;
   o.next.reset();
-  for (size_t i = o.track + 1; i < o.tracks.size(); ++i) {
-    std::string why;
-    if (auto sound = o.decoded.Read(o.tracks[i], &why)) {
-      o.next = std::move(sound);
-      o.nextTrack = i;
-      return;
+  o.continueWhenLoaded = false;
+  PreloadFrom(o.track + 1);
+}
+
+void MediaSoundDevice::PreloadFrom(size_t index) {
+  Output& o = *output_;
+  const uint64_t ticket = ++o.preloadTicket;
+  o.preloading = false;
+  if (index >= o.tracks.size()) {
+    if (o.continueWhenLoaded) {  // the last one ended waiting: the folder is done
+      o.continueWhenLoaded = false;
+      o.Rest();
+      Notify(kSoundNotifySuccessful);
     }
-    if (o.passedOver.insert(o.tracks[i]).second)
-      Tell("Brano saltato, non riproducibile: " + FileNameOf(o.tracks[i]) + " (" + why + ")");
+    return;
   }
+  const std::string path = o.tracks[index];
+  auto take = [this, index](std::shared_ptr<const DecodedSound> sound) {
+    Output& o = *output_;
+    o.next = std::move(sound);
+    o.nextTrack = index;
+    if (!o.continueWhenLoaded) return;
+    o.continueWhenLoaded = false;
+    o.track = o.nextTrack;
+    o.stream.Continue(std::move(o.next));
+    Preload();
+  };
+  if (auto sound = o.decoded.Find(path)) return take(std::move(sound));
+  o.preloading = true;
+  o.decoder.Start(path, &o.home, [this, index, ticket, path, take](std::shared_ptr<const DecodedSound> sound, const std::string& why) {
+    Output& o = *output_;
+    if (sound) o.decoded.Keep(path, sound);
+    if (ticket != o.preloadTicket) return;
+    o.preloading = false;
+    if (sound) return take(std::move(sound));
+    PassOver(index, why, true);
+    PreloadFrom(index + 1);
+  });
 }
 
 void MediaSoundDevice::ReportError(const std::string& text) {
@@ -311,9 +385,9 @@ void MediaSoundDevice::Open() {
   } else {
     o.tracks = {fileName_};
   }
-  if (!LoadFrom(0)) return;
-  o.firstTrack = o.track;
   openFile_ = fileName_;
+  o.opening = true;
+  LoadFrom(0, {});
 }
 
 void MediaSoundDevice::Play() {
@@ -322,12 +396,19 @@ void MediaSoundDevice::Play() {
     if (error_.empty()) ReportError("nessun suono aperto");
     return;
   }
+  if (o.loading) {  // it starts when decoded
+    o.playWanted = true;
+    return;
+  }
   // A sound played to its end plays again from its start: "Play" is never silent.
   if (o.stream.Ended()) {
-    if (o.track == o.firstTrack)
+    if (o.track == o.firstTrack) {
       o.stream.Rewind();
-    else if (!LoadFrom(o.firstTrack))
+    } else {
+      o.playWanted = true;
+      LoadFrom(o.firstTrack, {});
       return;
+    }
   }
   const bool starting = !o.stream.Playing(), wasRunning = o.state == Output::State::Running;
   // What the output holds from before (the sound played or paused, silence) is dropped, so
@@ -362,10 +443,12 @@ void MediaSoundDevice::Command(const std::string& word) {
     Play();
   } else if (word == "Pause") {
     if (openFile_.empty()) return;
+    o.playWanted = o.continueWhenLoaded = false;
     o.stream.SetPlaying(false);
     o.Hold();
   } else if (word == "Stop") {
     if (openFile_.empty()) return;
+    o.playWanted = o.continueWhenLoaded = false;
     o.stream.SetPlaying(false);
     o.stream.Rewind();
     o.Halt();
@@ -379,6 +462,9 @@ void MediaSoundDevice::Command(const std::string& word) {
     o.stream.SetSound(nullptr);
     o.next.reset();
     o.tracks.clear();
+    ++o.loadTicket;
+    ++o.preloadTicket;
+    o.loading = o.playWanted = o.opening = o.preloading = o.continueWhenLoaded = false;
     openFile_.clear();
   }
 }

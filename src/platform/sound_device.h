@@ -13,6 +13,7 @@
 
 namespace velqor {
 
+struct DecodedSound;
 constexpr int kSoundNotifySuccessful = 1;
 
 class SoundDevice {
@@ -31,7 +32,7 @@ class SoundDevice {
   // takes effect at once, also while a sound plays.
   virtual void SetOutput(const std::string& name) = 0;
   // A sound is being played out at the moment: open, playing, not yet at its end, and
-  // an output there to take it.
+  // an output there to take it; or asked to play and still being decoded.
   virtual bool Playing() const = 0;
   // The last "Play" found no output to play through (no other sound would be heard either).
   virtual bool OutputFailed() const = 0;
@@ -62,10 +63,13 @@ class SoundDevice {
 // decoded is named once and passed over. The output keeps running between sounds that follow each other, so
 // one sound starts where the last ends without a gap; a paused sound resumes where it
 // stopped; "Play" on a sound that has played to its end starts it again from its start
-// (a folder from its first track).
+// (a folder from its first track). A file not decoded before is decoded on a worker:
+// the commands return at once, and a sound asked to play starts when its decode is done
+// (silence until then); a failing decode is told when it is known.
 class MediaSoundDevice : public SoundDevice {
  public:
-  MediaSoundDevice();
+  // `decode` reads one file (the sound file reader unless a test gives its own).
+  explicit MediaSoundDevice(std::function<bool(const std::string&, DecodedSound*, std::string*)> decode = {});
   ~MediaSoundDevice() override;
   void SetFileName(const std::string& path) override { fileName_ = path; }
   std::string FileName() const override { return fileName_; }
@@ -81,8 +85,11 @@ class MediaSoundDevice : public SoundDevice {
  private:
   void Open();
   void Play();
-  bool LoadFrom(size_t index);
+  void LoadFrom(size_t index, const std::string& failure);
+  void Loaded(size_t index, std::shared_ptr<const DecodedSound> sound);
   void Preload();
+  void PreloadFrom(size_t index);
+  void PassOver(size_t index, const std::string& why, bool evenLast);
   void ReportError(const std::string& text);
   struct Output;
   std::unique_ptr<Output> output_;

@@ -6,18 +6,24 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest/QTest>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "feedback/form5.h"
 #include "null_sink_server.h"
 #include "platform/sound_device.h"
+#include "platform/sound_file.h"
 #include "test_services.h"
 
 namespace velqor {
@@ -145,6 +151,51 @@ TEST_F(SoundChoiceTest, AnUndecodableFileIsNamedOnceAndTheNextPlays) {
   EXPECT_EQ(notices, std::vector<std::string>{"Brano saltato, non riproducibile: 01 rotto.ogg (formato audio non riconosciuto)"});
   const Loudness l = Measure(heard[0]);
   EXPECT_GE(l.sounding * 10, 900) << "the second file, twice";
+}
+
+// A piece never decoded before is decoded away from the window's thread: "Open" and
+// "Play" return while the decode waits (here on a latch the test opens), the window's
+// loop goes on answering, and the sound starts once it is decoded. Opened again, it is
+// not decoded again.
+TEST_F(SoundChoiceTest, AFirstDecodeLeavesTheWindowAnsweringAndPlaysWhenDone) {
+  const fs::path melody = t.root() / "SOUNDS" / "MELODY1.WAV";
+  WriteWave(melody, 0.8);
+  std::promise<void> latch;
+  const std::shared_future<void> opened = latch.get_future().share();
+  std::atomic<int> decodes{0};
+  std::atomic<bool> onCallersThread{false};
+  const std::thread::id caller = std::this_thread::get_id();
+  MediaSoundDevice device([&, opened](const std::string& path, DecodedSound* sound, std::string* error) {
+    ++decodes;
+    onCallersThread = std::this_thread::get_id() == caller;
+    opened.wait_for(std::chrono::seconds(10));  // never for ever, should it run on the caller's thread
+    return ReadSoundFile(path, sound, error);
+  });
+  std::vector<std::string> errors;
+  device.onError = [&](const std::string& e) { errors.push_back(e); };
+  const auto heard = Hear({"nullsink"}, [&] {
+    device.SetFileName(melody.string());
+    device.Command("Open");
+    device.Command("Play");
+    EXPECT_EQ(device.OpenFile(), melody.string());
+    EXPECT_TRUE(device.Playing()) << "asked to play, decoding";
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 10; }, 5000)) << "the window's loop answers";
+    EXPECT_EQ(decodes, 1);
+    latch.set_value();
+  }, 1500);
+  EXPECT_FALSE(onCallersThread);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_GE(Measure(heard[0]).sounding * 10, 700) << "the whole sound, once decoded";
+  device.Command("Close");
+  device.Command("Open");
+  device.Command("Play");
+  EXPECT_TRUE(device.Playing());
+  EXPECT_EQ(decodes, 1) << "taken from what was decoded before";
+  device.Command("Stop");
 }
 
 // The settings dialog lists the server's outputs, the default first; the sound of a

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -150,6 +151,8 @@ TEST(SoundDevice, AFolderOpensAsItsTracksAndEachFailureIsToldWithItsName) {
   for (int opening = 0; opening < 2; ++opening) {
     device.Command("Open");
     EXPECT_EQ(device.OpenFile(), folder);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notices.size() == 1; }, 5000)) << "told once the decode fails";
+    QTest::qWait(50);
     EXPECT_EQ(device.LastError(), "");
     device.Command("Close");
   }
