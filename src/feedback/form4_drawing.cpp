@@ -153,6 +153,9 @@ void Form4::ShowReward() {
   }
   if (p.SoundWanted != 0 && r.Rewarded == 0) lines << "Premio trattenuto";
   RewardLabel->setText(lines.join('\n'));
+  // Shown only while a reward rule is on: in its place it covers the volume's row, and
+  // without a rule the window stays as it always was.
+  RewardLabel->setVisible(settings_.Reward.targetShareOn || settings_.Reward.AnyInhibit());
 }
 
 std::vector<float> Form4::RewardOutputValues(int inhibits, bool share) const {

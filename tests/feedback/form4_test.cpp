@@ -566,6 +566,7 @@ TEST_F(Form4Test, AFullRecordedPageHoldsSixHundredBlocksAndTheNextPageBegins) {
   for (const BlockSnapshot& b : blocks) highest = std::max(highest, b.block);
   EXPECT_EQ(highest, 600);
   EXPECT_TRUE(form->Surface().PrintedAt("Tempo= 1 s   Iter= 2 ", 948, 390));
+  EXPECT_TRUE(form->RewardLabel->isHidden()) << "without a reward rule the volume's row stays clear";
   std::string content;
   ASSERT_TRUE(ReadWholeFile(DataFile("pagina.FED"), content));
   FedPage page;
@@ -915,6 +916,7 @@ TEST_F(Form4Test, AnInhibitHoldsTheRewardBackAndTheWindowSaysSo) {
   EXPECT_TRUE(text.contains("Inibizione 4-8 Hz: ")) << text.toStdString();
   EXPECT_TRUE(text.contains(" soglia 0 >")) << text.toStdString();
   EXPECT_TRUE(text.endsWith("Premio trattenuto")) << text.toStdString();
+  EXPECT_FALSE(form->RewardLabel->isHidden());
   form->Stopxx1Click();
   ASSERT_TRUE(WaitIdle(*form));
 }
