@@ -58,27 +58,21 @@ class QtSerialPort : public SerialPort {
   int PortNumber() const override { return number_; }
 
   bool SetSettings(const QString& settings) override {
-    const QStringList parts = settings.split(',');
-    if (parts.size() != 4) return false;
-    bool ok = false;
-    const int baud = parts[0].trimmed().toInt(&ok);
-    if (!ok || baud <= 0) return false;
-    const QString parity = parts[1].trimmed().toUpper();
-    QSerialPort::Parity p;
-    if (parity == "N") p = QSerialPort::NoParity;
-    else if (parity == "E") p = QSerialPort::EvenParity;
-    else if (parity == "O") p = QSerialPort::OddParity;
-    else if (parity == "M") p = QSerialPort::MarkParity;
-    else if (parity == "S") p = QSerialPort::SpaceParity;
-    else return false;
-    const int bits = parts[2].trimmed().toInt(&ok);
-    if (!ok || bits < 5 || bits > 8) return false;
-    const QString stop = parts[3].trimmed();
-    QSerialPort::StopBits s;
-    if (stop == "1") s = QSerialPort::OneStop;
-    else if (stop == "1.5") s = QSerialPort::OneAndHalfStop;
-    else if (stop == "2") s = QSerialPort::TwoStop;
-    else return false;
+    LineSettings l;
+    if (!ParseLineSettings(settings, l)) return false;
+    const int baud = l.baud;
+    QSerialPort::Parity p = QSerialPort::NoParity;
+    switch (l.parity) {
+      case 'E': p = QSerialPort::EvenParity; break;
+      case 'O': p = QSerialPort::OddParity; break;
+      case 'M': p = QSerialPort::MarkParity; break;
+      case 'S': p = QSerialPort::SpaceParity; break;
+      default: break;
+    }
+    const int bits = l.dataBits;
+    const QSerialPort::StopBits s = l.stopBits == LineSettings::StopBits::Two          ? QSerialPort::TwoStop
+                                    : l.stopBits == LineSettings::StopBits::OneAndHalf ? QSerialPort::OneAndHalfStop
+                                                                                       : QSerialPort::OneStop;
     baud_ = baud;
     parity_ = p;
     dataBits_ = static_cast<QSerialPort::DataBits>(bits);

@@ -68,6 +68,18 @@ class SerialPortFactory {
   virtual std::unique_ptr<SerialPort> Create() = 0;
 };
 
+// A port's line settings, "baud,parity,data bits,stop bits" ("19200,N,8,1"), read once for
+// every backend. Parity is one of N E O M S; stop bits 1, 1.5 or 2.
+struct LineSettings {
+  enum class StopBits { One, OneAndHalf, Two };
+  int baud = 0;
+  char parity = 'N';
+  int dataBits = 8;
+  StopBits stopBits = StopBits::One;
+};
+// False when the text is malformed (then `out` is left as it was).
+bool ParseLineSettings(const QString& text, LineSettings& out);
+
 // The device a port number stands for, or an empty text when the number is outside
 // 1..16 or (without system devices) has no link under <root>/ports.
 QString DeviceForPortNumber(const RootFolder& root, int number, bool systemDevices = true);

@@ -1,8 +1,30 @@
+#include <QStringList>
 #include <filesystem>
 
 #include "platform/serial_port.h"
 
 namespace velqor {
+
+bool ParseLineSettings(const QString& text, LineSettings& out) {
+  const QStringList parts = text.split(',');
+  if (parts.size() != 4) return false;
+  LineSettings l;
+  bool ok = false;
+  l.baud = parts[0].trimmed().toInt(&ok);
+  if (!ok || l.baud <= 0) return false;
+  const QString parity = parts[1].trimmed().toUpper();
+  if (parity.size() != 1 || !QString("NEOMS").contains(parity)) return false;
+  l.parity = parity[0].toLatin1();
+  l.dataBits = parts[2].trimmed().toInt(&ok);
+  if (!ok || l.dataBits < 5 || l.dataBits > 8) return false;
+  const QString stop = parts[3].trimmed();
+  if (stop == "1") l.stopBits = LineSettings::StopBits::One;
+  else if (stop == "1.5") l.stopBits = LineSettings::StopBits::OneAndHalf;
+  else if (stop == "2") l.stopBits = LineSettings::StopBits::Two;
+  else return false;
+  out = l;
+  return true;
+}
 
 QString DeviceForPortNumber(const RootFolder& root, int number, bool systemDevices) {
   if (number < 1 || number > 16) return QString();

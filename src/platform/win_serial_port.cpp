@@ -55,27 +55,21 @@ class WinSerialPort : public SerialPort {
   int PortNumber() const override { return number_; }
 
   bool SetSettings(const QString& settings) override {
-    const QStringList parts = settings.split(',');
-    if (parts.size() != 4) return false;
-    bool ok = false;
-    const int baud = parts[0].trimmed().toInt(&ok);
-    if (!ok || baud <= 0) return false;
-    const QString parity = parts[1].trimmed().toUpper();
-    BYTE p;
-    if (parity == "N") p = NOPARITY;
-    else if (parity == "E") p = EVENPARITY;
-    else if (parity == "O") p = ODDPARITY;
-    else if (parity == "M") p = MARKPARITY;
-    else if (parity == "S") p = SPACEPARITY;
-    else return false;
-    const int bits = parts[2].trimmed().toInt(&ok);
-    if (!ok || bits < 5 || bits > 8) return false;
-    const QString stop = parts[3].trimmed();
-    BYTE s;
-    if (stop == "1") s = ONESTOPBIT;
-    else if (stop == "1.5") s = ONE5STOPBITS;
-    else if (stop == "2") s = TWOSTOPBITS;
-    else return false;
+    LineSettings l;
+    if (!ParseLineSettings(settings, l)) return false;
+    const int baud = l.baud;
+    BYTE p = NOPARITY;
+    switch (l.parity) {
+      case 'E': p = EVENPARITY; break;
+      case 'O': p = ODDPARITY; break;
+      case 'M': p = MARKPARITY; break;
+      case 'S': p = SPACEPARITY; break;
+      default: break;
+    }
+    const int bits = l.dataBits;
+    const BYTE s = l.stopBits == LineSettings::StopBits::Two          ? TWOSTOPBITS
+                   : l.stopBits == LineSettings::StopBits::OneAndHalf ? ONE5STOPBITS
+                                                                      : ONESTOPBIT;
     baud_ = static_cast<DWORD>(baud);
     parity_ = p;
     dataBits_ = static_cast<BYTE>(bits);
