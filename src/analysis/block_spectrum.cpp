@@ -23,7 +23,7 @@ void ConditionForRecording(SampleBlock& block) {
 
 void ComputeBlockSpectrum(SampleBlock& block, const SpectralFactors& factors, int blockCount,
                           AnalysisStores& s) {
-  const FixedDecimal scale = FixedDecimal::FromRaw(195);  // 0.0195 µV per unit
+  const FixedDecimal scale = FixedDecimal::FromRaw(instrument::kAnalysisSpectrum.microvoltsPerUnitRaw);
   for (int c = 1; c <= 2; ++c) {
     block(0, c) = block(1, c);
     FixedDecimal x[kBlockSamples + 1];

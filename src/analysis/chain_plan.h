@@ -34,10 +34,12 @@
 #include <cstring>
 
 #include "common/fixed_decimal.h"
+#include "common/instrument.h"
 
 namespace velqor::chain_plan {
 
-constexpr int kMaxSamples = 256;
+// The chains smooth one window's block, no longer than its transform.
+constexpr int kMaxSamples = instrument::kLongestTransform;
 
 // What steps 1 and 2 work out for one channel, by sample.
 struct Cases {

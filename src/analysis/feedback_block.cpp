@@ -103,7 +103,7 @@ void RepairArtefacts(FeedbackBlockState& s) {
 }
 
 void ComputeFeedbackSpectrum(const FeedbackFactors& factors, int blockCounter, FeedbackBlockState& s) {
-  const FixedDecimal scale = FixedDecimal::FromRaw(200);  // 0.02 µV per unit
+  const FixedDecimal scale = FixedDecimal::FromRaw(instrument::kFeedbackSpectrum.microvoltsPerUnitRaw);
   for (int c = 1; c <= 2; ++c) {
     FixedDecimal* x = s.WorkingBlock[c].data();
     const ChannelMoments moments = MeanAndDeviation(x, kN);

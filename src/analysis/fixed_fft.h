@@ -10,7 +10,7 @@
 
 namespace velqor {
 
-constexpr int kMaxTransformLength = kBlockSamples;
+constexpr int kMaxTransformLength = instrument::kLongestTransform;
 
 // FftReal and FftImag: lines 1..N used; index 0 is carried along, never transformed.
 struct FftArrays {

@@ -5,6 +5,7 @@
 
 #include "analysis/lane_kernels.h"
 #include "analysis/lanes_avx2.h"
+#include "common/instrument.h"
 
 #pragma GCC target("avx2,fma")
 
@@ -16,7 +17,7 @@ namespace {
 // and differences of two are exact too, so the integer sums are the doubles' sums, and
 // the rounding to a whole number (halves to even, as RoundScaled) can stay a double. Only
 // the first and last stages convert. Line k is at index k − 1 of the doubles.
-constexpr int kMaxLines = 256;
+constexpr int kMaxLines = instrument::kLongestTransform;
 
 // The twiddled values of four butterflies, each lane doing TwiddledPair's operations in
 // its order: xr·ur + xi·(−ui) and xr·ui + xi·ur of the values / 10000, times 10000,

@@ -80,7 +80,7 @@ void RemoveOffsetAndArtefacts(SampleBlock& block, bool removeArtefacts, GoodSamp
 
 void ComputeBlockSpectrum(const SampleBlock& block, const SpectralFactors& factors, int pageTick,
                           LongRecordingStores& s) {
-  const FixedDecimal scale = FixedDecimal::FromRaw(195);  // 0.0195 µV per unit
+  const FixedDecimal scale = FixedDecimal::FromRaw(instrument::kLongRecordingSpectrum.microvoltsPerUnitRaw);
   for (int c = 1; c <= 2; ++c) {
     FixedDecimal x[kBlockSamples + 1];
     ToFixedArray(block.ch[c].data(), x, kBlockSamples + 1);

@@ -118,14 +118,24 @@ struct LineRange {
 constexpr double kBandSpectrumHz = 32;
 struct SpectrumShape {
   int samples;  // the transform's length: the pairs of the block
+  // Microvolts per sample unit of the block's mean absolute deviation, in ten-thousandths
+  // (the raw count of the analysis' four-decimal numbers).
+  int microvoltsPerUnitRaw;
   constexpr double LineWidthHz() const { return static_cast<double>(kSampleRateHz) / samples; }
   constexpr int AmplitudeLines() const { return samples / 2; }
   constexpr int BandLines() const { return static_cast<int>(kBandSpectrumHz / LineWidthHz()); }
 };
-constexpr SpectrumShape SpectrumOf(BlockShape block) { return {block.pairsUsed}; }
-constexpr SpectrumShape kAnalysisSpectrum = SpectrumOf(kAnalysisBlock);
-constexpr SpectrumShape kLongRecordingSpectrum = SpectrumOf(kLongRecordingBlock);
-constexpr SpectrumShape kFeedbackSpectrum = SpectrumOf(kFeedbackBlock);
+constexpr SpectrumShape SpectrumOf(BlockShape block, int microvoltsPerUnitRaw) {
+  return {block.pairsUsed, microvoltsPerUnitRaw};
+}
+// 0.0195 µV per unit in the analysis and long recording windows, 0.02 in the feedback window.
+constexpr SpectrumShape kAnalysisSpectrum = SpectrumOf(kAnalysisBlock, 195);
+constexpr SpectrumShape kLongRecordingSpectrum = SpectrumOf(kLongRecordingBlock, 195);
+constexpr SpectrumShape kFeedbackSpectrum = SpectrumOf(kFeedbackBlock, 200);
+// The longest transform any window runs: the size of the transform's work arrays.
+constexpr int kLongestTransform = kAnalysisSpectrum.samples > kFeedbackSpectrum.samples ? kAnalysisSpectrum.samples
+                                                                                        : kFeedbackSpectrum.samples;
+static_assert(kLongRecordingSpectrum.samples <= kLongestTransform);
 static_assert(kAnalysisSpectrum.AmplitudeLines() == 128 && kAnalysisSpectrum.BandLines() == 64);
 static_assert(kFeedbackSpectrum.AmplitudeLines() == 64 && kFeedbackSpectrum.BandLines() == 32);
 
@@ -135,8 +145,8 @@ constexpr double kHalfHertzLineWidth = kAnalysisSpectrum.LineWidthHz();
 static_assert(kLongRecordingSpectrum.LineWidthHz() == kHalfHertzLineWidth);
 constexpr int HalfHertzLineOf(double hz) { return static_cast<int>(hz / kHalfHertzLineWidth) + 1; }
 // The feedback window's spectrum of 128 samples: its bands, protocol limits and labels
-// treat line k as k hertz.
-constexpr int FeedbackLineOf(double hz) { return static_cast<int>(hz); }
+// treat line k as k line widths (k hertz).
+constexpr int FeedbackLineOf(double hz) { return static_cast<int>(hz / kFeedbackSpectrum.LineWidthHz()); }
 constexpr LineRange HalfHertzLines(BandHz band) { return {HalfHertzLineOf(band.low), HalfHertzLineOf(band.high)}; }
 constexpr LineRange FeedbackLines(BandHz band) { return {FeedbackLineOf(band.low), FeedbackLineOf(band.high)}; }
 

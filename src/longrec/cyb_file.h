@@ -14,7 +14,8 @@
 
 namespace velqor {
 
-constexpr int kCybPageRecords = 300;
+// A page of the file is a page of the window: one record a tick.
+constexpr int kCybPageRecords = instrument::kLongRecordingPageTicks;
 constexpr int kCybPageNotes = 100;
 constexpr const char* kNoNote = " ";
 

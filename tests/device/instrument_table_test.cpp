@@ -11,8 +11,10 @@
 #include "analysis/bands.h"
 #include "analysis/feedback_block.h"
 #include "analysis/long_recording_block.h"
+#include "analysis/chain_plan.h"
 #include "device/frames.h"
 #include "device/link_variant.h"
+#include "longrec/cyb_file.h"
 #include "longrec/run_time.h"
 
 namespace velqor {
@@ -145,6 +147,35 @@ TEST(InstrumentTable, StoresHoldTheirLinesAndSamplesAsBefore) {
   auto longRecording = std::make_unique<LongRecordingStores>();
   EXPECT_EQ(longRecording->TickSpectrum[1].size(), 129u);  // lines 0..128
   EXPECT_EQ(longRecording->PageMeanSpectrum[1].size(), 65u);
+}
+
+// Each window's spectrum: its length, line width, lines and microvolt scale, and the
+// lines a frequency falls on, with the sizes that follow from them.
+TEST(InstrumentTable, EachWindowsSpectrumAndScaleAsBefore) {
+  struct Row { const char* window; instrument::SpectrumShape shape; int samples; double lineWidthHz; int amplitudeLines, bandLines; const char* microvoltsPerUnit; };
+  const Row rows[] = {
+      {"analysis", instrument::kAnalysisSpectrum, 256, 0.5, 128, 64, "0.0195"},
+      {"long", instrument::kLongRecordingSpectrum, 256, 0.5, 128, 64, "0.0195"},
+      {"feedback", instrument::kFeedbackSpectrum, 128, 1.0, 64, 32, "0.02"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.window);
+    EXPECT_EQ(r.shape.samples, r.samples);
+    EXPECT_EQ(r.shape.LineWidthHz(), r.lineWidthHz);
+    EXPECT_EQ(r.shape.AmplitudeLines(), r.amplitudeLines);
+    EXPECT_EQ(r.shape.BandLines(), r.bandLines);
+    EXPECT_EQ(FixedDecimal::FromRaw(r.shape.microvoltsPerUnitRaw).ToExactString(), r.microvoltsPerUnit);
+  }
+  // Half-hertz line k is (k − 1) × 0.5 Hz; feedback line k is k Hz, a fraction cut off.
+  const struct { double hz; int halfHertzLine, feedbackLine; } lines[] = {
+      {0, 1, 0}, {1, 3, 1}, {3.5, 8, 3}, {7.9, 16, 7}, {20, 41, 20}, {31.5, 64, 31}, {32, 65, 32}};
+  for (const auto& l : lines) {
+    EXPECT_EQ(instrument::HalfHertzLineOf(l.hz), l.halfHertzLine) << l.hz;
+    EXPECT_EQ(instrument::FeedbackLineOf(l.hz), l.feedbackLine) << l.hz;
+  }
+  EXPECT_EQ(kMaxTransformLength, 256);
+  EXPECT_EQ(chain_plan::kMaxSamples, 256);
+  EXPECT_EQ(kCybPageRecords, 300);  // ten minutes of two-second ticks
 }
 
 TEST(InstrumentTable, LongRecordingRunTimeCountsTwoSecondsATick) {
