@@ -3,13 +3,6 @@
 // left and every caption fits its control; and the choice of the language.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QLabel>
-#include <QRegularExpression>
-#include <QTranslator>
 #include <functional>
 #include <memory>
 
@@ -18,13 +11,17 @@
 #include "shell/form1.h"
 #include "shell/form7.h"
 #include "shell/form8.h"
-#include "shown_texts.h"
+#include "language_checks.h"
 #include "test_services.h"
-#include "ui/caption_fit.h"
-#include "ui/suite_language.h"
 
 namespace velqor {
 namespace {
+
+using testing::Captured;
+using testing::CutCaptions;
+using testing::English;
+using testing::ItalianLeft;
+using testing::Shown;
 
 struct SliceWindow {
   const char* name;
@@ -64,100 +61,13 @@ const std::vector<SliceWindow>& Slice() {
   return windows;
 }
 
-// Today's Italian, one text a line, as tests/ui/texts holds it.
-QStringList Captured(const QString& name) {
-  QFile file(QString(VELQOR_TEXTS_DIR) + "/" + name + ".it.txt");
-  if (!file.open(QIODevice::ReadOnly)) return {"missing " + file.fileName()};
-  QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  return lines;
-}
-
-// What the window shows, written beside the test's artifacts for a look (and to
-// capture again when a text is meant to change).
-QStringList Shown(QWidget* window, const testing::TestServices& t, const QString& file) {
-  window->show();
-  QStringList lines = testing::ShownTexts(window);
-  for (QString& line : lines)
-    line.replace(QString::fromStdString(t.root().string()), "ROOT").replace("\r", "\\r").replace("\n", "\\n");
-  QDir().mkpath(VELQOR_ARTIFACTS);
-  QFile out(QString(VELQOR_ARTIFACTS) + "/" + file);
-  if (out.open(QIODevice::WriteOnly)) out.write((lines.join('\n') + '\n').toUtf8());
-  return lines;
-}
-
-class English {
- public:
-  English() : installed_(InstallLanguage(Language::English)) {}
-  ~English() {
-    for (QTranslator* t : installed_) {
-      QCoreApplication::removeTranslator(t);
-      delete t;
-    }
-  }
-  bool Loaded() const { return !installed_.empty(); }
-
- private:
-  std::vector<QTranslator*> installed_;
-};
-
 TEST(Languages, ItalianWindowsShowTheTextsTheyAlwaysShowed) {
   for (const SliceWindow& w : Slice()) {
     testing::TestServices t;
     std::unique_ptr<QWidget> window = w.open(t.services());
-    EXPECT_EQ(Shown(window.get(), t, QString(w.name) + ".it.txt").join('\n').toStdString(),
+    EXPECT_EQ(Shown(window.get(), t.root(), QString(w.name) + ".it.txt").join('\n').toStdString(),
               Captured(w.name).join('\n').toStdString());
   }
-}
-
-// Whole words of the Italian the slice's windows use; any one of them in an English
-// window is a text the catalogue missed.
-const QStringList& ItalianWords() {
-  static const QStringList words = {
-      "analisi", "registrazione", "lunga", "porta", "seriale", "manuali", "manuale", "strumento", "immagini",
-      "percorso", "allievo", "lettura", "dati", "elettroencefalografici", "programma", "delle", "onde",
-      "durata", "fino", "ore", "comunicazione", "fra", "concetti", "spiegazioni", "spiegazione",
-      "uso", "posizione", "degli", "elettrodi", "selezione", "varie", "opzioni", "versione", "gennaio",
-      "canali", "eseguire", "funzione", "ancora", "disponibile", "questa", "benessere", "svago", "psicologia",
-      "immagine", "trovata", "argomenti", "avanti", "indietro", "istruzioni", "cliccare", "sui", "disponibili",
-      "sensori", "come", "collegare", "usare", "fascia", "elettrodo", "porta", "collegate", "questa", "questo",
-      "occorre", "orecchie", "frontali", "attacco", "ricordarsi", "portatile", "sono", "vanno",
-      "effettua", "ricerca", "vostro", "oppure", "tramite", "necessario", "adattatore", "senza", "inserire",
-      "alcun", "sensore", "quindi", "premete", "creato", "informazione", "attendere", "premere", "cercare",
-      "nuovo", "chiudere", "circa", "secondi", "verra'",
-      "cerca", "sedute", "seduta", "tipo", "protocollo", "premiato", "media", "soglia", "valutazioni", "apri",
-      "rapporto", "uscita",
-      "informativi", "scientifico", "stampa", "testo", "dei",
-      "di", "del", "della", "il", "lo", "la", "le", "e",
-  };
-  return words;
-}
-
-QStringList ItalianLeft(const QStringList& lines) {
-  QStringList found;
-  for (const QString& line : lines) {
-    const QString text = line.mid(line.indexOf(": ") + 2);
-    for (const QString& word : ItalianWords()) {
-      const QRegularExpression whole("(^|[^\\p{L}'])" + QRegularExpression::escape(word) + "($|[^\\p{L}'])",
-                                     QRegularExpression::CaseInsensitiveOption);
-      if (whole.match(text).hasMatch()) found << word + " in \"" + line + "\"";
-    }
-  }
-  return found;
-}
-
-// The captions of a shown window that are wider than their controls.
-QStringList CutCaptions(QWidget* window) {
-  QStringList cut;
-  for (const QWidget* c : window->findChildren<QWidget*>()) {
-    const int room = CaptionRoom(c);
-    if (room < 0 || !c->isVisibleTo(window)) continue;
-    const auto* button = qobject_cast<const QAbstractButton*>(c);
-    const QString text = button ? button->text() : qobject_cast<const QLabel*>(c)->text();
-    if (!text.isEmpty() && CaptionWidth(c) > room)
-      cut << QString("%1 \"%2\": %3 > %4 px").arg(c->objectName(), text).arg(CaptionWidth(c)).arg(room);
-  }
-  return cut;
 }
 
 TEST(Languages, EnglishWindowsHaveNoItalianLeftAndTheirCaptionsFit) {
@@ -167,7 +77,7 @@ TEST(Languages, EnglishWindowsHaveNoItalianLeftAndTheirCaptionsFit) {
     if (!w.inEnglish) continue;
     testing::TestServices t;
     std::unique_ptr<QWidget> window = w.open(t.services());
-    const QStringList shown = Shown(window.get(), t, QString(w.name) + ".en.txt");
+    const QStringList shown = Shown(window.get(), t.root(), QString(w.name) + ".en.txt");
     EXPECT_EQ(ItalianLeft(shown).join('\n').toStdString(), "") << w.name;
     EXPECT_NE(shown, Captured(w.name)) << w.name;
     EXPECT_EQ(CutCaptions(window.get()).join('\n').toStdString(), "") << w.name;

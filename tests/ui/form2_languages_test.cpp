@@ -1,0 +1,187 @@
+// The analysis window in both languages, walked through as a user does: its start with a
+// run cut off, the messages of a fresh window, a recorded run against the simulated
+// instrument, a recording opened and replayed, an interval, the commentary and the
+// information. In Italian every text is today's (tests/ui/texts/Form2.*.it.txt).
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <fstream>
+
+#include "common/dates.h"
+#include "common/file_io.h"
+#include "eeg_window/egs_recording.h"
+#include "eeg_window/form2.h"
+#include "eeg_window/temp_recording_slot.h"
+#include "eeg_window/temp_run_record.h"
+#include "eeg_window/text_windows.h"
+#include "language_checks.h"
+#include "recording_fixture.h"
+#include "sim_fixture.h"
+
+namespace velqor {
+namespace {
+namespace fs = std::filesystem;
+
+struct Stage {
+  QString name;
+  QStringList texts;
+  QStringList cut;  // captions wider than their controls
+};
+
+class Walk {
+ public:
+  explicit Walk(const QString& language) : language_(language) { testing::WriteSetupFiles(t, 3); }
+
+  // Every stage of the walk, in its order.
+  std::vector<Stage> Run() {
+    LeaveCutRun();
+    t.dialogs().QueueMessageAnswer(MsgResult::No);
+    form = std::make_unique<Form2>(t.services());
+    form->FormLoad();
+    Take("start", form.get());
+
+    FreshWindowMessages();
+    Take("messages", form.get());
+
+    RecordedRun();
+    Take("run", form.get());
+
+    OpenAndReplay();
+    Take("replay", form.get());
+
+    Review();
+    return stages_;
+  }
+
+ private:
+  // A run cut off while recording: four whole blocks in the temporary file.
+  void LeaveCutRun() {
+    const fs::path temp = t.root() / "DATAFILE" / TempRecordingName(1);
+    ASSERT_TRUE(CreateTempRun(temp, "rossi", "Niccol\xF2", "14/12/2026"));
+    for (const SampleBlock& b : testing::SyntheticBlocks(4, 256, 1)) ASSERT_TRUE(AppendBlockToTemp(temp, b));
+  }
+
+  fs::path WriteRecording(const std::string& name, const std::string& text) {
+    const fs::path p = t.root() / "DATAFILE" / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+  }
+
+  void Open(const fs::path& p) {
+    t.dialogs().QueueOpenFileAnswer(QString::fromStdString(p.string()));
+    form->OpenxClick();
+  }
+
+  void Type(const QString& name, const QString& subject) {
+    form->Text2->setText(name);
+    form->Text3->setText(subject);
+  }
+
+  void FreshWindowMessages() {
+    form->Endx1Click();
+    form->Check1->click();
+    std::ofstream(t.root() / "DATAFILE" / "ROSSI.EGS") << "x";
+    for (const auto& [name, subject] : {std::pair<QString, QString>{"", ""}, {"rossi", "Mario"}, {"nuovo", ""}}) {
+      Type(name, subject);
+      form->Starts1Click();
+    }
+    form->ArtefactClick();  // refused while the automatic removal is on
+    form->Check2->click();
+    t.dialogs().QueueInputAnswer("100");
+    form->ArtefactClick();
+    form->Check2->click();
+    Open(WriteRecording("nonEEG.EGS", "\"solo\",\"testo\"\r\n"));
+    std::string damaged = testing::RecordingText(testing::SyntheticBlocks(3, 256, 2));
+    damaged.resize(damaged.size() - 300);
+    Open(WriteRecording("rotto.EGS", damaged));
+  }
+
+  // Start, Registra before the first block, a note, and the run left to its end.
+  void RecordedRun() {
+    sim_ = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+    Type("corsa", "Mario");
+    form->Starts1Click();
+    ASSERT_TRUE(testing::RunUntil(t, [&] { return form->flags().Acquiring; }, 30));
+    form->RegistraClick();
+    ASSERT_TRUE(form->flags().Recording);
+    during_ << "Label1: " + form->Label1->text();
+    ASSERT_TRUE(testing::RunUntil(t, [&] { return form->BlockCount() >= 3; }, 30));
+    form->AnnotaxClick();
+    during_ << "Label1: " + form->Label1->text();
+    form->Text1->setText("occhi chiusi");
+    form->Text1Enter();
+    during_ << "Label1: " + form->Label1->text();
+    form->Starts1Click();
+    form->StampaClick();
+    form->Command1Click();
+    form->Endx1Click();
+    ASSERT_TRUE(testing::RunUntil(t, [&] { return form->flags().ResultsReady; }, 241 * 2.6 + 30));
+    form->DisplayClick();  // no recording is open
+  }
+
+  void OpenAndReplay() {
+    Open(t.root() / "DATAFILE" / "corsa.EGS");
+    Take("open", form.get());
+    form->DisplayClick();
+  }
+
+  void Review() {
+    form->Command1Click();  // the replay is over, but not stopped
+    form->Stopd1Click();
+    form->Picture6MouseDown(30, 100);
+    form->Picture6MouseMove(60, 100);
+    form->Picture6MouseUp(90, 100);
+    form->Command1Click();  // the interval ends before the record does
+    form->Check1->click();
+    Take("interval", form.get());
+    form->Picture6MouseDown(3, 100);
+    form->Picture6MouseUp(800, 100);
+    form->Command1Click();
+    form->Command1Click();  // a second comment below the first
+    Take("Form3", form->Form3Window());
+    form->Command2Click();
+    Take("Form10", form->Form10Window());
+  }
+
+  // The window's texts and the boxes shown since the stage before.
+  void Take(const QString& stage, QWidget* window) {
+    ASSERT_TRUE(window) << stage.toStdString();
+    window->show();
+    QStringList lines = testing::ShownTexts(window);
+    if (window == form.get()) {
+      // Form3 and Form10 are windows of their own, shown in their own stages.
+      lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                 [](const QString& l) { return l.startsWith("Form3 ") || l.startsWith("Form10 "); }),
+                  lines.end());
+      lines = during_ + lines;
+      during_.clear();
+    }
+    for (const ShownBox& box : t.dialogs().Shown()) {
+      QString line = box.kind == ShownBox::Kind::Input ? "input: " : box.kind == ShownBox::Kind::OpenFile ? "open: " : "message: ";
+      line += box.text;
+      if (!box.title.isEmpty()) line += " [" + box.title + "]";
+      lines << line;
+    }
+    t.dialogs().ClearLog();
+    const QString today = QString::fromStdString(TodayDate());
+    for (QString& line : lines) line.replace(today, "TODAY");
+    const QString name = "Form2." + stage;
+    stages_.push_back({name, testing::Kept(lines, t.root(), name + "." + language_ + ".txt"), testing::CutCaptions(window)});
+  }
+
+  QString language_;
+  testing::LinkTestServices t{0.01};
+  std::unique_ptr<sim::SimInstrument> sim_;
+  std::unique_ptr<Form2> form;
+  QStringList during_;  // texts seen during the run, shown with the run's stage
+  std::vector<Stage> stages_;
+};
+
+TEST(Form2Languages, ItalianShowsTheTextsItAlwaysShowed) {
+  for (const Stage& s : Walk("it").Run())
+    EXPECT_EQ(s.texts.join('\n').toStdString(), testing::Captured(s.name).join('\n').toStdString()) << s.name.toStdString();
+}
+
+}  // namespace
+}  // namespace velqor
