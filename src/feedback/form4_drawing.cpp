@@ -152,9 +152,8 @@ void Form4::ShowReward() {
                  (in.over ? " >" : "");
   }
   if (p.SoundWanted != 0 && r.Rewarded == 0) lines << "Premio trattenuto";
-  RewardLabel->setText(lines.join('\n'));
-  // Shown only while a reward rule is on: in its place it covers the volume's row, and
-  // without a rule the window stays as it always was.
+  RewardLabel->setText(lines.join("   |   "));
+  // Shown only while a reward rule is on: without one the window stays as it always was.
   RewardLabel->setVisible(settings_.Reward.targetShareOn || settings_.Reward.AnyInhibit());
 }
 

@@ -70,7 +70,7 @@ void Form4::CreateControls() {
   Text3 = new QLineEdit(this);
   place(Text3, "Text3", 943, 70, 248, 28);
   Label5 = new QLabel("Nome del soggetto", this);
-  place(Label5, "Label5", 943, 103, 248, 28);
+  place(Label5, "Label5", 943, 103, 248, 26);  // clear of the protocol's box below
   Check1 = new QCheckBox("Elimina automatic. artefatti ", this);
   place(Check1, "Check1", 943, 210, 248, 20);
   Check1->setChecked(true);
@@ -93,12 +93,14 @@ void Form4::CreateControls() {
   place(Label2, "Label2", 990, 520, 200, 18);
   Label1 = new QLabel(this);
   place(Label1, "Label1", 944, 550, 244, 26);
+  // The strip under the button row is free across the whole window: the reward lines
+  // stand there in a row, clear of the side column's controls and drawn texts.
   RewardLabel = new QLabel(this);
-  place(RewardLabel, "RewardLabel", 944, 462, 244, 56);
-  RewardLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  place(RewardLabel, "RewardLabel", 16, 872, 1172, 26);
+  RewardLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   CreateSoundControls();
   auto* side = new QWidget(this);  // the threshold mode is a group of its own
-  place(side, "ThresholdMode", 943, 590, 248, 56);
+  place(side, "ThresholdMode", 943, 590, 248, 58);
   Option5 = new QRadioButton("Soglia Automatica", side);
   Option5->setObjectName("Option5");
   Option5->setGeometry(QRect(0, 0, side->width(), 22));

@@ -16,11 +16,11 @@ void Form4::CreateSoundControls() {
   // Where the playback control sits, hidden: the window's own loudness.
   VolumeLabel = new QLabel("Volume", this);
   VolumeLabel->setObjectName("VolumeLabel");
-  VolumeLabel->setGeometry(UnitsRect(943, 470, 62, 30));
+  VolumeLabel->setGeometry(UnitsRect(943, 462, 62, 28));  // between the threshold's line and the sound's state
   VolumeSlider = new QSlider(Qt::Horizontal, this);
   VolumeSlider->setObjectName("VolumeSlider");
   VolumeSlider->setAccessibleName("Volume");
-  VolumeSlider->setGeometry(UnitsRect(1005, 470, 183, 30));
+  VolumeSlider->setGeometry(UnitsRect(1005, 462, 183, 28));
   VolumeSlider->setRange(0, 100);
   VolumeSlider->setPageStep(10);
   // Between the volume and the EEG scale, in a small size: whether a sound is heard, and

@@ -62,6 +62,7 @@ void Form4::MoveThreshold(float wanted) {
   settings_.Threshold = moved;
   DrawFeedbackChart();
   ShowThresholdLine(nullptr);
+  if (form5_) form5_->ShowThreshold();
 }
 
 }  // namespace velqor

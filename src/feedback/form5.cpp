@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 #include "common/number_text.h"
@@ -190,14 +191,8 @@ void Form5::FormLoad() {
   for (int i = protocol.thresholdChoices; i >= 1; --i) List3->addItem(Entry(i, protocol.thresholdSuffix));
   Select(List1, 32 - static_cast<int>(Rounded(settings_.LowerFrequency)));
   Select(List2, 32 - static_cast<int>(Rounded(settings_.UpperFrequency)));
-  int row = 0;
-  for (int i = 0; i < List3->count(); ++i)
-    if (LeadingNumber(List3->item(i)->text().toStdString()) == settings_.Threshold) {
-      row = i;
-      break;
-    }
   if (List3->count() > 0) {
-    Select(List3, row);
+    Select(List3, std::max(ThresholdRow(), 0));
     List3Click();
   }
   Label1->setText("Selezione suoni feedback");
@@ -307,6 +302,18 @@ void Form5::List1Click() {
 
 void Form5::List2Click() {
   if (List2->currentRow() >= 0) settings_.UpperFrequency = static_cast<float>(32 - List2->currentRow());
+}
+
+int Form5::ThresholdRow() const {
+  for (int i = 0; i < List3->count(); ++i)
+    if (LeadingNumber(List3->item(i)->text().toStdString()) == settings_.Threshold) return i;
+  return -1;
+}
+
+void Form5::ShowThreshold() {
+  const int row = ThresholdRow();
+  Select(List3, row);
+  if (row >= 0) List3->scrollToItem(List3->item(row));
 }
 
 void Form5::List3Click() {

@@ -60,6 +60,9 @@ class Form5 : public FormWindow {
     InhibitControls inhibits[kInhibitBands];
   };
   const RewardRules& Reward() const { return reward_; }
+  // The threshold list's entry is the threshold in force, moved elsewhere (on the chart);
+  // none is chosen when the list has no such entry.
+  void ShowThreshold();
 
  public slots:
   void File1Click();
@@ -87,6 +90,8 @@ class Form5 : public FormWindow {
   void FillFileList(const QStringList& patterns);
   // Chooses a list entry as a click on it would.
   static void Select(QListWidget* list, int row);
+  // The threshold list's row of the threshold in force, -1 when it has none.
+  int ThresholdRow() const;
   void ChooseSoundType(int code);
   void ChooseCdFolder();
   void FillOutputList();

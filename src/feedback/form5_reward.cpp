@@ -36,7 +36,7 @@ QCheckBox* AddCheck(QWidget* parent, const QString& name, const QString& text, c
 void Form5::CreateRewardControls() {
   Frame2 = new QGroupBox("Soglia per quota premiata e inibizioni", this);
   Frame2->setObjectName("Frame2");
-  Frame2->setGeometry(TwipsRect(120, 5580, 9240, 2160));
+  Frame2->setGeometry(TwipsRect(120, 5580, 9240, 1800));  // its bottom border inside the window's client
   RewardRules& r = reward_;
   r.targetShare = AddCheck(Frame2, "TargetShare", "Quota premiata", TwipsRect(120, 300, 2040, 300));
   r.share = AddSpin<QSpinBox>(Frame2, "TargetShareValue", "Quota premiata in percento", TwipsRect(2280, 270, 1080, 360));

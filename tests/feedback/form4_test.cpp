@@ -566,7 +566,7 @@ TEST_F(Form4Test, AFullRecordedPageHoldsSixHundredBlocksAndTheNextPageBegins) {
   for (const BlockSnapshot& b : blocks) highest = std::max(highest, b.block);
   EXPECT_EQ(highest, 600);
   EXPECT_TRUE(form->Surface().PrintedAt("Tempo= 1 s   Iter= 2 ", 948, 390));
-  EXPECT_TRUE(form->RewardLabel->isHidden()) << "without a reward rule the volume's row stays clear";
+  EXPECT_TRUE(form->RewardLabel->isHidden()) << "without a reward rule the window is as it always was";
   std::string content;
   ASSERT_TRUE(ReadWholeFile(DataFile("pagina.FED"), content));
   FedPage page;
@@ -859,12 +859,20 @@ TEST_F(Form4Test, TheThresholdLineMovesByTheProtocolsStep) {
   Start(*form);
   ASSERT_TRUE(form->flags().Running);
   ASSERT_TRUE(RunUntil([&] { return form->BlockCounter() >= 1; }, 30));
+  // The settings dialog open beside the chart shows the threshold as it moves.
+  form->BiofeedClick();
+  ASSERT_TRUE(form->SettingsDialog());
+  auto dialogShows = [&] {
+    const QListWidgetItem* entry = form->SettingsDialog()->List3->currentItem();
+    return entry ? static_cast<float>(LeadingNumber(entry->text().toStdString())) : -1.0f;
+  };
   DrawingSurface* chart = form->Picture(6);
   chart->setFocus();
   EXPECT_EQ(settings.Threshold, 1.0f);
   QTest::keyClick(chart, Qt::Key_Up);
   QTest::keyClick(chart, Qt::Key_Up);
   EXPECT_EQ(settings.Threshold, 3.0f);
+  EXPECT_EQ(dialogShows(), 3.0f);
   for (int i = 0; i < 3; ++i) QTest::keyClick(chart, Qt::Key_Down);
   EXPECT_EQ(settings.Threshold, 1.0f) << "never under the list's lowest entry";
   const double u = RowOf(settings.Protocol()).liveScale;
@@ -880,6 +888,7 @@ TEST_F(Form4Test, TheThresholdLineMovesByTheProtocolsStep) {
   QTest::mouseMove(chart, shown(200 - u * 7));
   QTest::mouseRelease(chart, Qt::LeftButton, {}, shown(200 - u * 7));
   EXPECT_EQ(settings.Threshold, 7.0f);
+  EXPECT_EQ(dialogShows(), 7.0f);
   QTest::mousePress(chart, Qt::LeftButton, {}, shown(200 - u * 7));
   QTest::mouseMove(chart, shown(-50));
   QTest::mouseRelease(chart, Qt::LeftButton, {}, shown(-50));
