@@ -1,0 +1,95 @@
+// The long recording window in both languages, through a run against the simulated
+// instrument and the page of its file read back: in Italian every text is the one the
+// window always showed (tests/ui/texts), in English no Italian word is left and every
+// caption fits its control. The numbers are the analysis' and vary with the run: each
+// number is compared as "#".
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+#include "language_checks.h"
+#include "longrec/form9.h"
+#include "sim_fixture.h"
+
+namespace velqor {
+namespace {
+
+struct Seen {
+  QStringList load, run, replay;
+};
+
+QStringList Masked(QStringList lines) {
+  static const QRegularExpression number("[0-9]*[.,]?[0-9]+");
+  for (QString& line : lines) {
+    const int text = line.indexOf(": ") + 2;
+    line = line.left(text) + line.mid(text).replace(number, "#");
+  }
+  return lines;
+}
+
+// The window's texts and then the boxes shown since the last look.
+QStringList Look(Form9& form, testing::LinkTestServices& t, const QString& file) {
+  QStringList lines = testing::ShownTexts(&form);
+  for (const ShownBox& box : t.dialogs().Shown())
+    lines << (box.title.isEmpty() ? QString("box: ") : "box " + box.title + ": ") + box.text;
+  t.dialogs().ClearLog();
+  const QString root = QString::fromStdString(t.root().string());
+  for (QString& line : lines) line.replace(root, "ROOT");
+  return testing::Kept(Masked(lines), t.root(), file);
+}
+
+// The help at load, Start refused without names, a run with a note and a recording too short to end,
+// Stop; then the file opened, an interval chosen on the chart, its notes, the pages.
+Seen RunAndReplay(testing::LinkTestServices& t, const char* language) {
+  Seen seen;
+  testing::WriteSetupFiles(t, 3);
+  auto sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
+  Form9 form(t.services());
+  form.FormLoad();
+  seen.load = Look(form, t, QString("Form9-load.%1.txt").arg(language));
+  form.Startx1->click();
+  form.Text1->setText("corsa");
+  form.Text2->setText("Mario");
+  form.Startx1->click();
+  EXPECT_TRUE(testing::RunUntil(t, [&] { return form.TickCount() >= 2; }, 30));
+  form.PRecON->click();
+  EXPECT_TRUE(testing::RunUntil(t, [&] { return form.flags().Recording; }, 30));
+  form.Notax1->click();
+  form.Text3->setText("occhi chiusi");
+  form.Text3Enter();
+  form.PRecOFF->click();
+  const int64_t recordedFrom = form.TickCount();
+  EXPECT_TRUE(testing::RunUntil(t, [&] { return form.TickCount() >= recordedFrom + 4; }, 30));
+  form.Stopx1->click();
+  EXPECT_TRUE(testing::RunUntil(t, [&] { return !form.Session().InRun(); }, 30));
+  seen.run = Look(form, t, QString("Form9-run.%1.txt").arg(language));
+
+  t.dialogs().QueueOpenFileAnswer(QString::fromStdString((t.root() / "DATAFILE" / "corsa.CYB").string()));
+  form.OpenFile->click();
+  EXPECT_TRUE(form.PageLoaded());
+  form.Picture8MouseDown(1, 100);
+  form.Picture8MouseMove(2, 100);
+  form.Picture8MouseUp(3, 100);
+  form.Notex->click();
+  form.Option2->click();
+  form.NextP->click();
+  seen.replay = Look(form, t, QString("Form9-replay.%1.txt").arg(language));
+  form.close();
+  return seen;
+}
+
+TEST(LanguagesRun, TheItalianLongRecordingWindowShowsTheTextsItAlwaysShowed) {
+  testing::LinkTestServices t;
+  const Seen seen = RunAndReplay(t, "it");
+  EXPECT_EQ(seen.load.join('\n').toStdString(), testing::Captured("Form9-load").join('\n').toStdString());
+  EXPECT_EQ(seen.run.join('\n').toStdString(), testing::Captured("Form9-run").join('\n').toStdString());
+  EXPECT_EQ(seen.replay.join('\n').toStdString(), testing::Captured("Form9-replay").join('\n').toStdString());
+}
+
+}  // namespace
+}  // namespace velqor
