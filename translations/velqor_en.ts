@@ -532,4 +532,327 @@
 </translation>
     </message>
 </context>
+<context>
+    <name>velqor::Form9</name>
+    <message>
+        <source>Quarvane Software - Velquor Long Recording</source>
+        <translation>Quarvane Software - Velquor Long Recording</translation>
+    </message>
+    <message>
+        <source>Valori media</source>
+        <translation>Mean values</translation>
+    </message>
+    <message>
+        <source>Scrivere nome file!</source>
+        <translation>Type a file name!</translation>
+    </message>
+    <message>
+        <source>Scrivere nome soggetto!</source>
+        <translation>Type the subject&apos;s name!</translation>
+    </message>
+    <message>
+        <source>Questo file esiste gia&apos;, cambiare nome del file.</source>
+        <translation>This file already exists: choose another file name.</translation>
+    </message>
+    <message>
+        <source>Data: %1</source>
+        <translation>Date: %1</translation>
+    </message>
+    <message>
+        <source>Tempo </source>
+        <translation>Time </translation>
+    </message>
+    <message>
+        <source>Tempo=%1min.%2s</source>
+        <translation>Time=%1min %2s</translation>
+    </message>
+    <message>
+        <source>Stopped..</source>
+        <translation>Stopped..</translation>
+    </message>
+    <message>
+        <source>Ci sono dati non registrati (disco pieno?).<byte value="xd"/>Chiudendo la finestra andranno persi. Chiudere comunque?</source>
+        <translation>Some data are not recorded yet (disk full?).<byte value="xd"/>Closing the window loses them. Close anyway?</translation>
+    </message>
+    <message>
+        <source>Nome File</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Soggetto</source>
+        <translation>Subject</translation>
+    </message>
+    <message>
+        <source>Grafico Delta</source>
+        <translation>Delta chart</translation>
+    </message>
+    <message>
+        <source>Grafico  Theta</source>
+        <translation>Theta chart</translation>
+    </message>
+    <message>
+        <source>Grafico  Alfa</source>
+        <translation>Alpha chart</translation>
+    </message>
+    <message>
+        <source>Grafico  Beta1</source>
+        <translation>Beta1 chart</translation>
+    </message>
+    <message>
+        <source>Grafico  Beta2</source>
+        <translation>Beta2 chart</translation>
+    </message>
+    <message>
+        <source>Syncro F1-F2</source>
+        <translation>Sync F1-F2</translation>
+    </message>
+    <message>
+        <source>Rimuovi Artefatti</source>
+        <translation>Remove artefacts</translation>
+    </message>
+    <message>
+        <source>Valori  EEG</source>
+        <translation>EEG values</translation>
+    </message>
+    <message>
+        <source>Valori medi</source>
+        <translation>Mean values</translation>
+    </message>
+    <message>
+        <source>Valori max</source>
+        <translation>Peak values</translation>
+    </message>
+    <message>
+        <source>Tempo</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Scala EEG uV 100</source>
+        <translation>EEG scale uV 100</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Reg. ON</source>
+        <translation>Rec. ON</translation>
+    </message>
+    <message>
+        <source>Reg. OFF</source>
+        <translation>Rec. OFF</translation>
+    </message>
+    <message>
+        <source>Azzera</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Annota</source>
+        <translation>Annotate</translation>
+    </message>
+    <message>
+        <source>Numeri</source>
+        <translation>Numbers</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Apri File</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>Next P &gt;</source>
+        <translation>Next P &gt;</translation>
+    </message>
+    <message>
+        <source>&lt; Back P</source>
+        <translation>&lt; Back P</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source> Raccomandazione: Eseguire questo programma in grafica 768x1024</source>
+        <translation> Recommendation: run this program on a display of 768x1024</translation>
+    </message>
+    <message>
+        <source> Questo programma permette di evidenziare l&apos;ampiezza delle varie</source>
+        <translation> This program shows how the amplitude of each EEG band</translation>
+    </message>
+    <message>
+        <source> bande EEG nel corso del tempo su intervalli lunghi 10 minuti.</source>
+        <translation> changes over time, on intervals 10 minutes long.</translation>
+    </message>
+    <message>
+        <source> Significato comandi:</source>
+        <translation> The commands:</translation>
+    </message>
+    <message>
+        <source> Start= Inizio acquisizione dati (occorre scrivere nome file e soggetto).</source>
+        <translation> Start= starts acquiring data (type a file name and a subject first).</translation>
+    </message>
+    <message>
+        <source> RegON = Inizia a registrare i dati, azzerando i dati precedenti.</source>
+        <translation> Rec. ON = starts recording the data, clearing the data before.</translation>
+    </message>
+    <message>
+        <source> RegOFF = Termina la registrazione dati, con tempi minimi di un minuto.</source>
+        <translation> Rec. OFF = ends the recording of the data, after one minute at least.</translation>
+    </message>
+    <message>
+        <source> Azzera= azzera tutti i grafici ed i dati attuali.</source>
+        <translation> Reset= clears all the charts and the present data.</translation>
+    </message>
+    <message>
+        <source> Annota= permette di introdurre una nota nei dati da registrare.</source>
+        <translation> Annotate= adds a note to the data being recorded.</translation>
+    </message>
+    <message>
+        <source> Raccomandazioni per una buona registrazione:</source>
+        <translation> For a good recording:</translation>
+    </message>
+    <message>
+        <source> Posizionare correttamente gli elettrodi EEG coi cavetti e bagnare gli auricolari.</source>
+        <translation> Place the EEG electrodes correctly with their leads, and wet the ear clips.</translation>
+    </message>
+    <message>
+        <source> Il soggetto collegato ai sensori deve stare il piu&apos; fermo possibile e ad occhi chiusi.</source>
+        <translation> The subject wearing the sensors keeps as still as possible, with eyes closed.</translation>
+    </message>
+    <message>
+        <source> In fase di lettura files, premere Apri Files, poi premere Next P per </source>
+        <translation> To read a file, press Open file, then press Next P to </translation>
+    </message>
+    <message>
+        <source> leggere le varie pagine del file, e Back P per tornare indietro.</source>
+        <translation> read the pages of the file, and Back P to go back.</translation>
+    </message>
+    <message>
+        <source> E&apos; anche possibile definire un intervallo sul grafico col mouse ed avere i valori numerici </source>
+        <translation> You can also mark an interval on the chart with the mouse and get the values </translation>
+    </message>
+    <message>
+        <source> dei vari parametri.</source>
+        <translation> of the parameters in numbers.</translation>
+    </message>
+    <message>
+        <source>alto!</source>
+        <translation>high!</translation>
+    </message>
+    <message>
+        <source>basso</source>
+        <translation>low</translation>
+    </message>
+    <message>
+        <source>medio</source>
+        <translation>medium</translation>
+    </message>
+    <message>
+        <source>Tempo-minuti</source>
+        <translation>Time-minutes</translation>
+    </message>
+    <message>
+        <source>Disturbo 50Hz</source>
+        <translation>50Hz noise</translation>
+    </message>
+    <message>
+        <source>Syncro=</source>
+        <translation>Sync=</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere il file %1<byte value="xd"/>La registrazione non e&apos; iniziata.<byte value="xd"/>%2</source>
+        <translation>Cannot write the file %1<byte value="xd"/>The recording has not started.<byte value="xd"/>%2</translation>
+    </message>
+    <message>
+        <source>Registraz. minima=1 minuto!</source>
+        <translation>Shortest recording=1 minute!</translation>
+    </message>
+    <message>
+        <source>Registrazione minima=1 minuto!</source>
+        <translation>The shortest recording is 1 minute!</translation>
+    </message>
+    <message>
+        <source>Errore di scrittura del file %1 (disco pieno?)<byte value="xd"/>I dati non ancora scritti restano in memoria.<byte value="xd"/>Liberare spazio sul disco: saranno scritti al prossimo tentativo.<byte value="xd"/>%2</source>
+        <translation>Error writing the file %1 (disk full?)<byte value="xd"/>The data not written yet stay in memory.<byte value="xd"/>Free some disk space: they are written at the next try.<byte value="xd"/>%2</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>Record non registrati: %1.<byte value="xd"/>Riprova: dopo aver liberato spazio.<byte value="xd"/>Annulla: il programma termina e questi record vanno persi.</source>
+        <translation><byte value="xd"/>Records not written: %1.<byte value="xd"/>Retry: after freeing some space.<byte value="xd"/>Cancel: the program ends and these records are lost.</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere il file!<byte value="xd"/>%1</source>
+        <translation>Cannot read the file!<byte value="xd"/>%1</translation>
+    </message>
+    <message>
+        <source>Chiudere la registrazione dati!<byte value="xd"/>Premere il tasto Stop </source>
+        <translation>End the data recording first!<byte value="xd"/>Press the Stop button </translation>
+    </message>
+    <message>
+        <source>Open a recorded file</source>
+        <translation>Open a recorded file</translation>
+    </message>
+    <message>
+        <source>Il file non e&apos; una registrazione leggibile:<byte value="xd"/>%1<byte value="xd"/>%2</source>
+        <translation>The file is not a readable recording:<byte value="xd"/>%1<byte value="xd"/>%2</translation>
+    </message>
+    <message>
+        <source>Versione file errata!</source>
+        <translation>Wrong file version!</translation>
+    </message>
+    <message>
+        <source>Pagina 1  di %1</source>
+        <translation>Page 1  of %1</translation>
+    </message>
+    <message>
+        <source>Letti %1 record: il file e&apos; danneggiato alla riga %2.</source>
+        <translation>%1 records read: the file is damaged at line %2.</translation>
+    </message>
+    <message>
+        <source>%1 minuti</source>
+        <translation>%1 minutes</translation>
+    </message>
+    <message>
+        <source>Pagina n. %1 di%2</source>
+        <translation>Page %1 of%2</translation>
+    </message>
+    <message>
+        <source>Prima apri un file!</source>
+        <translation>Open a file first!</translation>
+    </message>
+    <message>
+        <source>Non ci sono altre pagine!</source>
+        <translation>There are no more pages!</translation>
+    </message>
+    <message>
+        <source>Scala EEG uV=</source>
+        <translation>EEG scale uV=</translation>
+    </message>
+    <message>
+        <source>Scrivi una nota poi premi Invio</source>
+        <translation>Type a note, then press Enter</translation>
+    </message>
+    <message>
+        <source>Attivo in lettura files!</source>
+        <translation>Only while reading a file!</translation>
+    </message>
+    <message>
+        <source>Accendere la stampante.  Viene stampata l&apos;immagine attuale.</source>
+        <translation>Switch the printer on.  The present picture is printed.</translation>
+    </message>
+    <message>
+        <source>Stampa Immagine</source>
+        <translation>Print picture</translation>
+    </message>
+</context>
 </TS>

@@ -140,11 +140,6 @@ int CybPageCount::RecordsOfPage(int n) const {
   return std::clamp(records - (n - 1) * kCybPageRecords, 0, kCybPageRecords);
 }
 
-std::string CybDamageText(int recordsRead, size_t errorLine) {
-  return "Letti " + std::to_string(recordsRead) + " record: il file e' danneggiato alla riga " +
-         std::to_string(errorLine) + ".";
-}
-
 CybPageCount CountFilePages(const std::string& content) { return CountFilePages(ItemReader(content)); }
 
 CybPageCount CountFilePages(ItemReader items) {

@@ -101,8 +101,5 @@ class CybPageStream {
   std::unique_ptr<Records> records_;
 };
 
-// The message shown when the reading stopped at damage: how many records were read and
-// the line of the damage.
-std::string CybDamageText(int recordsRead, size_t errorLine);
 
 }  // namespace velqor

@@ -34,7 +34,8 @@ Form9::Form9(Services& services, QWidget* owner)
       core_(services, this),
       session_(services, this),
       raw_(services, this) {
-  setWindowTitle("Quarvane Software - Velquor Long Recording");
+  setWindowTitle(tr("Quarvane Software - Velquor Long Recording"));
+  heading_ = tr("Valori media");
   SetBackgroundColor(QColor(0xC0, 0xC0, 0xC0));
   factors_ = UnitSpectralFactors();
   session_.onLinked = [this] { LinkReady(); };
@@ -81,13 +82,13 @@ void Form9::Startx1Click() {
     return;
   }
   if (session_.Active()) return;  // the link is being set up
-  if (!core_.Filled(Text1, "Scrivere nome file!", false) || !core_.Filled(Text2, "Scrivere nome soggetto!", false))
+  if (!core_.Filled(Text1, tr("Scrivere nome file!"), false) || !core_.Filled(Text2, tr("Scrivere nome soggetto!"), false))
     return;
   const QString typed = Text1->text();
   if (typed.size() > 4 && typed.endsWith(".CYB", Qt::CaseSensitive)) Text1->setText(typed.left(typed.size() - 4));
   if (!core_.PlainName(Text1, false)) return;
   if (LongRecordingNameExists(services_.root.DataFolder(), NameOnDisk(Text1->text()))) {
-    services_.dialogs->Message(this, "Questo file esiste gia', cambiare nome del file.");
+    services_.dialogs->Message(this, tr("Questo file esiste gia', cambiare nome del file."));
     return;
   }
   // The run records under the names checked here, whatever the boxes show later.
@@ -96,7 +97,7 @@ void Form9::Startx1Click() {
   openedTitle_.clear();
   run_.ResetMinutes();
   pageLoaded_ = false;
-  Label3->setText("Data: " + date_);
+  Label3->setText(tr("Data: %1").arg(date_));
 
   DrawWindowAxes();
   // The link test ends early on a Stop pressed meanwhile, which then ends the start: the
@@ -132,14 +133,15 @@ void Form9::RestartPage() {
   session_.Pause(instrument::kLongRecordingRequestPauseMs, [this] {
     DrawWindowAxes();
     ClearPageData(*stores_);
-    Label5->setText("Tempo ");
+    Label5->setText(tr("Tempo "));
     session_.RequestBlock(instrument::kLongRecordingTickMs);
   });
 }
 
 void Form9::ShowTime() {
-  Label5->setText("Tempo=" + QString::fromStdString(CaptionText(int{run_.Minutes()})) + "min." +
-                  QString::fromStdString(CaptionText(run_.Seconds())) + "s");
+  Label5->setText(tr("Tempo=%1min.%2s")
+                      .arg(QString::fromStdString(CaptionText(int{run_.Minutes()})),
+                           QString::fromStdString(CaptionText(run_.Seconds()))));
 }
 
 void Form9::BlockAnswered(RunSession::BlockOutcome outcome) {
@@ -194,7 +196,7 @@ void Form9::StopAcquisition() {
     WriteUnwrittenRecords(RecordWrite::AskToRetry);
     SetButtonColor(PRecON, startColor_);
     pictures_[1]->Clear();
-    Label6->setText("Stopped..");
+    Label6->setText(tr("Stopped.."));
     flags_.Recording = flags_.Reading = false;
     RawRunEnded(false);
     session_.RunEnded();
@@ -217,8 +219,8 @@ void Form9::UscitaClick() {
 void Form9::closeEvent(QCloseEvent* event) {
   if (!WriteUnwrittenRecords(RecordWrite::AskToRetry) &&
       services_.dialogs->Message(this,
-                                 "Ci sono dati non registrati (disco pieno?).\r"
-                                 "Chiudendo la finestra andranno persi. Chiudere comunque?",
+                                 tr("Ci sono dati non registrati (disco pieno?).\r"
+                                    "Chiudendo la finestra andranno persi. Chiudere comunque?"),
                                  MsgButtons::YesNo, MsgIcon::Exclamation) != MsgResult::Yes) {
     event->ignore();
     return;

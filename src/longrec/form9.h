@@ -112,6 +112,8 @@ class Form9 : public FormWindow {
   void DrawBlockSpectra(const LongRecordingTickResult& tick);
   void DrawAverageSpectra();
   void DrawSpectrumBars(const FixedDecimal* c1, const FixedDecimal* c2);
+  // The tick's 50 Hz level of channel 1 or 2 as the mains panel shows it: "C1=basso"...
+  QString MainsVerdict(int channel) const;
   void PrintBandNumbers();
   void DrawTrendPage();
   void AverageInterval();
@@ -208,7 +210,7 @@ class Form9 : public FormWindow {
   QString date_;
   QString openedPath_, openedTitle_;
   QString dataFolder_;
-  QString headingWord_ = " media";
+  QString heading_;  // over the band numbers: means or peaks
   QColor startColor_;
   double lastProcessingMs_ = 0;
   char decimalSeparator_ = '.';

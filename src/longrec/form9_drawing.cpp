@@ -9,6 +9,7 @@
 #include "analysis/block_outputs.h"
 #include "analysis/fixed_math.h"
 #include "analysis/long_recording_block.h"
+#include "common/instrument.h"
 #include "common/rounding.h"
 #include "longrec/form9.h"
 
@@ -36,6 +37,17 @@ void Form9::PrintAt(DrawingSurface* box, double x, double y, const QString& text
   box->Print(text);
 }
 
+QString Form9::MainsVerdict(int channel) const {
+  // The same classes as the tick's written verdict ("C1=basso"), in the window's words.
+  const char* word = QT_TR_NOOP("alto!");
+  switch (instrument::kLongRecordingMainsClasses.Of(stores_->MainsLevel[channel])) {
+    case instrument::MainsClass::Low: word = QT_TR_NOOP("basso"); break;
+    case instrument::MainsClass::Middle: word = QT_TR_NOOP("medio"); break;
+    case instrument::MainsClass::High: break;
+  }
+  return QString("C%1=%2").arg(channel).arg(tr(word));
+}
+
 void Form9::DrawWindowAxes() {
   DrawingSurface& w = Surface();
   w.Clear();
@@ -52,7 +64,7 @@ void Form9::DrawWindowAxes() {
     PrintAt(&w, x - 12, 810, Box(m), startColor_);
   }
   PrintAt(&w, 1160, 810, "10", startColor_);
-  PrintAt(&w, 482, 815, "Tempo-minuti", startColor_);
+  PrintAt(&w, 482, 815, tr("Tempo-minuti"), startColor_);
 
   for (int c = 1; c <= 2; ++c) pictures_[c]->Line(0, 128, 256, 128, Pal(1));
 
@@ -122,9 +134,10 @@ void Form9::DrawBlockSpectra(const LongRecordingTickResult& tick) {
 
   DrawingSurface* p9 = pictures_[9];
   p9->Clear();
-  PrintAt(p9, 70, 1, "Disturbo 50Hz", p9->ForeColor());
-  PrintAt(p9, 2, 20, QString::fromStdString(tick.mains[1]), Pal(7));
-  PrintAt(p9, 140, 20, QString::fromStdString(tick.mains[2]), Pal(7));
+  PrintAt(p9, 70, 1, tr("Disturbo 50Hz"), p9->ForeColor());
+  // A verdict the tick could not reach stays blank.
+  for (int c = 1; c <= 2; ++c)
+    PrintAt(p9, c == 1 ? 2 : 140, 20, tick.mains[c].empty() ? QString() : MainsVerdict(c), Pal(7));
 
   const int s = HScroll1->value();
   const int t = static_cast<int>(Rounded(200.0 / s * 5));
@@ -157,7 +170,7 @@ void Form9::ComputeDisplayedValues() {
   const bool peaks = Option2->isChecked();
   for (int c = 1; c <= 2; ++c)
     displayed_[c] = peaks ? stores_->BandPeak[c] : stores_->BandMean[c];
-  headingWord_ = peaks ? " max" : " media";
+  heading_ = peaks ? tr("Valori max") : tr("Valori media");
 }
 
 void Form9::PrintBandNumbers() {
@@ -165,11 +178,11 @@ void Form9::PrintBandNumbers() {
   const double xs[3] = {0, 2, 135};
   for (int c = 1; c <= 2; ++c) {
     DrawingSurface* box = pictures_[2 + c];
-    PrintAt(box, xs[c], 6, "Valori" + headingWord_, Pal(15));
+    PrintAt(box, xs[c], 6, heading_, Pal(15));
     for (int i = 0; i < 5; ++i)
       PrintAt(box, xs[c], 13 + 7 * i, TrendBandWords()[4 - i].name + ("=" + Box(displayed_[c][4 - i])), Pal(15));
   }
-  PrintAt(pictures_[3], 2, 49, "Syncro=" + Box(stores_->CurrentSynchrony), Pal(15));
+  PrintAt(pictures_[3], 2, 49, tr("Syncro=") + Box(stores_->CurrentSynchrony), Pal(15));
 }
 
 void Form9::DrawTrendPage() {

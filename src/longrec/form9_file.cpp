@@ -28,8 +28,9 @@ void Form9::PRecONClick() {
                                                         FileText(date_)));
   if (!r) {
     services_.dialogs->Message(this,
-                               "Impossibile scrivere il file " + QString::fromStdString(path.filename().string()) +
-                                   "\rLa registrazione non e' iniziata.\r" + QString::fromLocal8Bit(r.error.c_str()),
+                               tr("Impossibile scrivere il file %1\rLa registrazione non e' iniziata.\r%2")
+                                   .arg(QString::fromStdString(path.filename().string()),
+                                        QString::fromLocal8Bit(r.error.c_str())),
                                MsgButtons::Ok, MsgIcon::Critical);
     return;
   }
@@ -51,8 +52,8 @@ void Form9::PRecOFFClick() {
     SetButtonColor(PRecON, startColor_);
     return;
   }
-  Label6->setText("Registraz. minima=1 minuto!");
-  services_.dialogs->Message(this, "Registrazione minima=1 minuto!");
+  Label6->setText(tr("Registraz. minima=1 minuto!"));
+  services_.dialogs->Message(this, tr("Registrazione minima=1 minuto!"));
 }
 
 void Form9::AppendTrendRecord() {
@@ -70,13 +71,14 @@ bool Form9::WriteUnwrittenRecords(RecordWrite how) {
   // Records that could not be written wait in memory, in order, and go with the next
   // ones in one append once there is room again.
   const auto text = [how](const PendingAppends::Failure& failure) {
-    QString text = "Errore di scrittura del file " + QString::fromStdString(failure.file.filename().string()) +
-                   " (disco pieno?)\rI dati non ancora scritti restano in memoria.\r"
-                   "Liberare spazio sul disco: saranno scritti al prossimo tentativo.\r" +
-                   QString::fromLocal8Bit(failure.error.c_str());
+    QString text = tr("Errore di scrittura del file %1 (disco pieno?)\rI dati non ancora scritti restano in memoria.\r"
+                      "Liberare spazio sul disco: saranno scritti al prossimo tentativo.\r%2")
+                       .arg(QString::fromStdString(failure.file.filename().string()),
+                            QString::fromLocal8Bit(failure.error.c_str()));
     if (how == RecordWrite::AskAtEnd)
-      text += "\rRecord non registrati: " + QString::number(failure.units) +
-              ".\rRiprova: dopo aver liberato spazio.\rAnnulla: il programma termina e questi record vanno persi.";
+      text += tr("\rRecord non registrati: %1.\rRiprova: dopo aver liberato spazio.\r"
+                 "Annulla: il programma termina e questi record vanno persi.")
+                  .arg(failure.units);
     return text;
   };
   // Every tick tries again: one box until a write goes through, and the ticks go on
@@ -90,7 +92,7 @@ bool Form9::ReadOpenedFile(std::string& content) {
   const FileResult r = ReadWholeFile(openedPath_.toStdString(), content, file_bound::kLongRecording);
   if (!r) {
     flags_.ReadError = true;
-    services_.dialogs->Message(this, "Impossibile leggere il file!\r" + QString::fromLocal8Bit(r.error.c_str()),
+    services_.dialogs->Message(this, tr("Impossibile leggere il file!\r%1").arg(QString::fromLocal8Bit(r.error.c_str())),
                                MsgButtons::Ok, MsgIcon::Exclamation);
   }
   return static_cast<bool>(r);
@@ -102,7 +104,7 @@ bool Form9::OpenSessionFile(const QString& path) { return OpenRecordedFile(path)
 
 bool Form9::OpenRecordedFile(const QString& chosen) {
   if (session_.InRun() || flags_.Recording) {
-    services_.dialogs->Message(this, "Chiudere la registrazione dati!\rPremere il tasto Stop ");
+    services_.dialogs->Message(this, tr("Chiudere la registrazione dati!\rPremere il tasto Stop "));
     return false;
   }
   run_.ResetMinutes();
@@ -111,7 +113,7 @@ bool Form9::OpenRecordedFile(const QString& chosen) {
   openedTitle_.clear();
   if (dataFolder_.isEmpty()) dataFolder_ = QString::fromStdString(services_.root.DataFolder().string());
   const QString path =
-      chosen.isEmpty() ? services_.dialogs->OpenFile(this, "Open a recorded file", dataFolder_, "(*.CYB)|*.CYB|") : chosen;
+      chosen.isEmpty() ? services_.dialogs->OpenFile(this, tr("Open a recorded file"), dataFolder_, "(*.CYB)|*.CYB|") : chosen;
   if (path.isEmpty()) return false;
   const QFileInfo info(path);
   openedPath_ = path;
@@ -136,25 +138,26 @@ bool Form9::CountFilePages() {
   const CybPageCount count = velqor::CountFilePages(content);
   Text1->setText(openedTitle_);
   Text2->setText(ShownText(count.headerItems.subject));
-  Label3->setText("Data: " + ShownText(count.headerItems.date));
+  Label3->setText(tr("Data: %1").arg(ShownText(count.headerItems.date)));
   if (count.header == CybHeaderResult::Unreadable) {
     flags_.ReadError = true;
     services_.dialogs->Message(this,
-                               "Il file non e' una registrazione leggibile:\r" + OneLineName(openedTitle_) + "\r" +
-                                   QString::fromStdString(count.error),
+                               tr("Il file non e' una registrazione leggibile:\r%1\r%2")
+                                   .arg(OneLineName(openedTitle_), QString::fromStdString(count.error)),
                                MsgButtons::Ok, MsgIcon::Exclamation);
     return false;
   }
   numbersToggle_ = static_cast<int16_t>(count.headerItems.numbersToggle);
   if (count.header == CybHeaderResult::WrongVersion) {
-    services_.dialogs->Message(this, "Versione file errata!");
+    services_.dialogs->Message(this, tr("Versione file errata!"));
     return true;
   }
   flags_.ReadError = count.readError;
   pages_.Open(count.pages);
-  Label6->setText("Pagina 1  di " + QString::fromStdString(CaptionText(count.pages)));
+  Label6->setText(tr("Pagina 1  di %1").arg(QString::fromStdString(CaptionText(count.pages))));
   if (count.readError)
-    services_.dialogs->Message(this, QString::fromStdString(CybDamageText(count.records, count.errorLine)),
+    services_.dialogs->Message(this, tr("Letti %1 record: il file e' danneggiato alla riga %2.")
+                                         .arg(count.records).arg(static_cast<qulonglong>(count.errorLine)),
                                MsgButtons::Ok, MsgIcon::Exclamation);
   return true;
 }
@@ -174,7 +177,7 @@ void Form9::LoadFilePage(int n) {
   }
   numbersToggle_ = static_cast<int16_t>(load.headerItems.numbersToggle);
   if (load.header == CybHeaderResult::WrongVersion) {
-    services_.dialogs->Message(this, "Versione file errata!");
+    services_.dialogs->Message(this, tr("Versione file errata!"));
     return;
   }
   if (!load.loaded) {
@@ -186,7 +189,7 @@ void Form9::LoadFilePage(int n) {
   for (int r = 0; r <= kCybPageRecords; ++r) stores_->TrendTable[r] = r <= pageRecords_ ? page_->trend[r] : TrendRow{};
   stores_->TrendTable[0] = TrendRow{};
   for (const CybNote& note : page_->notes) notes_[++noteCount_] = note;
-  Label5->setText(QString::fromStdString(CaptionText(load.minutes)) + " minuti");
+  Label5->setText(tr("%1 minuti").arg(QString::fromStdString(CaptionText(load.minutes))));
   intervalFirst_ = 1;
   intervalLast_ = static_cast<int16_t>(pageRecords_);
   AverageInterval();
@@ -198,13 +201,13 @@ void Form9::LoadFilePage(int n) {
 }
 
 void Form9::ShowPageNumber() {
-  Label6->setText("Pagina n. " + QString::fromStdString(pages_.CurrentText()) + " di" +
-                  QString::fromStdString(pages_.CountText()));
+  Label6->setText(tr("Pagina n. %1 di%2")
+                      .arg(QString::fromStdString(pages_.CurrentText()), QString::fromStdString(pages_.CountText())));
 }
 
 void Form9::NextPClick() {
   if (!flags_.Reading) {
-    services_.dialogs->Message(this, "Prima apri un file!");
+    services_.dialogs->Message(this, tr("Prima apri un file!"));
     return;
   }
   if (openedPath_.isEmpty()) return;
@@ -218,13 +221,13 @@ void Form9::NextPClick() {
     NumerixAction();
     DrawTrendPage();
   } else {
-    services_.dialogs->Message(this, "Non ci sono altre pagine!");
+    services_.dialogs->Message(this, tr("Non ci sono altre pagine!"));
   }
 }
 
 void Form9::BackPClick() {
   if (!flags_.Reading) {
-    services_.dialogs->Message(this, "Prima apri un file!");
+    services_.dialogs->Message(this, tr("Prima apri un file!"));
     return;
   }
   if (openedPath_.isEmpty()) return;

@@ -56,21 +56,21 @@ void Form9::CreateControls() {
     if (buddy) buddy->setBuddy(x);
     return x;
   };
-  Label1 = label("Label1", "Nome File", 10920, 120, 1700, 285, QColor());
+  Label1 = label("Label1", tr("Nome File"), 10920, 120, 1700, 285, QColor());
   Text1 = edit("Text1", 12720, 120, 2052, 285, Label1);
-  Label2 = label("Label2", "Soggetto", 10920, 480, 1700, 288, QColor());
+  Label2 = label("Label2", tr("Soggetto"), 10920, 480, 1700, 288, QColor());
   Text2 = edit("Text2", 12720, 480, 2052, 288, Label2);
 
   struct CheckSpec { QCheckBox** slot; const char* name; const char* caption; int l, t; QColor text; };
   const CheckSpec checks[] = {
-      {&Check2, "Check2", "Grafico Delta", 10920, 1080, QColor(0xC0, 0, 0)},
-      {&Check3, "Check3", "Grafico  Theta", 10920, 1440, QColor(0xFF, 0, 0)},
-      {&Check4, "Check4", "Grafico  Alfa", 10920, 1800, QColor(0, 0xC0, 0)},
-      {&Check5, "Check5", "Grafico  Beta1", 12960, 1080, QColor(0, 0, 0xFF)},
-      {&Check6, "Check6", "Grafico  Beta2", 12960, 1440, QColor(0xFF, 0, 0xFF)},
-      {&Check1, "Check1", "Syncro F1-F2", 12960, 1800, QColor(0, 0, 0xFF)}};
+      {&Check2, "Check2", QT_TR_NOOP("Grafico Delta"), 10920, 1080, QColor(0xC0, 0, 0)},
+      {&Check3, "Check3", QT_TR_NOOP("Grafico  Theta"), 10920, 1440, QColor(0xFF, 0, 0)},
+      {&Check4, "Check4", QT_TR_NOOP("Grafico  Alfa"), 10920, 1800, QColor(0, 0xC0, 0)},
+      {&Check5, "Check5", QT_TR_NOOP("Grafico  Beta1"), 12960, 1080, QColor(0, 0, 0xFF)},
+      {&Check6, "Check6", QT_TR_NOOP("Grafico  Beta2"), 12960, 1440, QColor(0xFF, 0, 0xFF)},
+      {&Check1, "Check1", QT_TR_NOOP("Syncro F1-F2"), 12960, 1800, QColor(0, 0, 0xFF)}};
   for (const CheckSpec& c : checks) {
-    auto* box = new QCheckBox(c.caption, this);
+    auto* box = new QCheckBox(tr(c.caption), this);
     box->setObjectName(c.name);
     box->setGeometry(TwipsRect(c.l, c.t, 1815, 300));
     box->setAutoFillBackground(true);
@@ -79,23 +79,23 @@ void Form9::CreateControls() {
     *c.slot = box;
     connect(box, &QCheckBox::clicked, this, &Form9::CheckClick);
   }
-  Check7 = new QCheckBox("Rimuovi Artefatti", this);
+  Check7 = new QCheckBox(tr("Rimuovi Artefatti"), this);
   Check7->setObjectName("Check7");
   Check7->setGeometry(TwipsRect(10920, 2160, 3855, 300));
 
-  Frame2 = new QGroupBox("Valori  EEG", this);
+  Frame2 = new QGroupBox(tr("Valori  EEG"), this);
   Frame2->setObjectName("Frame2");
   Frame2->setGeometry(TwipsRect(10920, 2640, 3855, 855));
-  Option1 = new QRadioButton("Valori medi", Frame2);
+  Option1 = new QRadioButton(tr("Valori medi"), Frame2);
   Option1->setObjectName("Option1");
   Option1->setGeometry(TwipsRect(120, 360, 1800, 300));
-  Option2 = new QRadioButton("Valori max", Frame2);
+  Option2 = new QRadioButton(tr("Valori max"), Frame2);
   Option2->setObjectName("Option2");
   Option2->setGeometry(TwipsRect(1980, 360, 1800, 300));
   Option1->setChecked(true);
 
-  Label5 = label("Label5", "Tempo", 10920, 3600, 1815, 285, kLightOrange);
-  Label3 = label("Label3", "Data: ", 12840, 3600, 1935, 285, kLightOrange);
+  Label5 = label("Label5", tr("Tempo"), 10920, 3600, 1815, 285, kLightOrange);
+  Label3 = label("Label3", tr("Data: %1").arg(QString()), 12840, 3600, 1935, 285, kLightOrange);
   HScroll1 = new QScrollBar(Qt::Horizontal, this);
   HScroll1->setObjectName("HScroll1");
   HScroll1->setAccessibleName("HScroll1");
@@ -104,7 +104,7 @@ void Form9::CreateControls() {
   HScroll1->setSingleStep(10);
   HScroll1->setPageStep(10);
   HScroll1->setValue(100);
-  Label4 = label("Label4", "Scala EEG uV 100", 12840, 4080, 1935, 255, QColor());
+  Label4 = label("Label4", tr("Scala EEG uV 100"), 12840, 4080, 1935, 255, QColor());
   Label6 = label("Label6", QString(), 10920, 5040, 3855, 255, kLightCyan);
   Text3 = edit("Text3", 10920, 5400, 3855, 285, nullptr);
   Text3->setAccessibleName("Text3");
@@ -115,17 +115,23 @@ void Form9::CreateControls() {
   Frame1->setGeometry(TwipsRect(120, 9960, 13575, 526));
   struct ButtonSpec { QPushButton** slot; const char* name; const char* caption; QColor color; };
   const ButtonSpec buttons[] = {
-      {&Startx1, "Startx1", "Start", kLightGreen},     {&PRecON, "PRecON", "Reg. ON", kLightGreen},
-      {&PRecOFF, "PRecOFF", "Reg. OFF", kLightGreen},  {&Azzera1, "Azzera1", "Azzera", kLightGreen},
-      {&Notax1, "Notax1", "Annota", kLightGreen},      {&Numerix, "Numerix", "Numeri", kLightGreen},
-      {&Stopx1, "Stopx1", "Stop", kLightGreen},        {&OpenFile, "OpenFile", "Apri File", kGreen},
-      {&NextP, "NextP", "Next P >", kGreen},           {&BackP, "BackP", "< Back P", kGreen},
-      {&Notex, "Notex", "Note", kGreen},               {&Stampa, "Stampa", "Stampa", kOrange},
-      {&Uscita, "Uscita", "Exit", QColor()}};
+      {&Startx1, "Startx1", QT_TR_NOOP("Start"), kLightGreen},
+      {&PRecON, "PRecON", QT_TR_NOOP("Reg. ON"), kLightGreen},
+      {&PRecOFF, "PRecOFF", QT_TR_NOOP("Reg. OFF"), kLightGreen},
+      {&Azzera1, "Azzera1", QT_TR_NOOP("Azzera"), kLightGreen},
+      {&Notax1, "Notax1", QT_TR_NOOP("Annota"), kLightGreen},
+      {&Numerix, "Numerix", QT_TR_NOOP("Numeri"), kLightGreen},
+      {&Stopx1, "Stopx1", QT_TR_NOOP("Stop"), kLightGreen},
+      {&OpenFile, "OpenFile", QT_TR_NOOP("Apri File"), kGreen},
+      {&NextP, "NextP", QT_TR_NOOP("Next P >"), kGreen},
+      {&BackP, "BackP", QT_TR_NOOP("< Back P"), kGreen},
+      {&Notex, "Notex", QT_TR_NOOP("Note"), kGreen},
+      {&Stampa, "Stampa", QT_TR_NOOP("Stampa"), kOrange},
+      {&Uscita, "Uscita", QT_TR_NOOP("Exit"), QColor()}};
   const int slot = 13575 / 13;
   int x = 60;
   for (const ButtonSpec& b : buttons) {
-    auto* button = new QPushButton(b.caption, Frame1);
+    auto* button = new QPushButton(tr(b.caption), Frame1);
     button->setObjectName(b.name);
     button->setGeometry(TwipsRect(x, 75, slot - 90, 390));
     if (b.color.isValid()) SetButtonColor(button, b.color);
@@ -163,26 +169,27 @@ void Form9::PrintHelpText() {
   struct Group { int colour; std::initializer_list<const char*> lines; };
   const Group groups[] = {
       {2,
-       {" Raccomandazione: Eseguire questo programma in grafica 768x1024",
-        " Questo programma permette di evidenziare l'ampiezza delle varie",
-        " bande EEG nel corso del tempo su intervalli lunghi 10 minuti.", "", " Significato comandi:",
-        " Start= Inizio acquisizione dati (occorre scrivere nome file e soggetto).",
-        " RegON = Inizia a registrare i dati, azzerando i dati precedenti.",
-        " RegOFF = Termina la registrazione dati, con tempi minimi di un minuto.",
-        " Azzera= azzera tutti i grafici ed i dati attuali.",
-        " Annota= permette di introdurre una nota nei dati da registrare."}},
+       {QT_TR_NOOP(" Raccomandazione: Eseguire questo programma in grafica 768x1024"),
+        QT_TR_NOOP(" Questo programma permette di evidenziare l'ampiezza delle varie"),
+        QT_TR_NOOP(" bande EEG nel corso del tempo su intervalli lunghi 10 minuti."), "",
+        QT_TR_NOOP(" Significato comandi:"),
+        QT_TR_NOOP(" Start= Inizio acquisizione dati (occorre scrivere nome file e soggetto)."),
+        QT_TR_NOOP(" RegON = Inizia a registrare i dati, azzerando i dati precedenti."),
+        QT_TR_NOOP(" RegOFF = Termina la registrazione dati, con tempi minimi di un minuto."),
+        QT_TR_NOOP(" Azzera= azzera tutti i grafici ed i dati attuali."),
+        QT_TR_NOOP(" Annota= permette di introdurre una nota nei dati da registrare.")}},
       {0,
-       {"", " Raccomandazioni per una buona registrazione:",
-        " Posizionare correttamente gli elettrodi EEG coi cavetti e bagnare gli auricolari.",
-        " Il soggetto collegato ai sensori deve stare il piu' fermo possibile e ad occhi chiusi.", ""}},
+       {"", QT_TR_NOOP(" Raccomandazioni per una buona registrazione:"),
+        QT_TR_NOOP(" Posizionare correttamente gli elettrodi EEG coi cavetti e bagnare gli auricolari."),
+        QT_TR_NOOP(" Il soggetto collegato ai sensori deve stare il piu' fermo possibile e ad occhi chiusi."), ""}},
       {9,
-       {" In fase di lettura files, premere Apri Files, poi premere Next P per ",
-        " leggere le varie pagine del file, e Back P per tornare indietro.",
-        " E' anche possibile definire un intervallo sul grafico col mouse ed avere i valori numerici ",
-        " dei vari parametri."}}};
+       {QT_TR_NOOP(" In fase di lettura files, premere Apri Files, poi premere Next P per "),
+        QT_TR_NOOP(" leggere le varie pagine del file, e Back P per tornare indietro."),
+        QT_TR_NOOP(" E' anche possibile definire un intervallo sul grafico col mouse ed avere i valori numerici "),
+        QT_TR_NOOP(" dei vari parametri.")}}};
   for (const Group& g : groups) {
     p8->SetForeColor(Pal(g.colour));
-    for (const char* line : g.lines) p8->Print(QString::fromLatin1(line));
+    for (const char* line : g.lines) p8->Print(*line ? tr(line) : QString());
   }
   p8->SetForeColor(Pal(1));
 }

@@ -49,7 +49,7 @@ void Form9::CheckClick() {
 
 void Form9::HScroll1Change(int value) {
   scale_ = static_cast<int16_t>(value);
-  Label4->setText("Scala EEG uV=" + QString::fromStdString(CaptionText(value)));
+  Label4->setText(tr("Scala EEG uV=") + QString::fromStdString(CaptionText(value)));
   DrawAmplitudeScales();
   if (flags_.Reading) {
     DrawAverageSpectra();
@@ -87,7 +87,7 @@ void Form9::ComputeIntervalBandValues() {
       }
       displayed_[c][b] = static_cast<float>(CutFixedToOneDecimal(peaks ? peak : Divided(sum, band.count)));
     }
-  headingWord_ = peaks ? " max" : " medi";
+  heading_ = peaks ? tr("Valori max") : tr("Valori medi");
 }
 
 void Form9::Picture8MouseDown(double x, double) {
@@ -128,7 +128,7 @@ void Form9::Notax1Click() {
   Text3->setStyleSheet(QString("background-color: %1;").arg(Pal(14).name()));
   Text3->clear();
   Text3->setFocus();
-  Label6->setText("Scrivi una nota poi premi Invio");
+  Label6->setText(tr("Scrivi una nota poi premi Invio"));
 }
 
 void Form9::Text3Enter() {
@@ -141,7 +141,7 @@ void Form9::Text3Enter() {
 
 void Form9::NotexClick() {
   if (!flags_.Reading) {
-    services_.dialogs->Message(this, "Attivo in lettura files!");
+    services_.dialogs->Message(this, tr("Attivo in lettura files!"));
     return;
   }
   pictures_[8]->setFocus();
@@ -170,8 +170,8 @@ void Form9::StampaClick() {
 
 void Form9::PrintWindow() {
   PrintRequest request;
-  request.confirmation = "Accendere la stampante.  Viene stampata l'immagine attuale.";
-  request.title = "Stampa Immagine";
+  request.confirmation = tr("Accendere la stampante.  Viene stampata l'immagine attuale.");
+  request.title = tr("Stampa Immagine");
   request.placeMm = QRectF(10, 3, 190, 145);
   PrintWindowImage(services_, this, request);
   session_.requests().print = false;

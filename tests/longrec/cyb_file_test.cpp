@@ -153,7 +153,6 @@ TEST(CybFile, SegmentsAreReadOnAndDamageEndsTheReadingAfterTheWholeRecords) {
   ASSERT_TRUE(LoadFilePage(Recording(200) + Recording(150), 2, *page).loaded);
   EXPECT_EQ(page->spectra[1][1][1], 101.0f) << "record 301 is the 101st of the second segment";
   EXPECT_EQ(page->trend[50][1], Raw(150 * 1000));
-  EXPECT_EQ(CybDamageText(2, 10), "Letti 2 record: il file e' danneggiato alla riga 10.");
 }
 
 // The pages of a file read once in sequence, as the file commands read them, are the

@@ -618,8 +618,9 @@ TEST_F(Form9Test, ASecondRegOnAndACutRecordAreReadOnAndShown) {
   ASSERT_TRUE(AppendToFile(path, text));
   t.dialogs().QueueOpenFileAnswer(QString::fromStdString(path.string()));
   form->OpenFileClick();
-  const std::string damage = CybDamageText(899, 1 + 450 * 4 + 1 + 449 * 4 + 2);
-  EXPECT_EQ(t.dialogs().MessageTexts(), QStringList{QString::fromStdString(damage)});
+  const int damageLine = 1 + 450 * 4 + 1 + 449 * 4 + 2;
+  EXPECT_EQ(t.dialogs().MessageTexts(),
+            QStringList{QString("Letti 899 record: il file e' danneggiato alla riga %1.").arg(damageLine)});
   EXPECT_EQ(form->Label6->text(), "Pagina 1  di  3");
   EXPECT_TRUE(form->PageLoaded());
   form->NextPClick();

@@ -87,11 +87,12 @@ inline const QStringList& ItalianWords() {
   return words;
 }
 
-inline QStringList ItalianLeft(const QStringList& lines) {
+// `words`: a window's own words beside the suite's.
+inline QStringList ItalianLeft(const QStringList& lines, const QStringList& words = ItalianWords()) {
   QStringList found;
   for (const QString& line : lines) {
     const QString text = line.mid(line.indexOf(": ") + 2);
-    for (const QString& word : ItalianWords()) {
+    for (const QString& word : words) {
       const QRegularExpression whole("(^|[^\\p{L}'])" + QRegularExpression::escape(word) + "($|[^\\p{L}'])",
                                      QRegularExpression::CaseInsensitiveOption);
       if (whole.match(text).hasMatch()) found << word + " in \"" + line + "\"";

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
+#include "drawn_texts.h"
 #include "language_checks.h"
 #include "longrec/form9.h"
 #include "sim_fixture.h"
@@ -21,6 +22,7 @@ namespace {
 
 struct Seen {
   QStringList load, run, replay;
+  QStringList cut;  // captions wider than their controls, texts cut or printed over others, at any look
 };
 
 QStringList Masked(QStringList lines) {
@@ -32,15 +34,22 @@ QStringList Masked(QStringList lines) {
   return lines;
 }
 
-// The window's texts and then the boxes shown since the last look.
-QStringList Look(Form9& form, testing::LinkTestServices& t, const QString& file) {
+// The window's texts and then the boxes shown since the last look; its captions cut.
+QStringList Look(Form9& form, testing::LinkTestServices& t, const QString& file, QStringList& cut) {
+  for (const QString& c : testing::CutCaptions(&form)) cut << file + ": " + c;
+  for (const DrawingSurface* s : form.findChildren<DrawingSurface*>()) {
+    for (const QString& c : testing::TextsPastTheEdge(*s)) cut << file + ": " + s->objectName() + " past its edge: " + c;
+    for (const QString& c : testing::OverprintedTexts(*s)) cut << file + ": " + s->objectName() + " over: " + c;
+  }
   QStringList lines = testing::ShownTexts(&form);
   for (const ShownBox& box : t.dialogs().Shown())
     lines << (box.title.isEmpty() ? QString("box: ") : "box " + box.title + ": ") + box.text;
   t.dialogs().ClearLog();
   const QString root = QString::fromStdString(t.root().string());
   for (QString& line : lines) line.replace(root, "ROOT");
-  return testing::Kept(Masked(lines), t.root(), file);
+  lines = testing::Kept(Masked(lines), t.root(), file);
+  form.grab().save(QString(VELQOR_ARTIFACTS) + "/" + QString(file).replace(".txt", ".png"));
+  return lines;
 }
 
 // The help at load, Start refused without names, a run with a note and a recording too short to end,
@@ -51,7 +60,7 @@ Seen RunAndReplay(testing::LinkTestServices& t, const char* language) {
   auto sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
   Form9 form(t.services());
   form.FormLoad();
-  seen.load = Look(form, t, QString("Form9-load.%1.txt").arg(language));
+  seen.load = Look(form, t, QString("Form9-load.%1.txt").arg(language), seen.cut);
   form.Startx1->click();
   form.Text1->setText("corsa");
   form.Text2->setText("Mario");
@@ -67,7 +76,7 @@ Seen RunAndReplay(testing::LinkTestServices& t, const char* language) {
   EXPECT_TRUE(testing::RunUntil(t, [&] { return form.TickCount() >= recordedFrom + 4; }, 30));
   form.Stopx1->click();
   EXPECT_TRUE(testing::RunUntil(t, [&] { return !form.Session().InRun(); }, 30));
-  seen.run = Look(form, t, QString("Form9-run.%1.txt").arg(language));
+  seen.run = Look(form, t, QString("Form9-run.%1.txt").arg(language), seen.cut);
 
   t.dialogs().QueueOpenFileAnswer(QString::fromStdString((t.root() / "DATAFILE" / "corsa.CYB").string()));
   form.OpenFile->click();
@@ -78,7 +87,7 @@ Seen RunAndReplay(testing::LinkTestServices& t, const char* language) {
   form.Notex->click();
   form.Option2->click();
   form.NextP->click();
-  seen.replay = Look(form, t, QString("Form9-replay.%1.txt").arg(language));
+  seen.replay = Look(form, t, QString("Form9-replay.%1.txt").arg(language), seen.cut);
   form.close();
   return seen;
 }
@@ -89,6 +98,27 @@ TEST(LanguagesRun, TheItalianLongRecordingWindowShowsTheTextsItAlwaysShowed) {
   EXPECT_EQ(seen.load.join('\n').toStdString(), testing::Captured("Form9-load").join('\n').toStdString());
   EXPECT_EQ(seen.run.join('\n').toStdString(), testing::Captured("Form9-run").join('\n').toStdString());
   EXPECT_EQ(seen.replay.join('\n').toStdString(), testing::Captured("Form9-replay").join('\n').toStdString());
+}
+
+// The long recording window's own words beyond those of the other windows.
+const QStringList kLongRecordingWords = {
+    "grafico", "rimuovi", "artefatti", "valori", "medi", "tempo", "soggetto", "nome", "scala", "azzera", "annota",
+    "numeri", "minuti", "minuto", "pagina", "disturbo", "basso", "medio", "alto", "scrivere", "minima", "registraz",
+    "prima", "altre", "pagine", "raccomandazione", "bande", "significato", "comandi", "inizio", "acquisizione",
+    "registrare", "nota", "invio", "scrivi", "premi", "ci", "non", "letti", "danneggiato",
+    "riga", "errata", "alfa", "syncro",
+};
+
+TEST(LanguagesRun, TheEnglishLongRecordingWindowHasNoItalianLeftAndItsCaptionsFit) {
+  testing::English english;
+  ASSERT_TRUE(english.Loaded());
+  testing::LinkTestServices t;
+  const Seen seen = RunAndReplay(t, "en");
+  const QStringList words = testing::ItalianWords() + kLongRecordingWords;
+  for (const QStringList* lines : {&seen.load, &seen.run, &seen.replay})
+    EXPECT_EQ(testing::ItalianLeft(*lines, words).join('\n').toStdString(), "");
+  EXPECT_NE(seen.run, testing::Captured("Form9-run"));
+  EXPECT_EQ(seen.cut.join('\n').toStdString(), "");
 }
 
 }  // namespace
