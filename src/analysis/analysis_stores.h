@@ -20,27 +20,29 @@ constexpr int kBandLineSlots = kBandLines + 1;            // lines 0..64
 constexpr int kMaxStoredBlocks = 262;  // rows 0..262 of the block stores
 constexpr int kClearedBlocks = 200;    // rows cleared when a run starts or a file is opened
 
-// Per band: entry 1 = channel 1 mean, 2 = channel 2 mean, 3 = channel 1 maximum,
-// 4 = channel 2 maximum; microvolts cut to one decimal.
+// Per band: entry c = channel c's mean, c + channels = its maximum (1 = channel 1 mean,
+// 2 = channel 2 mean, 3 = channel 1 maximum, 4 = channel 2 maximum); microvolts cut to
+// one decimal.
 enum Band { kDelta = 0, kTheta = 1, kAlpha = 2, kBeta = 3 };
-using BandTable = std::array<std::array<float, 5>, 4>;
+constexpr int kBandEntries = 2 * instrument::kChannels;
+using BandTable = std::array<std::array<float, kBandEntries + 1>, 4>;
+using ChannelLines = std::array<float, kAmplitudeLineSlots>;  // lines 0..130 of one channel
+using ChannelSpectra = std::array<ChannelLines, kRecordedChannelSlots>;
 
 struct CoefficientTable {
   std::array<std::array<FixedDecimal, kSampleSlots>, kChannelSlots> re{};  // [channel][line], lines 1..256
   std::array<std::array<FixedDecimal, kSampleSlots>, kChannelSlots> im{};
 };
 
-using ChannelLines = std::array<float, kAmplitudeLineSlots>;  // lines 0..130 of one channel
-
 struct AnalysisStores {
   // Latest block (Part of the spectrum step).
   CoefficientTable BlockCoefficients;
-  std::array<std::array<FixedDecimal, kAmplitudeLineSlots>, 5> NormalisedMagnitude{};
-  std::array<ChannelLines, 5> BlockSpectrum{};
+  std::array<std::array<FixedDecimal, kAmplitudeLineSlots>, kRecordedChannelSlots> NormalisedMagnitude{};
+  ChannelSpectra BlockSpectrum{};
   std::array<FixedDecimal, kChannelSlots> MainsLevel{};
   // Run or file.
   std::array<std::array<std::array<float, kBandLineSlots>, kChannelSlots>, kMaxStoredBlocks + 1> SpectrumStore{};  // [block][ch][line]
-  std::array<ChannelLines, 5> MeanSpectrum{};
+  ChannelSpectra MeanSpectrum{};
   std::array<float, kMaxStoredBlocks + 1> SynchronyValues{};                     // row 1, [block]
   std::array<std::array<float, kBandLineSlots>, kMaxStoredBlocks + 1> CoherenceStore{};     // row 1, [block][line]
   std::array<float, kAmplitudeLineSlots> MeanCoherence{};                                       // row 1, [line]

@@ -8,7 +8,7 @@ namespace velqor {
 bool CheckArtefactThreshold(const SampleBlock& block, int16_t threshold) {
   const float top = static_cast<float>(instrument::kZeroLine + threshold);
   const float bottom = static_cast<float>(instrument::kZeroLine - threshold);
-  for (int c = 1; c <= 2; ++c)
+  for (int c = 1; c <= instrument::kChannels; ++c)
     for (int i = 1; i <= kBlockSamples; ++i)
       if (block(i, c) > top || block(i, c) < bottom) return true;
   return false;
@@ -33,7 +33,7 @@ void RepairArtefacts(SampleBlock& block, SampleBlock& lastGood) {
     }
   }
   // In place, ascending: s(i - 1) is already smoothed when s(i) is formed.
-  for (int c = 1; c <= 2; ++c) {
+  for (int c = 1; c <= instrument::kChannels; ++c) {
     block.ch[c][0] = block.ch[c][1];
     block.ch[c][kBlockSamples + 1] = block.ch[c][kBlockSamples];
   }

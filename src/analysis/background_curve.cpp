@@ -61,7 +61,7 @@ void FitChannelBackground(const ChannelLines& a, CurveLines& curve, int* exponen
 }
 
 void FitBackgroundCurve(AnalysisStores& s) {
-  for (int c = 1; c <= 2; ++c) FitChannelBackground(s.MeanSpectrum[c], s.BackgroundCurve[c]);
+  for (int c = 1; c <= instrument::kChannels; ++c) FitChannelBackground(s.MeanSpectrum[c], s.BackgroundCurve[c]);
 }
 
 }  // namespace velqor

@@ -15,8 +15,8 @@ int BandColourOfLine(int k) {
   return 13;
 }
 
-void ComputeBlockBands(const std::array<ChannelLines, 5>& spectrum, BandTable& bands) {
-  for (int c = 1; c <= 2; ++c) {
+void ComputeBlockBands(const ChannelSpectra& spectrum, BandTable& bands) {
+  for (int c = 1; c <= instrument::kChannels; ++c) {
     for (int b = 0; b < 4; ++b) {
       const BandLines& band = kAnalysisBands[b];
       FixedDecimal sum;
@@ -30,7 +30,7 @@ void ComputeBlockBands(const std::array<ChannelLines, 5>& spectrum, BandTable& b
         const FixedDecimal v = ToFixed(spectrum[c][k]);
         if (v > peak) peak = v;
       }
-      bands[b][c + 2] = static_cast<float>(CutFixedToOneDecimal(peak));
+      bands[b][c + instrument::kChannels] = static_cast<float>(CutFixedToOneDecimal(peak));
     }
   }
 }
@@ -72,12 +72,12 @@ void IntervalCoherence(int first, int last, AnalysisStores& s) {
 
 void ComputeIntervalStatistics(int first, int last, AnalysisStores& s) {
   const int n = last - first + 1;
-  for (int c = 1; c <= 2; ++c)
+  for (int c = 1; c <= instrument::kChannels; ++c)
     for (int k = 0; k <= kBandLines; ++k) s.MeanSpectrum[c][k] = 0.0f;
   for (int t = first; t <= last; ++t)
-    for (int c = 1; c <= 2; ++c)
+    for (int c = 1; c <= instrument::kChannels; ++c)
       for (int k = 1; k <= kBandLines; ++k) s.MeanSpectrum[c][k] += s.SpectrumStore[t][c][k];
-  for (int c = 1; c <= 2; ++c) {
+  for (int c = 1; c <= instrument::kChannels; ++c) {
     for (int k = 1; k <= kBandLines; ++k) {
       s.MeanSpectrum[c][k] = static_cast<float>(static_cast<double>(s.MeanSpectrum[c][k]) / n);
       s.MeanSpectrum[c][k] = static_cast<float>(CutToOneDecimal(s.MeanSpectrum[c][k]));

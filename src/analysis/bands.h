@@ -20,7 +20,7 @@ inline constexpr BandLines kAnalysisBands[4] = {AnalysisBandLines(0), AnalysisBa
 int BandColourOfLine(int k);
 
 // BandValues entries 1..4 of every band from a spectrum's lines of channels 1 and 2.
-void ComputeBlockBands(const std::array<ChannelLines, 5>& spectrum, BandTable& bands);
+void ComputeBlockBands(const ChannelSpectra& spectrum, BandTable& bands);
 
 // Over blocks first..last (1 <= first <= last): MeanSpectrum, BandValues, MeanCoherence
 // and SynchronyMean.

@@ -39,7 +39,7 @@ const BlockOutput& AnalysisBandsOutput() {
 
 std::vector<float> AnalysisBandValues(const BandTable& bands) {
   std::vector<float> values;
-  for (int channel = 1; channel <= 2; ++channel)
+  for (int channel = 1; channel <= instrument::kChannels; ++channel)
     for (int band : {kDelta, kTheta, kAlpha, kBeta}) values.push_back(bands[band][channel]);
   return values;
 }

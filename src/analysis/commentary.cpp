@@ -39,7 +39,7 @@ int16_t SynchronyClass(float s) {
 
 CommentClasses ComputeCommentary(AnalysisStores& s) {
   CommentClasses classes{};
-  for (int c = 1; c <= 2; ++c) {
+  for (int c = 1; c <= instrument::kChannels; ++c) {
     for (int b = 0; b < 4; ++b) {
       const BandLines& band = kAnalysisBands[b];
       FixedDecimal sum;

@@ -17,7 +17,7 @@ constexpr int kN = kFeedbackSamples;
 // The ends copied into the scratch slots, then the smoothing of both channels.
 template <int64_t num, int64_t den>
 void SmoothFixed(FeedbackBlockState& st, FixedDecimal w, double d) {
-  for (int c = 1; c <= 2; ++c) {
+  for (int c = 1; c <= instrument::kChannels; ++c) {
     st.WorkingBlock[c][0] = st.WorkingBlock[c][1];
     st.WorkingBlock[c][kN + 1] = st.WorkingBlock[c][kN];
   }
@@ -65,12 +65,12 @@ FeedbackFactors DeriveFeedbackFactors(const SpectralFactors& factors) {
 }
 
 void ResetFeedbackRepair(FeedbackBlockState& s) {
-  for (int c = 1; c <= 2; ++c)
+  for (int c = 1; c <= instrument::kChannels; ++c)
     for (int i = 1; i <= kN; ++i) s.LastGoodBlock[c][i] = instrument::kZeroLine;
 }
 
 void StartFeedbackPageAnalysis(FeedbackBlockState& s) {
-  for (int c = 1; c <= 2; ++c) {
+  for (int c = 1; c <= instrument::kChannels; ++c) {
     for (int i = 1; i <= kN; ++i) s.PreviousBlock[c][i] = instrument::kZeroLine;
     for (int k = 1; k < kFeedbackMeanLineSlots; ++k) s.MeanSpectrum[c][k] = 0.0f;
   }
@@ -79,7 +79,7 @@ void StartFeedbackPageAnalysis(FeedbackBlockState& s) {
 
 void PrepareFeedbackBlock(const SampleBlock& received, int blockCounter, FeedbackBlockState& s,
                           FeedbackTiming timing) {
-  for (int c = 1; c <= 2; ++c) {
+  for (int c = 1; c <= instrument::kChannels; ++c) {
     if (blockCounter == 1 || timing == FeedbackTiming::Immediate)
       for (int i = 1; i <= kN; ++i) s.PreviousBlock[c][i] = received(i, c);
     ToFixedArray(s.PreviousBlock[c].data() + 1, s.WorkingBlock[c].data() + 1, kN);
@@ -96,7 +96,7 @@ void RepairArtefacts(FeedbackBlockState& s) {
     ToFloatArray(w1 + 1, s.LastGoodBlock[1].data() + 1, kN);
     ToFloatArray(w2 + 1, s.LastGoodBlock[2].data() + 1, kN);
   } else {
-    for (int c = 1; c <= 2; ++c)
+    for (int c = 1; c <= instrument::kChannels; ++c)
       for (int i = 1; i <= kN; ++i) s.WorkingBlock[c][i] = ToFixed(s.LastGoodBlock[c][i]);
   }
   SmoothFixed<8, 5>(s, FixedDecimal::FromRaw(3000), 1.6);
@@ -104,7 +104,7 @@ void RepairArtefacts(FeedbackBlockState& s) {
 
 void ComputeFeedbackSpectrum(const FeedbackFactors& factors, int blockCounter, FeedbackBlockState& s) {
   const FixedDecimal scale = FixedDecimal::FromRaw(instrument::kFeedbackSpectrum.microvoltsPerUnitRaw);
-  for (int c = 1; c <= 2; ++c) {
+  for (int c = 1; c <= instrument::kChannels; ++c) {
     FixedDecimal* x = s.WorkingBlock[c].data();
     const ChannelMoments moments = MeanAndDeviation(x, kN);
     x[0] = x[1];
@@ -126,7 +126,7 @@ void ComputeFeedbackSpectrum(const FeedbackFactors& factors, int blockCounter, F
       s.BlockSpectrum[c][k] = ToFixed(d * static_cast<double>(factors[k]) * static_cast<double>(a[k]));
     }
   }
-  for (int c = 1; c <= 2; ++c) {
+  for (int c = 1; c <= instrument::kChannels; ++c) {
     for (int k = 1; k <= kFeedbackLines; ++k) {
       const double mean = s.MeanSpectrum[c][k];
       s.MeanSpectrum[c][k] = static_cast<float>(mean + (s.BlockSpectrum[c][k].ToDouble() - mean) / blockCounter);
@@ -147,7 +147,7 @@ void ComputeHemisphereCorrelation(int blockCounter, FeedbackBlockState& s) {
 }
 
 void ComputeBandMaxima(FeedbackBlockState& s) {
-  for (int c = 1; c <= 2; ++c) {
+  for (int c = 1; c <= instrument::kChannels; ++c) {
     for (int b = 0; b < 4; ++b) {
       FixedDecimal peak;
       for (int k = kFeedbackBands[b].first; k <= kFeedbackBands[b].last; ++k)

@@ -36,6 +36,9 @@ FeedbackFactors DeriveFeedbackFactors(const SpectralFactors& factors);
 using FeedbackSamples = std::array<std::array<float, kFeedbackSamples + 2>, kChannelSlots>;
 
 // Everything the feedback window keeps for its block analysis.
+// Each channel's band maxima: delta, theta, alfa, beta.
+using FeedbackBandMaxima = std::array<std::array<FixedDecimal, 4>, kChannelSlots>;
+
 struct FeedbackBlockState {
   FeedbackSamples PreviousBlock{};  // the block received one tick earlier
   FeedbackSamples LastGoodBlock{};  // the last block the repair accepted
@@ -43,7 +46,7 @@ struct FeedbackBlockState {
   std::array<std::array<FixedDecimal, kFeedbackLines + 1>, kChannelSlots> BlockSpectrum{};  // [channel][line 1..64]
   std::array<std::array<float, kFeedbackMeanLineSlots>, kChannelSlots> MeanSpectrum{};     // [channel][line 1..128]
   std::array<FixedDecimal, kChannelSlots> MainsLevel{};
-  std::array<std::array<FixedDecimal, 4>, kChannelSlots> BandMaxima{};  // [channel][delta, theta, alfa, beta]
+  FeedbackBandMaxima BandMaxima{};
   std::array<FixedDecimal, kFeedbackPageBlocks + 3> SynchronyValues{};  // [block of the page]
   FftArrays Fft;
 };

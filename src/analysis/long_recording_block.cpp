@@ -34,19 +34,19 @@ struct FloatArithmetic {
 }  // namespace
 
 void ClearPageData(LongRecordingStores& s) {
-  for (int c = 0; c <= 2; ++c) s.PageMeanSpectrum[c] = {};
+  for (int c = 0; c <= instrument::kChannels; ++c) s.PageMeanSpectrum[c] = {};
   for (TrendRow& row : s.TrendTable) row = {};
 }
 
 void RemoveOffsetAndArtefacts(SampleBlock& block, bool removeArtefacts, GoodSampleLists& good) {
-  for (int c = 1; c <= 2; ++c) {
+  for (int c = 1; c <= instrument::kChannels; ++c) {
     FixedDecimal x[kBlockSamples + 1];
     ToFixedArray(block.ch[c].data() + 1, x + 1, kBlockSamples);
     SubtractFromEach(x + 1, kBlockSamples, Divided(SumOf(x + 1, kBlockSamples), kBlockSamples));
     ToFloatArray(x + 1, block.ch[c].data() + 1, kBlockSamples);
   }
   if (!removeArtefacts) return;
-  for (int c = 1; c <= 2; ++c) {
+  for (int c = 1; c <= instrument::kChannels; ++c) {
     float* s = block.ch[c].data();
     float* list = good.list[c].data();
     // The good samples in order, without a branch per sample: each is written to the next
@@ -81,7 +81,7 @@ void RemoveOffsetAndArtefacts(SampleBlock& block, bool removeArtefacts, GoodSamp
 void ComputeBlockSpectrum(const SampleBlock& block, const SpectralFactors& factors, int pageTick,
                           LongRecordingStores& s) {
   const FixedDecimal scale = FixedDecimal::FromRaw(instrument::kLongRecordingSpectrum.microvoltsPerUnitRaw);
-  for (int c = 1; c <= 2; ++c) {
+  for (int c = 1; c <= instrument::kChannels; ++c) {
     FixedDecimal x[kBlockSamples + 1];
     ToFixedArray(block.ch[c].data(), x, kBlockSamples + 1);
     const ChannelMoments moments = MeanAndDeviation(x, kBlockSamples);
@@ -99,7 +99,7 @@ void ComputeBlockSpectrum(const SampleBlock& block, const SpectralFactors& facto
 }
 
 void FilterMains(SampleBlock& block, LongRecordingStores& s) {
-  for (int c = 1; c <= 2; ++c) {
+  for (int c = 1; c <= instrument::kChannels; ++c) {
     FilterChannel(s.BlockCoefficients, c, s.Fft, s.FilterOutput);
     ToFloatArray(s.FilterOutput.data() + 1, block.ch[c].data() + 1, kBlockSamples);
   }
@@ -137,7 +137,7 @@ std::string CheckMainsLevel(int channel, LongRecordingStores& s) {
 }
 
 void ComputeBandValues(int pageTick, LongRecordingStores& s) {
-  for (int c = 1; c <= 2; ++c) {
+  for (int c = 1; c <= instrument::kChannels; ++c) {
     for (int b = 0; b < 5; ++b) {
       const LongBandLines& band = kLongRecordingBands[b];
       FixedDecimal peak, sum;

@@ -4,6 +4,7 @@
 // filter, the synchrony of the filtered block, the mains verdict and the five bands
 // that form the tick's trend row.
 #include <array>
+#include <iterator>
 #include <string>
 
 #include "analysis/analysis_stores.h"
@@ -26,9 +27,13 @@ constexpr LongBandLines LongRecordingBandLines(int band) {
   const instrument::LineRange r = instrument::HalfHertzLines(instrument::kLongRecordingBandsHz[band]);
   return {r.first, r.last, r.Count()};
 }
-inline constexpr LongBandLines kLongRecordingBands[5] = {LongRecordingBandLines(0), LongRecordingBandLines(1),
+constexpr int kLongRecordingBandCount = static_cast<int>(std::size(instrument::kLongRecordingBandsHz));
+inline constexpr LongBandLines kLongRecordingBands[kLongRecordingBandCount] = {LongRecordingBandLines(0), LongRecordingBandLines(1),
                                                          LongRecordingBandLines(2), LongRecordingBandLines(3),
                                                          LongRecordingBandLines(4)};
+
+// Each channel's five band values.
+using LongBandValues = std::array<std::array<float, kLongRecordingBandCount>, kChannelSlots>;
 
 // One tick's eleven values: synchrony, five band means, five band peaks (channel averages).
 using TrendRow = std::array<FixedDecimal, kTrendColumns + 2>;  // columns 1..11 used
@@ -36,7 +41,7 @@ using TrendRow = std::array<FixedDecimal, kTrendColumns + 2>;  // columns 1..11 
 // Lists of good samples per channel, kept across ticks and pages while the window
 // is loaded. Unwritten entries are 0.
 struct GoodSampleLists {
-  std::array<std::array<float, 2 * kBlockSamples + 3>, 3> list{};  // [channel][1..]
+  std::array<std::array<float, 2 * kBlockSamples + 3>, kChannelSlots> list{};  // [channel][1..]
 };
 
 // The window's stores for the current tick and page.
@@ -46,9 +51,9 @@ struct LongRecordingStores {
   std::array<std::array<FixedDecimal, kBandLineSlots>, kChannelSlots> PageMeanSpectrum{};  // [ch][line 1..64]
   std::array<TrendRow, kPageTicks + 1> TrendTable{};               // [page tick]
   float CurrentSynchrony = 0.0f;
-  std::array<std::array<float, 5>, 3> BandMean{};  // [ch][band]
-  std::array<std::array<float, 5>, 3> BandPeak{};
-  std::array<FixedDecimal, 3> MainsLevel{};        // this window's own 50 Hz level
+  LongBandValues BandMean{};  // [ch][band]
+  LongBandValues BandPeak{};
+  std::array<FixedDecimal, kChannelSlots> MainsLevel{};  // this window's own 50 Hz level
   FftArrays Fft;
   SampleLines FilterOutput{};
 };

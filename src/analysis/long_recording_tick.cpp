@@ -16,7 +16,7 @@ LongRecordingTickResult RunLongRecordingTick(SampleBlock& block, bool removeArte
   Guarded([&] { ComputeBlockSpectrum(block, factors, pageTick, s); });
   Guarded([&] { FilterMains(block, s); });
   Guarded([&] { ComputeSynchrony(block, pageTick, s); });
-  for (int c = 1; c <= 2; ++c) Guarded([&] { r.mains[c] = CheckMainsLevel(c, s); });
+  for (int c = 1; c <= instrument::kChannels; ++c) Guarded([&] { r.mains[c] = CheckMainsLevel(c, s); });
   at(LongRecordingStage::Spectra);
   Guarded([&] { ComputeBandValues(pageTick, s); });
   at(LongRecordingStage::Bands);

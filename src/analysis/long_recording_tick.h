@@ -16,7 +16,7 @@ enum class LongRecordingStage {
   Bands,    // band values and the trend row done: numbers and trends
 };
 struct LongRecordingTickResult {
-  std::string mains[3];  // the verdict per channel 1, 2 ("C1=basso"...)
+  std::string mains[kChannelSlots];  // the verdict per channel 1, 2 ("C1=basso"...)
 };
 // Called at each stage with the results so far.
 using LongRecordingHook = std::function<void(LongRecordingStage, const LongRecordingTickResult&)>;

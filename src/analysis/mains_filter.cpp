@@ -18,11 +18,11 @@ void FilterChannel(const CoefficientTable& coefficients, int channel, FftArrays&
 }
 
 void FilterMains(SampleBlock& block, AnalysisStores& s) {
-  for (int c = 1; c <= 2; ++c) {
+  for (int c = 1; c <= instrument::kChannels; ++c) {
     FilterChannel(s.BlockCoefficients, c, s.Fft, s.FilterOutput);
     ToFloatArray(s.FilterOutput.data() + 1, block.ch[c].data() + 1, kBlockSamples);
   }
-  for (int c = 1; c <= 2; ++c) CutFloatsToOneDecimal(block.ch[c].data() + 1, kBlockSamples);
+  for (int c = 1; c <= instrument::kChannels; ++c) CutFloatsToOneDecimal(block.ch[c].data() + 1, kBlockSamples);
 }
 
 const char* MainsClassText(FixedDecimal level) {

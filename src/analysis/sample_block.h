@@ -15,10 +15,13 @@ static_assert(instrument::kLongRecordingBlock.pairsUsed == kBlockSamples);
 constexpr int kSampleSlots = instrument::kAnalysisBlock.SentPairs() + 1;
 // Channels 0..2: the instrument's from 1, 0 spare.
 constexpr int kChannelSlots = instrument::kChannels + 1;
+// Channels 0..4 of a block read from a recording, which holds up to four.
+constexpr int kRecordedChannelSlots = 5;
+static_assert(kChannelSlots <= kRecordedChannelSlots);
 
 struct SampleBlock {
   // Room for samples 0..260 of channels 0..4 (four-channel recordings use 1..4).
-  std::array<std::array<float, kSampleSlots>, 5> ch{};
+  std::array<std::array<float, kSampleSlots>, kRecordedChannelSlots> ch{};
 
   float& operator()(int i, int c) { return ch[c][i]; }
   float operator()(int i, int c) const { return ch[c][i]; }

@@ -24,6 +24,23 @@ constexpr int kPairsPerLengthUnit = kInstrument.pairsPerLengthUnit;
 // The format item of an analysis recording's header: the channels and the rate.
 constexpr const char* kRecordingFormat = "2canali-128Hz";
 
+// Whether text reads "<channels>canali-<rate>Hz".
+constexpr bool IsFormatItem(const char* text, int channels, int rate) {
+  const char* parts[2] = {"canali-", "Hz"};
+  const int numbers[2] = {channels, rate};
+  for (int p = 0; p < 2; ++p) {
+    char digits[12] = {};
+    int count = 0;
+    for (int n = numbers[p]; n > 0 || count == 0; n /= 10) digits[count++] = static_cast<char>('0' + n % 10);
+    while (count > 0)
+      if (*text++ != digits[--count]) return false;
+    for (const char* t = parts[p]; *t; ++t)
+      if (*text++ != *t) return false;
+  }
+  return *text == '\0';
+}
+static_assert(IsFormatItem(kRecordingFormat, kChannels, kSampleRateHz));
+
 // One window's block: what its request asks for and what it takes from the answer.
 struct BlockShape {
   uint8_t rateByte;    // request byte 4

@@ -185,11 +185,12 @@ void InstrumentLink::BeginRead(SampleStore store, ReadDone done) {
 
 void InstrumentLink::TakeAnswer(const SampleStore& store) {
   lastAnswer_ = port_->Read(readLength_);
-  const int pairs = std::min(variant_.pairsUsed, static_cast<int>(lastAnswer_.size() / 2));
+  constexpr int channels = instrument::kChannels;
+  const int pairs = std::min(variant_.pairsUsed, static_cast<int>(lastAnswer_.size() / channels));
   if (!store) return;
   for (int i = 1; i <= pairs; ++i)
-    for (int ch = 1; ch <= 2; ++ch)
-      store(i, ch, static_cast<float>(static_cast<uint8_t>(lastAnswer_[(i - 1) * 2 + (ch - 1)])));
+    for (int ch = 1; ch <= channels; ++ch)
+      store(i, ch, static_cast<float>(static_cast<uint8_t>(lastAnswer_[(i - 1) * channels + (ch - 1)])));
 }
 
 void InstrumentLink::BeginReadByteByByte(int pairs, SampleStore store, std::function<void(int)> done) {

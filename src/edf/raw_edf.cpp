@@ -39,9 +39,9 @@ EdfFile RawEdfContent(const RawJournal& j) {
   // A block per data record: 1 s in the feedback window, 2 s in the long recording window.
   f.recordTicks = static_cast<long long>(n) * kEdfTicksPerSecond / kRate;
   f.records = static_cast<long long>(j.blocks.size());
-  for (int c = 0; c < 2; ++c) {
+  for (int c = 0; c < instrument::kChannels; ++c) {
     EdfSignal s;
-    s.label = c == 0 ? "C1" : "C2";
+    s.label = "C" + std::to_string(c + 1);
     s.unit = "uV";
     s.physicalMin = kChannelDigitalMin / 10.0, s.physicalMax = kChannelDigitalMax / 10.0;
     s.digitalMin = kChannelDigitalMin, s.digitalMax = kChannelDigitalMax;

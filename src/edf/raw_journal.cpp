@@ -14,6 +14,8 @@
 #include <unistd.h>
 #endif
 
+#include "common/instrument.h"
+
 namespace velqor {
 namespace fs = std::filesystem;
 namespace {
@@ -176,7 +178,7 @@ bool ParseRawJournal(const std::string& content, RawJournal& journal) {
       !NextRecord(content, pos, type, payload, size) || type != kHeaderRecord ||
       !ParseHeader(payload, size, journal.header))
     return false;
-  const std::size_t samples = 2 * static_cast<std::size_t>(journal.header.samplesPerBlock);
+  const std::size_t samples = instrument::kChannels * static_cast<std::size_t>(journal.header.samplesPerBlock);
   const std::size_t values = journal.header.values.size();
   while (pos < content.size()) {
     if (!NextRecord(content, pos, type, payload, size)) {
@@ -234,7 +236,7 @@ FileResult RawJournalWriter::Create(const fs::path& path, const RawJournalHeader
 }
 
 FileResult RawJournalWriter::AddBlock(const uint8_t* samples, const std::vector<double>& values) {
-  std::string payload(reinterpret_cast<const char*>(samples), 2 * static_cast<std::size_t>(samplesPerBlock_));
+  std::string payload(reinterpret_cast<const char*>(samples), instrument::kChannels * static_cast<std::size_t>(samplesPerBlock_));
   for (std::size_t i = 0; i < valueCount_; ++i) PutDouble(payload, i < values.size() ? values[i] : 0.0);
   FileResult r = Append(kBlockRecord, payload);
   if (r && ++blocksSinceSync_ >= kSyncEveryBlocks) r = Sync();

@@ -103,12 +103,12 @@ FileResult RawRecorder::AddBlock(const char* answer, std::size_t size, const std
   if (!writer_.IsOpen())
     if (FileResult r = Open(); !r) return Failed(r);
   const std::size_t n = static_cast<std::size_t>(setup_.samplesPerBlock);
-  // A short answer: what did not come is the zero line.
-  samples_.assign(2 * n, static_cast<uint8_t>(instrument::kZeroLine));
-  for (std::size_t i = 0; i < n && 2 * i + 1 < size; ++i) {
-    samples_[i] = static_cast<uint8_t>(answer[2 * i]);
-    samples_[n + i] = static_cast<uint8_t>(answer[2 * i + 1]);
-  }
+  // The answer's pairs, channel 1 first, kept channel by channel. A short answer: what
+  // did not come is the zero line.
+  constexpr std::size_t channels = instrument::kChannels;
+  samples_.assign(channels * n, static_cast<uint8_t>(instrument::kZeroLine));
+  for (std::size_t i = 0; i < n && channels * (i + 1) <= size; ++i)
+    for (std::size_t c = 0; c < channels; ++c) samples_[c * n + i] = static_cast<uint8_t>(answer[channels * i + c]);
   if (FileResult r = writer_.AddBlock(samples_.data(), values); !r) return Failed(r);
   ++runBlocks_;
   return {};

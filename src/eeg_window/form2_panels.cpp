@@ -102,7 +102,7 @@ void Form2::DrawIntervalPanels() {
 
 void Form2::DrawNumericPanel() {
   const BandTable& b = stores_->BandValues;
-  const int o = Option1->isChecked() ? 0 : 2;
+  const int o = Option1->isChecked() ? 0 : instrument::kChannels;
   const QString heading = Option1->isChecked() ? "Valori numerici medi" : "Valori numerici max";
   const char* leftLabels[] = {"Delta(marrone)=", "Theta(rosso)=", "Alfa(verde)=", "Beta(blu-viola)="};
   const char* rightLabels[] = {"Delta=", "Theta=", "Alfa=", "Beta="};

@@ -128,7 +128,7 @@ class Form4 : public FormWindow {
   void DrawFeedbackLayout();
   void DrawSignalTraces(const QColor& colour, bool clear);
   void DrawSpectrumPanels();
-  void ShowBandMaxima(const std::array<std::array<FixedDecimal, 4>, 3>& maxima);
+  void ShowBandMaxima(const FeedbackBandMaxima& maxima);
   void DrawCorrelationChart();
   void DrawFeedbackChart();
   void DrawAmplitudeScales();

@@ -233,7 +233,7 @@ void Form4::DrawSpectrumPanels() {
   }
 }
 
-void Form4::ShowBandMaxima(const std::array<std::array<FixedDecimal, 4>, 3>& maxima) {
+void Form4::ShowBandMaxima(const FeedbackBandMaxima& maxima) {
   const char* names[] = {"Delta=", "Theta=", "Alfa=", "Beta="};
   pictures_[3]->PrintAt(5, 15, "Valori numerici max");
   for (int i = 0; i < 4; ++i) {

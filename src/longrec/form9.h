@@ -219,7 +219,7 @@ class Form9 : public FormWindow {
   std::unique_ptr<CybPage> page_;
   std::array<CybNote, kCybPageNotes + 1> notes_{};  // slots 1..100
   int noteCount_ = 0;
-  std::array<std::array<float, 5>, 3> displayed_{};
+  LongBandValues displayed_{};
   GoodSampleLists goodSamples_;
   SampleBlock block_;
   SpectralFactors factors_;
