@@ -15,8 +15,8 @@ gui=0
 
 packages=(g++-mingw-w64-x86-64-posix mingw-w64 wine64 googletest cmake ninja-build)
 # Qt for Windows is built with the system's Qt as its host tools; SQLite's amalgamation
-# is made by Tcl.
-[ $gui -eq 1 ] && packages+=(qt6-base-dev qt6-base-dev-tools tcl dpkg-dev xz-utils)
+# is made by Tcl; the installed package is tried on a virtual X server.
+[ $gui -eq 1 ] && packages+=(qt6-base-dev qt6-base-dev-tools tcl dpkg-dev xz-utils xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

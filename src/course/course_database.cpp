@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSqlDriver>
+#include <QSqlDriverPlugin>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -10,6 +12,7 @@
 #include <system_error>
 
 #include "common/file_io.h"
+#include "platform/qt_plugin_folder.h"
 
 namespace velqor {
 namespace {
@@ -71,7 +74,12 @@ void CourseDatabase::Rollback() {
 }
 
 bool CourseDatabase::Connect(std::string& error) {
-  db_ = QSqlDatabase::addDatabase("QSQLITE", connection_);
+  if (QSqlDatabase::isDriverAvailable("QSQLITE")) {
+    db_ = QSqlDatabase::addDatabase("QSQLITE", connection_);
+  } else if (auto* plugin = qobject_cast<QSqlDriverPlugin*>(PluginBesideProgram("qsqlite.dll"))) {
+    // Installed flat, the driver is beside the program rather than in sqldrivers.
+    if (QSqlDriver* driver = plugin->create("QSQLITE")) db_ = QSqlDatabase::addDatabase(driver, connection_);
+  }
   if (!db_.isValid()) {
     error = "the SQLite driver of Qt SQL is missing (Debian: libqt6sql6-sqlite)";
     return false;

@@ -42,6 +42,7 @@ Installation::Installation(const InstallerVariant& variant, const InstallerPlatf
 QString Installation::Refusal() {
   // Looked at afresh on every press: the user may have put the package or the CD in.
   steps_.clear();
+  intoRoot_.clear();
   packageFound_ = false;
   if (variant_.fromPackageFolder)
     PlanPackageFolder();
@@ -147,6 +148,7 @@ void Installation::AddCopy(const fs::path& fromFolder, const QString& name, cons
   step.shown = targetName;
   step.from = fromFolder / FsPath(name);
   step.to = toFolder / FsPath(targetName);
+  if (toFolder == platform_.root) intoRoot_ << targetName;
   step.userData = toFolder == platform_.root / "DATAFILE" ||
                   (toFolder == platform_.root && targetName.compare(kUserRecord, Qt::CaseInsensitive) == 0);
   steps_.push_back(step);
@@ -261,8 +263,9 @@ void Installation::Report(FileOutcome outcome, const QString& file, const QStrin
 }
 
 Registration Installation::RegisterControl(int n) {
-  if (!platform_.registersControls) return Registration::NotNeeded;
   const QString control = kControlFiles[n - 1];
+  if (!platform_.registersControls || !intoRoot_.contains(control, Qt::CaseInsensitive))
+    return Registration::NotNeeded;
   const fs::path file = platform_.root / FsPath(control);
   fs::path folder;
   if (HoldsAnyFile(platform_.sysWow64))

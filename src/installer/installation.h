@@ -44,7 +44,7 @@ class InstallationObserver {
 
 enum class Registration {
   Done,            // copied to the system folder and the registration tool started
-  NotNeeded,       // the platform's components stand in for the control
+  NotNeeded,       // the package does not carry the control: the suite's own components stand in
   NoSystemFolder,  // neither system folder holds a file: nothing done
   Failed,          // the copy failed or the tool did not start
 };
@@ -68,7 +68,8 @@ class Installation {
   const QStringList& KeptUserFiles() const { return keptUserFiles_; }
   int Failures() const { return failures_; }
 
-  // Copies control n (1 to 5) to the system folder and starts the registration tool.
+  // Copies control n (1 to 5) to the system folder and starts the registration tool,
+  // where the platform registers controls and the package carries this one.
   Registration RegisterControl(int n);
   // netinstall: removes from the package folder the files it copied whose copies are
   // still whole.
@@ -108,6 +109,8 @@ class Installation {
   bool packageFound_ = false;
   std::vector<Step> steps_;
   QStringList keptUserFiles_;
+  // The names the package puts into the root folder, as installed there.
+  QStringList intoRoot_;
   int failures_ = 0;
   // Package files copied: (package file, its copy).
   std::vector<std::pair<std::filesystem::path, std::filesystem::path>> installed_;

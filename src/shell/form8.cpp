@@ -5,15 +5,22 @@
 #include <QDir>
 #include <QFrame>
 #include <QGroupBox>
+#include <QFile>
 #include <QImage>
+#include <QImageIOHandler>
+#include <QImageIOPlugin>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "common/number_text.h"
+#include "platform/qt_plugin_folder.h"
 #include "ui/button_keys.h"
 #include "ui/geometry.h"
 #include "ui/palette_color.h"
@@ -83,6 +90,19 @@ const GuidePage* FindPage(int topic, int page) {
 
 QString NativePath(const std::filesystem::path& path) {
   return QDir::toNativeSeparators(QString::fromStdString(path.u8string()));
+}
+
+// The guide's JPEG picture. Installed flat, Qt finds no JPEG reader in imageformats:
+// the one beside the program reads it then.
+QImage ReadPicture(const QString& file) {
+  QImage image(file);
+  if (!image.isNull() || QImageReader::supportedImageFormats().contains("jpeg")) return image;
+  auto* plugin = qobject_cast<QImageIOPlugin*>(PluginBesideProgram("qjpeg.dll"));
+  QFile in(file);
+  if (!plugin || !in.open(QIODevice::ReadOnly)) return image;
+  const std::unique_ptr<QImageIOHandler> reader(plugin->create(&in, "jpeg"));
+  if (reader && reader->canRead()) reader->read(&image);
+  return image;
 }
 
 }  // namespace
@@ -214,8 +234,9 @@ void Form8::LoadImage1(const std::filesystem::path& path) {
   const QString file = NativePath(path);
   std::error_code error;
   const bool exists = std::filesystem::is_regular_file(path, error);
-  const QImage image = exists ? QImage(file) : QImage();
+  const QImage image = exists ? ReadPicture(file) : QImage();
   imageShown_ = !image.isNull();
+  if (exists && !imageShown_) std::fprintf(stderr, "velqor: the picture %s is not readable\n", qPrintable(file));
   if (imageShown_) {
     image1_->setStyleSheet(QString());
     image1_->setPixmap(QPixmap::fromImage(image));

@@ -261,7 +261,8 @@ TEST_F(InstallerTest, TheShortcutGoesToTheOldDesktopOrTheUsersOwn) {
 
 class InstallerRegistrationTest : public InstallerTest {
  protected:
-  // The Windows platform on temporary folders: each system folder holds a file or not.
+  // The Windows platform on temporary folders: each system folder holds a file or not;
+  // the package or the CD carries the five controls.
   InstallerPlatform WindowsPlatform(const InstallerVariant& variant, bool wow64Files, bool system32Files) {
     InstallerPlatform p = Platform(variant);
     p.registersControls = true;
@@ -271,7 +272,7 @@ class InstallerRegistrationTest : public InstallerTest {
     fs::create_directories(p.system32);
     if (wow64Files) Write(p.sysWow64 / "kernel32.dll", "");
     if (system32Files) Write(p.system32 / "kernel32.dll", "");
-    for (const char* control : kControlFiles) Write(Root() / control, control);
+    for (const char* control : kControlFiles) Write(p.source / control, control);
     return p;
   }
 };
@@ -299,6 +300,8 @@ TEST_F(InstallerRegistrationTest, WindowsCopiesToTheSystemFoldersAndStartsTheToo
     t.launcher().started.clear();
     Form1 form(t.services(), c.variant, WindowsPlatform(c.variant, c.wow64Files, c.system32Files));
     form.FormLoad();
+    Install(form);
+    t.dialogs().ClearLog();
     const QString control = kControlFiles[c.button - 1];
     form.Command(c.button)->click();
 
@@ -329,6 +332,8 @@ TEST_F(InstallerRegistrationTest, AFailedRegistrationSaysErroreAndKeepsTheButton
     t.dialogs().ClearLog();
     Form1 form(t.services(), NetInstallVariant(), WindowsPlatform(NetInstallVariant(), false, true));
     form.FormLoad();
+    Install(form);
+    t.dialogs().ClearLog();
     if (c.missingControl) fs::remove(Root() / "COMCTL32.OCX");
     t.launcher().answer = c.toolStarts;
     form.Command(5)->click();
@@ -340,7 +345,7 @@ TEST_F(InstallerRegistrationTest, AFailedRegistrationSaysErroreAndKeepsTheButton
 }
 
 TEST_F(InstallerRegistrationTest, Start5WithoutASystemFolderSaysWhatFailedAndKeepsThePackage) {
-  WritePackage();
+  WritePackage({"COMCTL32.OCX"});
   const InstallerPlatform platform = WindowsPlatform(NetInstallVariant(), false, false);
   Form1 form(t.services(), NetInstallVariant(), platform);
   form.FormLoad();

@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "installer_fixture.h"
 #include "platform/launcher.h"
@@ -70,6 +71,7 @@ TEST_F(ScriptedInstallTest, AnythingFailedGivesTheExitStatusOne) {
       platform.sysWow64 = Scratch("SysWOW64");
       platform.system32 = Scratch("System32");
       Write(Package() / "Factors.val", "factors");
+      for (const char* control : kControlFiles) Write(Package() / control, control);
     } else {
       Write(Medium() / "Factors.val", "factors");
       Write(Medium() / "SOUNDS" / "FX1.WAV", "sound");
@@ -79,9 +81,9 @@ TEST_F(ScriptedInstallTest, AnythingFailedGivesTheExitStatusOne) {
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(Read(Root() / "Factors.val"), "factors") << "the rest is installed";
     if (c.controls) {
-      EXPECT_EQ(o.lines.size(), 1 + 5 + 1);
+      ASSERT_EQ(o.lines.size(), 6 + 5 + 1);
       for (int n = 1; n <= 5; ++n)
-        EXPECT_EQ(o.lines[n], QString("errore %1 - cartella di sistema non trovata").arg(kControlFiles[n - 1]));
+        EXPECT_EQ(o.lines[5 + n], QString("errore %1 - cartella di sistema non trovata").arg(kControlFiles[n - 1]));
       EXPECT_EQ(o.lines.last(), "Installazione terminata con errori: 5.");
       EXPECT_TRUE(fs::exists(Package() / "Factors.val")) << "the package stays";
     } else {
@@ -89,6 +91,41 @@ TEST_F(ScriptedInstallTest, AnythingFailedGivesTheExitStatusOne) {
                                       "errore " + InRoot("SOUNDS/FX1.WAV") + " - la destinazione non e' un file",
                                       "Installazione terminata con errori: 1."}));
     }
+  }
+}
+
+// Windows registers only the controls the package carries; the suite's own package
+// carries none, and its installation ends clean.
+TEST_F(ScriptedInstallTest, OnWindowsOnlyTheControlsThePackageCarriesAreRegistered) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> controls;
+  };
+  for (const Case& c : {Case{"none", {}}, Case{"the serial control", {"MSCOMM32.OCX"}}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Scratch(""));
+    InstallerPlatform platform = Platform(NetInstallVariant());
+    platform.registersControls = true;
+    platform.sysWow64 = Scratch("SysWOW64");
+    platform.system32 = Scratch("System32");
+    Write(platform.system32 / "kernel32.dll", "");
+    Write(Package() / "Factors.val", "factors");
+    for (const char* control : c.controls) Write(Package() / control, control);
+
+    std::ostringstream out, err;
+    RecordingLauncher launcher;
+    const int status = RunScriptedInstall(NetInstallVariant(), platform, &launcher, out, err);
+    const QStringList lines = QString::fromStdString(out.str()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(status, 0) << out.str();
+    EXPECT_EQ(lines.last(), "Installazione completata.");
+    EXPECT_TRUE(lines.filter("errore").isEmpty()) << out.str();
+    EXPECT_EQ(lines.filter("registrato").size(), static_cast<qsizetype>(c.controls.size()));
+    ASSERT_EQ(launcher.started.size(), c.controls.size());
+    for (size_t i = 0; i < c.controls.size(); ++i) {
+      EXPECT_EQ(launcher.started[i].arguments, QStringList{c.controls[i]});
+      EXPECT_EQ(Read(platform.system32 / c.controls[i]), c.controls[i]);
+    }
+    EXPECT_TRUE(Tree(Package()).empty()) << "the package files installed whole are removed";
   }
 }
 
