@@ -190,6 +190,14 @@
         <source>Funzione non ancora disponibile in questa versione.</source>
         <translation>This function is not available in this version yet.</translation>
     </message>
+    <message>
+        <source>La lingua scelta non si puo&apos; registrare:<byte value="xd"/>%1<byte value="xd"/>%2</source>
+        <translation>The language chosen cannot be recorded:<byte value="xd"/>%1<byte value="xd"/>%2</translation>
+    </message>
+    <message>
+        <source>La lingua scelta vale dal prossimo avvio del programma.</source>
+        <translation>The language chosen applies from the next start of the program.</translation>
+    </message>
 </context>
 <context>
     <name>velqor::Form6</name>

@@ -249,6 +249,9 @@ void Form6::RecordWritten() {
 
 void Form6::WriteRecord() {
   InstallationRecord record;
+  // The language chosen in the menu outlives a new port test.
+  const RecordReading before = ReadInstallationRecord(services_.root.InstallationRecord(), 5);
+  if (before.itemsRead == 5) record.language = before.record.language;
   record.port = portFound_;
   record.serialTest = "Serial Test = YES";
   WriteInstallationRecord(services_.root.InstallationRecord(), record);

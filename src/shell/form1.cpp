@@ -1,5 +1,6 @@
 #include "shell/form1.h"
 
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -10,6 +11,7 @@
 #include "device/installation_record.h"
 #include "platform/dialogs.h"
 #include "ui/services.h"
+#include "ui/suite_language.h"
 #include "ui/window_registry.h"
 
 namespace velqor {
@@ -62,6 +64,16 @@ Form1::Form1(Services& services) : FormWindow(services, "Form1") {
   label7_ = AddLabel("Label7", QString(), 360, 7680, 3015, 375);
   label7_->setStyleSheet("color: #0000FF; background-color: #FFFFC0;");
   label7_->hide();
+
+  // The language of the windows from the next start on, kept in the installation record.
+  lingua_ = new QComboBox(this);
+  lingua_->setObjectName("Lingua");
+  lingua_->setAccessibleName("Lingua");
+  lingua_->setGeometry(TwipsRect(6840, 7680, 1575, 375));
+  lingua_->addItem(QStringLiteral("Italiano"), static_cast<int>(Language::Italian));
+  lingua_->addItem(QStringLiteral("English"), static_cast<int>(Language::English));
+  lingua_->setCurrentIndex(lingua_->findData(static_cast<int>(InstalledLanguage())));
+  connect(lingua_, &QComboBox::activated, this, &Form1::LinguaChosen);
 
   // The two pictures of the menu, stretched in framed boxes: the instrument with its
   // electrodes and an EEG trace with its spectrum, installed with the guide's pictures.
@@ -146,5 +158,23 @@ void Form1::ManualsClick() { ShowWindow("Form7"); }
 void Form1::ImmaginiClick() { ShowWindow("Form8"); }
 void Form1::PercorsoClick() { ShowWindow("Percorso"); }
 void Form1::Endx1Click() { services_.EndProgram(); }
+
+void Form1::LinguaChosen(int index) {
+  const auto chosen = static_cast<Language>(lingua_->itemData(index).toInt());
+  const std::filesystem::path record = services_.root.InstallationRecord();
+  const FileResult written = RecordLanguage(record, chosen);
+  if (!services_.dialogs) return;
+  if (!written) {
+    services_.dialogs->Message(this,
+                               tr("La lingua scelta non si puo' registrare:\r%1\r%2")
+                                   .arg(QString::fromStdString(record.string()), QString::fromLocal8Bit(written.error.c_str())),
+                               MsgButtons::Ok, MsgIcon::Exclamation);
+    return;
+  }
+  // The windows open now keep their texts: the whole suite changes at the next start.
+  if (chosen != InstalledLanguage())
+    services_.dialogs->Message(this, tr("La lingua scelta vale dal prossimo avvio del programma."), MsgButtons::Ok,
+                               MsgIcon::Information);
+}
 
 }  // namespace velqor

@@ -3,6 +3,7 @@
 // that asks for the port test, and END.
 #include "ui/form_window.h"
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -18,6 +19,8 @@ class Form1 : public FormWindow {
   void FormLoad();
 
   QLabel* Label7() const { return label7_; }
+  // The language chosen for the next start, each language by its own name.
+  QComboBox* Lingua() const { return lingua_; }
 
  public slots:
   void Registra1Click();
@@ -28,6 +31,7 @@ class Form1 : public FormWindow {
   void ImmaginiClick();
   void PercorsoClick();
   void Endx1Click();
+  void LinguaChosen(int index);
 
  private:
   void DrawTitlePanel();
@@ -35,6 +39,7 @@ class Form1 : public FormWindow {
   void ShowWindow(const QString& name, bool ownedByMenu = false);
 
   QLabel* label7_ = nullptr;
+  QComboBox* lingua_ = nullptr;
 };
 
 }  // namespace velqor

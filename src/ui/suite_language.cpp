@@ -8,6 +8,9 @@
 #include "ui/qt_translations.h"
 
 namespace velqor {
+namespace {
+Language installed = Language::Italian;  // what the windows made from now on speak
+}  // namespace
 
 std::optional<Language> LanguageFromCode(const QString& code) {
   if (code == "it") return Language::Italian;
@@ -37,6 +40,16 @@ std::optional<Language> RecordedLanguage(const std::filesystem::path& record) {
   return LanguageFromRecordItem(reading.record.language);
 }
 
+std::string LanguageRecordItem(Language language) {
+  return language == Language::English ? "Language = english" : "Language = italian";
+}
+
+FileResult RecordLanguage(const std::filesystem::path& record, Language language) {
+  RecordReading reading = ReadInstallationRecord(record, 5);
+  reading.record.language = LanguageRecordItem(language);
+  return WriteInstallationRecord(record, reading.record);
+}
+
 Language LanguageFromLocale(const QLocale& locale) {
   return locale.language() == QLocale::English ? Language::English : Language::Italian;
 }
@@ -47,23 +60,27 @@ Language ChooseLanguage(std::optional<Language> asked, std::optional<Language> r
   return LanguageFromLocale(system);
 }
 
+Language InstalledLanguage() { return installed; }
+
 std::vector<QTranslator*> InstallLanguage(Language language) {
-  std::vector<QTranslator*> installed;
+  installed = Language::Italian;
+  std::vector<QTranslator*> translators;
   QCoreApplication* app = QCoreApplication::instance();
-  if (!app) return installed;
+  if (!app) return translators;
   if (language == Language::Italian) {
-    if (QTranslator* qt = InstallQtItalian()) installed.push_back(qt);
-    return installed;
+    if (QTranslator* qt = InstallQtItalian()) translators.push_back(qt);
+    return translators;
   }
   // Qt's own texts are written in English: only the suite's catalogue is needed.
   auto* suite = new QTranslator(app);
   if (suite->load(":/i18n/velqor_en.qm") && QCoreApplication::installTranslator(suite)) {
-    installed.push_back(suite);
+    translators.push_back(suite);
+    installed = Language::English;
   } else {
     qWarning("velqor: the English catalogue is missing; the windows stay in Italian");
     delete suite;
   }
-  return installed;
+  return translators;
 }
 
 }  // namespace velqor

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/file_io.h"
+
 class QTranslator;
 
 namespace velqor {
@@ -25,6 +27,12 @@ std::optional<Language> LanguageFromRecordItem(const std::string& item);
 // The "Language" item of the installation record at `record`; none when the record is
 // missing, shorter, or names another language.
 std::optional<Language> RecordedLanguage(const std::filesystem::path& record);
+// The record's item for `language`, as the port finder writes it: "Language = italian".
+std::string LanguageRecordItem(Language language);
+// The menu's choice, kept for the next start: the record's "Language" item becomes the
+// one of `language`, its other items as they were (a missing or short record is written
+// whole, with the port test still to run).
+FileResult RecordLanguage(const std::filesystem::path& record, Language language);
 // English for an English locale; Italian, the suite's own language, for any other.
 Language LanguageFromLocale(const QLocale& locale);
 
@@ -36,5 +44,7 @@ Language ChooseLanguage(std::optional<Language> asked, std::optional<Language> r
 // translators installed, owned by the application (none for Italian without Qt's
 // Italian catalogue). Texts made before the call keep their language.
 std::vector<QTranslator*> InstallLanguage(Language language);
+// The language the last InstallLanguage gave the windows; Italian before any.
+Language InstalledLanguage();
 
 }  // namespace velqor

@@ -101,6 +101,21 @@ TEST(Form6, FindsTheInstrumentOnCom3ShowsBothChannelsAndWritesTheRecord) {
   EXPECT_EQ(t.endRequests(), 0);
 }
 
+TEST(Form6, ANewPortTestKeepsTheLanguageChosenInTheMenu) {
+  LinkTestServices t;
+  InstallationRecord chosen;
+  chosen.language = "Language = english";
+  ASSERT_TRUE(WriteInstallationRecord(t.services().root.InstallationRecord(), chosen));
+  auto sim = StartSim(t.root(), 3, "none", 0.01);
+  Form6 form(t.services());
+  ClickStartAndRunTheScan(t, form);
+  ASSERT_TRUE(form.Done());
+  const RecordReading r = ReadInstallationRecord(t.services().root.InstallationRecord());
+  EXPECT_EQ(r.record.port, 3);
+  EXPECT_FALSE(r.record.NeedsPortTest());
+  EXPECT_EQ(r.record.language, "Language = english");
+}
+
 TEST(Form6, EndDuringTheDataTestClosesTheWindowWithoutARecord) {
   LinkTestServices t;
   // Answers the link test, never sends the block: the data test waits until End.

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 
 #include "common/palette.h"
+#include "device/installation_record.h"
 #include "test_services.h"
+#include "ui/suite_language.h"
 
 namespace velqor {
 namespace {
@@ -30,6 +33,59 @@ TEST(Form1, WarningFollowsTheLastThreeLettersOfTheSerialTestItem) {
     }
     EXPECT_TRUE(t.dialogs().Shown().empty());
   }
+}
+
+// The language chosen in the menu is the record's Language item at the next start, the
+// record's other items as they were; the windows open keep theirs until then.
+TEST(Form1, TheLanguageChosenIsRecordedForTheNextStart) {
+  struct Case {
+    const char* what;
+    std::string record;  // empty: none
+    const char* choice;
+    std::string written;
+    int boxes;  // a choice of the language in use says nothing
+  };
+  const std::string tested = Record("Serial Test = YES");
+  const std::string english = "\"Velquor Information Serial Port 3.6\"\r\n\"Serial Port\",1\r\n\"Serial Test = YES\"\r\n"
+                              "\"Language = english\"\r\n";
+  const std::string reserved = "\"Reserved\"\r\n\"Reserved\"\r\n\"Reserved\"\r\n\"Reserved\"\r\n";
+  const Case cases[] = {
+      {"english over italian", tested, "English", english + reserved, 1},
+      {"italian kept", tested, "Italiano", tested + reserved, 0},
+      {"no record", "", "English",
+       "\"Velquor Information Serial Port 3.6\"\r\n\"Serial Port\",1\r\n\"Serial Test = NOT\"\r\n"
+       "\"Language = english\"\r\n" + reserved, 1},
+  };
+  for (const Case& c : cases) {
+    testing::TestServices t;
+    if (!c.record.empty()) t.WriteRootFile("INSTAL8S.VAL", c.record);
+    Form1 menu(t.services());
+    menu.FormLoad();
+    t.dialogs().ClearLog();
+    QComboBox* lingua = menu.Lingua();
+    ASSERT_EQ(lingua->currentText(), "Italiano") << c.what;
+    const int index = lingua->findText(c.choice);
+    ASSERT_GE(index, 0) << c.what;
+    lingua->setCurrentIndex(index);
+    emit lingua->activated(index);
+    EXPECT_EQ(testing::ReadAll(t.services().root.InstallationRecord()), c.written) << c.what;
+    EXPECT_EQ(t.dialogs().MessageTexts().size(), c.boxes) << c.what;
+    EXPECT_EQ(RecordedLanguage(t.services().root.InstallationRecord()),
+              std::string(c.choice) == "English" ? Language::English : Language::Italian)
+        << c.what;
+  }
+}
+
+TEST(Form1, ALanguageThatCannotBeRecordedIsSaidSo) {
+  testing::TestServices t;
+  std::filesystem::create_directories(t.services().root.InstallationRecord());  // a folder in its place
+  Form1 menu(t.services());
+  menu.FormLoad();
+  t.dialogs().ClearLog();
+  emit menu.Lingua()->activated(menu.Lingua()->findText("English"));
+  ASSERT_EQ(t.dialogs().MessageTexts().size(), 1);
+  EXPECT_TRUE(t.dialogs().MessageTexts()[0].startsWith("La lingua scelta non si puo' registrare:\r"))
+      << t.dialogs().MessageTexts()[0].toStdString();
 }
 
 TEST(Form1, MissingRecordWarnsAndSaysWhichFile) {

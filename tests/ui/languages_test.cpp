@@ -3,6 +3,7 @@
 // left and every caption fits its control; and the choice of the language.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <functional>
 #include <memory>
 
@@ -89,6 +90,18 @@ TEST(Languages, EnglishWindowsHaveNoItalianLeftAndTheirCaptionsFit) {
       for (const QString& line : Form8::PageLines(topic, page)) pages << QString("page %1.%2: %3").arg(topic).arg(page).arg(line);
   EXPECT_EQ(pages.size(), 28);
   EXPECT_EQ(ItalianLeft(pages).join('\n').toStdString(), "");
+}
+
+// The menu's language choice names each language whole, open or closed, at every scale.
+TEST(Languages, TheMenusLanguageChoiceShowsEachNameWhole) {
+  testing::TestServices t;
+  Form1 menu(t.services());
+  menu.FormLoad();
+  const QComboBox* lingua = menu.Lingua();
+  ASSERT_TRUE(lingua && lingua->isVisible());
+  EXPECT_EQ(lingua->count(), 2);
+  EXPECT_LE(lingua->sizeHint().width(), lingua->width()) << lingua->sizeHint().width();
+  EXPECT_LE(lingua->sizeHint().height(), lingua->height() + 2) << lingua->sizeHint().height();
 }
 
 TEST(Languages, TheFirstChoiceThatSaysSomethingWins) {
