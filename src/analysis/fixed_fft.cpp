@@ -333,14 +333,13 @@ void FixedPointFftOf(const FixedDecimal* x, FftArrays& a, int n) {
 }
 
 namespace {
-void ScaleInverse(FftArrays& a, int n, SampleLines& out);
+void StagesAndScaling(FftArrays& a, int n, SampleLines& out);
 }  // namespace
 
 void InverseFixedPointFft(FftArrays& a, int n, SampleLines& out) {
   for (int i = 0; i <= n; ++i) a.im[i] = -a.im[i];
   BitReverse(a, n, false);
-  Stages(a, n);
-  ScaleInverse(a, n, out);
+  StagesAndScaling(a, n, out);
 }
 
 void InverseFixedPointFftOf(const FixedDecimal* re, const FixedDecimal* im, int cutFirst, int cutLast, FftArrays& a,
@@ -364,26 +363,30 @@ void InverseFixedPointFftOf(const FixedDecimal* re, const FixedDecimal* im, int 
     a.re[static_cast<size_t>(i)] = cut ? FixedDecimal() : re[k];
     a.im[static_cast<size_t>(i)] = cut ? FixedDecimal() : -im[k];
   }
-  Stages(a, n);
-  ScaleInverse(a, n, out);
+  StagesAndScaling(a, n, out);
 }
 
 namespace {
 
-void ScaleInverse(FftArrays& a, int n, SampleLines& out) {
-  // n is a power of two (128 or 256): dividing by it only lowers the exponent, which is
-  // exact for these magnitudes, and so is multiplying by 1/n: the same double, without
-  // a second division.
-  const double inverse = 1.0 / static_cast<double>(n);
+// n is a power of two (128 or 256): dividing by it only lowers the exponent, which is
+// exact for these magnitudes, and so is multiplying by 1/n: the same double, without a
+// second division.
+double InverseOf(int n) { return 1.0 / static_cast<double>(n); }
+
+// The inverse's scaling of line 0 and of lines from..n (those before were scaled with the
+// stages).
+void ScaleInverse(FftArrays& a, int n, SampleLines& out, int from) {
+  const double inverse = InverseOf(n);
   const FixedDecimal zeroLine(instrument::kZeroLine);
   const auto scaleLine = [&](int k) {
     a.re[k] = ToFixed(a.re[k].ToDouble() * inverse);
     a.im[k] = ToFixed(-a.im[k].ToDouble() * inverse);
     out[k] = a.re[k] + a.im[k] + zeroLine;
   };
-  // Line 0 alone, then the wider lanes from line 1, in the groups the stages stored.
+  // Line 0 alone, then the wider lanes from line from, in the groups the stages stored.
   scaleLine(0);
-  int i = 1 + VELQOR_WIDEST(0, ScaleInverse(a.re.data() + 1, a.im.data() + 1, n, inverse, zeroLine.Raw(), out.data() + 1));
+  int i = from + VELQOR_WIDEST(0, ScaleInverse(a.re.data() + from, a.im.data() + from, n + 1 - from, inverse,
+                                               zeroLine.Raw(), out.data() + from));
 #if defined(__SSE2__)
   // Lines i and i + 1 in the lanes, real and imaginary parts apart: the count to double
   // (CountsToDoublePair), divided by 10000, times 1/n (−x × 1/n is x × (−1/n), the same
@@ -408,6 +411,22 @@ void ScaleInverse(FftArrays& a, int n, SampleLines& out) {
   }
 #endif
   for (; i <= n; ++i) scaleLine(i);
+}
+
+// The stages and the scaling; the wider lanes may scale lines in their last stage.
+void StagesAndScaling(FftArrays& a, int n, SampleLines& out) {
+#if defined(__SSE2__)
+  int scaled = 0;
+  const Twiddles& tw = TwiddleTable();
+  if (n % 8 == 0 && n <= kMaxTransformLength &&
+      VELQOR_WIDEST(false, InverseStages(a.re.data(), a.im.data(), n, tw.ur, tw.ui, InverseOf(n),
+                                         FixedDecimal(instrument::kZeroLine).Raw(), out.data(), scaled))) {
+    ScaleInverse(a, n, out, 1 + scaled);
+    return;
+  }
+#endif
+  Stages(a, n);
+  ScaleInverse(a, n, out, 1);
 }
 
 }  // namespace

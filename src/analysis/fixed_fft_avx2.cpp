@@ -84,6 +84,34 @@ void LastStage(const double* r, const double* i, int n, const double* ur, const 
   }
 }
 
+// The last stage of the inverse with its scaling, as ScaleInverse does it to the counts the
+// last stage above would store: those counts' doubles are the stage's whole-number doubles
+// themselves, below 2^50, and their scaled values lie below that too, so no range check
+// can refuse one.
+void LastStageScaled(const double* r, const double* i, int n, const double* ur, const double* ui, double inverse,
+                     int64_t zeroLine, FixedDecimal* re, FixedDecimal* im, FixedDecimal* out) {
+  const __m256d scale = _mm256_set1_pd(10000.0);
+  const __m256d reFactor = _mm256_set1_pd(inverse), imFactor = _mm256_set1_pd(-inverse);
+  const __m256i zero = _mm256_set1_epi64x(zeroLine);
+  const auto scaledLines = [&](int line, __m256d vr, __m256d vi) {
+    const __m256i cr = RoundScaled4(_mm256_mul_pd(_mm256_mul_pd(Tenthousandths4(vr), reFactor), scale));
+    const __m256i cm = RoundScaled4(_mm256_mul_pd(_mm256_mul_pd(Tenthousandths4(vi), imFactor), scale));
+    Store4(re + line, cr);
+    Store4(im + line, cm);
+    Store4(out + line, _mm256_add_epi64(_mm256_add_epi64(cr, cm), zero));
+  };
+  const int le2 = n / 2;
+  ur += le2 - 1;
+  ui += le2 - 1;
+  for (int a = 0; a < le2; a += 4) {
+    const TwiddleQuad w = LoadTwiddles(ur + a, ui + a);
+    const LaneQuad t = TwiddledQuad(_mm256_load_pd(r + a + le2), _mm256_load_pd(i + a + le2), w.ur, w.ui, w.negUi);
+    const __m256d ar = _mm256_load_pd(r + a), ai = _mm256_load_pd(i + a);
+    scaledLines(1 + a + le2, _mm256_sub_pd(ar, t.re), _mm256_sub_pd(ai, t.im));
+    scaledLines(1 + a, _mm256_add_pd(ar, t.re), _mm256_add_pd(ai, t.im));
+  }
+}
+
 // The first stage four lines at a time, on the counts as they come: (x0, x1, x2, x3)
 // becomes (x0 + x1, x0 − x1, x2 + x3, x2 − x3) in doubles.
 void FirstStage(const FixedDecimal* re, const FixedDecimal* im, double* r, double* i, int n) {
@@ -129,15 +157,31 @@ bool FitsTheLanes(const FixedDecimal* re, const FixedDecimal* im, int n) {
   return _mm256_testz_si256(changes, high) != 0;
 }
 
-}  // namespace
-
-bool TransformStages(FixedDecimal* re, FixedDecimal* im, int n, const double* ur, const double* ui) {
+// Every stage but the last, into r and i.
+bool StagesBeforeTheLast(const FixedDecimal* re, const FixedDecimal* im, int n, const double* ur, const double* ui,
+                         double* r, double* i) {
   if (n > kMaxLines || !FitsTheLanes(re, im, n)) return false;
-  alignas(32) double r[kMaxLines], i[kMaxLines];
   FirstStage(re, im, r, i, n);
   SecondStage(r, i, n, ur, ui);
   for (int le2 = 4; le2 < n / 2; le2 *= 2) LaneStage(r, i, n, le2, ur, ui);
+  return true;
+}
+
+}  // namespace
+
+bool TransformStages(FixedDecimal* re, FixedDecimal* im, int n, const double* ur, const double* ui) {
+  alignas(32) double r[kMaxLines], i[kMaxLines];
+  if (!StagesBeforeTheLast(re, im, n, ur, ui, r, i)) return false;
   LastStage(r, i, n, ur, ui, re, im);
+  return true;
+}
+
+bool InverseStages(FixedDecimal* re, FixedDecimal* im, int n, const double* ur, const double* ui, double inverse,
+                   int64_t zeroLine, FixedDecimal* out, int& scaled) {
+  alignas(32) double r[kMaxLines], i[kMaxLines];
+  if (!StagesBeforeTheLast(re, im, n, ur, ui, r, i)) return false;
+  LastStageScaled(r, i, n, ur, ui, inverse, zeroLine, re, im, out);
+  scaled = n;
   return true;
 }
 

@@ -149,4 +149,11 @@ int ScaleInverse(FixedDecimal* re, FixedDecimal* im, int n, double inverse, int6
   return i;
 }
 
+bool InverseStages(FixedDecimal* re, FixedDecimal* im, int n, const double* ur, const double* ui, double inverse,
+                   int64_t zeroLine, FixedDecimal* out, int& scaled) {
+  if (!TransformStages(re, im, n, ur, ui)) return false;
+  scaled = ScaleInverse(re + 1, im + 1, n, inverse, zeroLine, out + 1);
+  return true;
+}
+
 }  // namespace velqor::avx512

@@ -6,6 +6,7 @@
 #include "analysis/channel_transform.h"
 #include "analysis/correlation.h"
 #include "analysis/fixed_math.h"
+#include "analysis/lane_kernels.h"
 #include "analysis/mains_filter.h"
 #include "analysis/spectrum_lines.h"
 
@@ -52,10 +53,12 @@ void RemoveOffsetAndArtefacts(SampleBlock& block, bool removeArtefacts, GoodSamp
     // The good samples in order, without a branch per sample: each is written to the next
     // free place and kept by moving on; only the kept ones go to the list, whose places
     // beyond them keep what they held.
+    // The wider lanes do the same from the start.
     float kept[kBlockSamples + 2];
     int count = 0;
     bool beyond = false;
-    for (int n = 1; n <= kBlockSamples; ++n) {
+    int n = 1 + VELQOR_WIDEST(0, KeepSmallSamples(s + 1, kBlockSamples, 32.0f, 36.0f, kept + 1, count, beyond));
+    for (; n <= kBlockSamples; ++n) {
       kept[count + 1] = s[n];
       count += std::fabs(s[n]) < 32.0f ? 1 : 0;
       beyond |= s[n] > 36.0f || s[n] < -36.0f;
@@ -63,7 +66,7 @@ void RemoveOffsetAndArtefacts(SampleBlock& block, bool removeArtefacts, GoodSamp
     std::copy(kept + 1, kept + 1 + count, list + 1);
     if (!beyond) continue;  // no sample to replace: the loop below would change nothing
     int k = 0;
-    for (int n = 1; n <= kBlockSamples; ++n) {
+    for (n = 1; n <= kBlockSamples; ++n) {
       if (s[n] > 36.0f) {
         ++k;
         s[n - 1] = list[k];

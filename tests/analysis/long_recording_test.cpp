@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "lane_width.h"
 #include "recording_fixture.h"
 
 #include <cmath>
 #include <memory>
+#include <random>
 
 namespace velqor {
 namespace {
@@ -30,6 +32,71 @@ TEST(RemoveOffsetAndArtefacts, CentresAndReplacesASpikeAndItsPredecessor) {
   EXPECT_EQ(b(51, 1), plain(51, 1));
   EXPECT_EQ(good.list[1][255], plain(256, 1));  // 255 good samples listed
   EXPECT_EQ(good.list[1][256], 0.0f);            // never written
+}
+
+// The good samples' list and the replacements as first written, one sample at a time,
+// on a block already centred: what every lane width must give.
+void TextbookGoodSamples(SampleBlock& b, GoodSampleLists& good) {
+  for (int c = 1; c <= 2; ++c) {
+    int count = 0;
+    for (int n = 1; n <= 256; ++n)
+      if (std::fabs(b(n, c)) < 32.0f) good.list[c][++count] = b(n, c);
+    int k = 0;
+    for (int n = 1; n <= 256; ++n) {
+      for (const bool high : {true, false}) {
+        if (high ? b(n, c) > 36.0f : b(n, c) < -36.0f) {
+          ++k;
+          b(n - 1, c) = good.list[c][k];
+          b(n, c) = good.list[c][k + 1];
+        }
+      }
+    }
+  }
+}
+
+class GoodSampleLanes : public testing::AtEachLaneWidth {};
+VELQOR_AT_EACH_LANE_WIDTH(GoodSampleLanes);
+
+// Blocks whose mean is exactly zero (each value and its negative), so that centring keeps
+// the values: the edges of the good range and of the replaced one, negative zero, a block
+// with nothing to replace and one with almost nothing good. The list's places past the good
+// samples keep what they held.
+TEST_P(GoodSampleLanes, ListAndReplacementsAreTheOneByOneOnes) {
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<int> tenThousandths(-450000, 450000);
+  const float edges[] = {31.9999f, 32.0f, 35.9999f, 36.0f, 36.0001f, -0.0f, 0.0f};
+  struct Case {
+    const char* what;
+    int span;  // values drawn within ±span / 10000, then some edges
+    bool edgesToo;
+  } cases[] = {{"mixed", 450000, true}, {"nothing to replace", 359999, false}, {"almost nothing good", 450000, false}};
+  for (const Case& c : cases) {
+    std::uniform_int_distribution<int> draw(-c.span, c.span);
+    for (int trial = 0; trial < 20; ++trial) {
+      SampleBlock b = testing::FilledBlock(0, 0);
+      for (int ch = 1; ch <= 2; ++ch) {
+        for (int n = 1; n <= 128; ++n) {
+          int v = draw(rng);
+          if (std::string(c.what) == "almost nothing good" && n % 37 != 0) v = v < 0 ? v - 320000 : v + 320000;
+          float x = static_cast<float>(v) / 10000.0f;
+          if (c.edgesToo && n % 5 == 0) x = edges[(n / 5 + trial) % 7];
+          b(n, ch) = x;
+          b(257 - n, ch) = -x;  // mirrored: the mean is zero
+        }
+      }
+      GoodSampleLists good, want;
+      for (int ch = 1; ch <= 2; ++ch) good.list[ch].fill(999.0f), want.list[ch].fill(999.0f);
+      SampleBlock centred = b;
+      RemoveOffsetAndArtefacts(centred, false, want);
+      SampleBlock expected = centred;
+      TextbookGoodSamples(expected, want);
+      RemoveOffsetAndArtefacts(b, true, good);
+      for (int ch = 1; ch <= 2; ++ch) {
+        for (int n = 1; n <= 256; ++n) ASSERT_EQ(b(n, ch), expected(n, ch)) << c.what << " channel " << ch << " sample " << n;
+        for (size_t k = 0; k < good.list[ch].size(); ++k) ASSERT_EQ(good.list[ch][k], want.list[ch][k]) << c.what << " place " << k;
+      }
+    }
+  }
 }
 
 TEST(LongRecordingSynchrony, FlatChannelGivesZero) {
