@@ -2,6 +2,93 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="it">
 <context>
+    <name>Commentary</name>
+    <message>
+        <source>Elevato</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>Significativo</source>
+        <translation>Significant</translation>
+    </message>
+    <message>
+        <source>Medio</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>Basso</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>Sbilanciato sinistra</source>
+        <translation>Unbalanced to the left</translation>
+    </message>
+    <message>
+        <source>Leggerm. sbilanciato sinistra</source>
+        <translation>Slightly unbalanced to the left</translation>
+    </message>
+    <message>
+        <source>Equilibrio fra emisferi</source>
+        <translation>Hemispheres in balance</translation>
+    </message>
+    <message>
+        <source>Leggerm. sbilanciato destra</source>
+        <translation>Slightly unbalanced to the right</translation>
+    </message>
+    <message>
+        <source>Sbilanciato destra</source>
+        <translation>Unbalanced to the right</translation>
+    </message>
+    <message>
+        <source>Basso: possibile sintomo ansia/stress</source>
+        <translation>Low: a possible sign of anxiety/stress</translation>
+    </message>
+    <message>
+        <source>Leggermente basso</source>
+        <translation>Slightly low</translation>
+    </message>
+    <message>
+        <source>Normale</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Ottimo</source>
+        <translation>Optimal</translation>
+    </message>
+    <message>
+        <source>Molto basso: puo&apos; essere utile training Alfa.</source>
+        <translation>Very low: Alpha training may help.</translation>
+    </message>
+    <message>
+        <source> Commenti circa i segnali EEG registrati:</source>
+        <translation> Comments on the recorded EEG signals:</translation>
+    </message>
+    <message>
+        <source> Livello attuale Ansia = </source>
+        <translation> Current anxiety level = </translation>
+    </message>
+    <message>
+        <source> Bilanciamento fra gli emisferi = </source>
+        <translation> Balance between the hemispheres = </translation>
+    </message>
+    <message>
+        <source> Sincronia attivita&apos; fra gli emisferi = </source>
+        <translation> Synchrony between the hemispheres = </translation>
+    </message>
+    <message>
+        <source> Livello ritmo Alfa = </source>
+        <translation> Alpha rhythm level = </translation>
+    </message>
+    <message>
+        <source> Questi commenti sono basati  su una analisi statistica di tipo </source>
+        <translation> These comments are based on a statistical analysis of an </translation>
+    </message>
+    <message>
+        <source> sperimentale e non costituiscono in alcun modo un responso medico.</source>
+        <translation> experimental kind, and they are in no way a medical opinion.</translation>
+    </message>
+</context>
+<context>
     <name>velqor::CourseWindow</name>
     <message>
         <source>Velquor - Percorso allievo</source>
@@ -197,6 +284,473 @@
     <message>
         <source>La lingua scelta vale dal prossimo avvio del programma.</source>
         <translation>The language chosen applies from the next start of the program.</translation>
+    </message>
+</context>
+<context>
+    <name>velqor::Form10</name>
+    <message>
+        <source>Alcune informazioni...</source>
+        <translation>Some information...</translation>
+    </message>
+    <message>
+        <source>Nella analisi EEG mediante la Trasformata di Fourier</source>
+        <translation>In an EEG analysis by the Fourier transform</translation>
+    </message>
+    <message>
+        <source>e&apos; mostrata la distribuzione delle varie frequenze cerebrali </source>
+        <translation>the distribution of the brain&apos;s various frequencies is shown.</translation>
+    </message>
+    <message>
+        <source>Sono normalmente presenti tutte le frequenze (da 1 a 30 Hz e oltre)</source>
+        <translation>All frequencies are normally present (from 1 to 30 Hz and beyond)</translation>
+    </message>
+    <message>
+        <source> ed il modo in cui si distribuiscono, dipende dallo stato di coscienza.</source>
+        <translation> and the way they are distributed depends on the state of consciousness.</translation>
+    </message>
+    <message>
+        <source>Tuttavia, in questa distribuzione, una parte consistente e&apos; dovuta</source>
+        <translation>However, a large part of this distribution is due</translation>
+    </message>
+    <message>
+        <source>solamente ad una attivita&apos; di base (o rumore di fondo) della attivita&apos;</source>
+        <translation>merely to a base activity (or background noise) of the brain&apos;s</translation>
+    </message>
+    <message>
+        <source>cerebrale, che non ha un particolare significato.</source>
+        <translation>activity, which has no particular meaning.</translation>
+    </message>
+    <message>
+        <source>Ha invece piu&apos; significato l&apos;attivita&apos; che eccede il rumore di fondo.</source>
+        <translation>What means more is the activity over the background noise.</translation>
+    </message>
+    <message>
+        <source>Questo programma consente di calcolare (approssimativamente) l&apos;attivita&apos;</source>
+        <translation>This program can work out (approximately) the background</translation>
+    </message>
+    <message>
+        <source>di fondo, e vedere cosi&apos; quali sono le frequenze che realmente eccedono </source>
+        <translation>activity, and so show which frequencies really rise over</translation>
+    </message>
+    <message>
+        <source>il rumore di fondo. Per esempio un vero stato Alfa eccede di almeno due</source>
+        <translation>the background noise. For example, a true Alpha state is at least twice</translation>
+    </message>
+    <message>
+        <source>volte l&apos;attivita&apos; di fondo (o attivita&apos; basale). </source>
+        <translation>the background activity (or basal activity). </translation>
+    </message>
+    <message>
+        <source>Lo stesso dicasi per altre bande di frequenze (Theta, Beta etc) e quindi</source>
+        <translation>The same holds for the other frequency bands (Theta, Beta etc.), so</translation>
+    </message>
+    <message>
+        <source>diventa piu&apos; facile ora capire dove realmente il cervello produce una</source>
+        <translation>it is now easier to see where the brain really produces an</translation>
+    </message>
+    <message>
+        <source>attivita&apos; significativa che determina lo stato di coscienza.</source>
+        <translation>activity of meaning, one that sets the state of consciousness.</translation>
+    </message>
+</context>
+<context>
+    <name>velqor::Form2</name>
+    <message>
+        <source>Velquor - EEG Analysis 2 channels -  version Nov.2021</source>
+        <translation>Velquor - EEG Analysis, 2 channels - version Nov. 2021</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Filtro 50 Hz</source>
+        <translation>50 Hz filter</translation>
+    </message>
+    <message>
+        <source>Filtro  eliminazione  autom. artefatti</source>
+        <translation>Automatic artefact removal filter</translation>
+    </message>
+    <message>
+        <source>Valori medi</source>
+        <translation>Mean values</translation>
+    </message>
+    <message>
+        <source>Valori max</source>
+        <translation>Max values</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Registra</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Artefatti</source>
+        <translation>Artefacts</translation>
+    </message>
+    <message>
+        <source>Annota</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Commento</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Apri File</source>
+        <translation>Open File</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Informaz.</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Mostra curva rumore di fondo</source>
+        <translation>Show background noise curve</translation>
+    </message>
+    <message>
+        <source>Premere prima Stop!</source>
+        <translation>Press Stop first!</translation>
+    </message>
+    <message>
+        <source>Scrivere nome del file!</source>
+        <translation>Type a file name!</translation>
+    </message>
+    <message>
+        <source>Questo nome di file esiste gia&apos;!Cambiare nome!</source>
+        <translation>This file name exists already! Choose another name!</translation>
+    </message>
+    <message>
+        <source>Scrivere nome del soggetto!</source>
+        <translation>Type the subject&apos;s name!</translation>
+    </message>
+    <message>
+        <source>Artefatto!</source>
+        <translation>Artefact!</translation>
+    </message>
+    <message>
+        <source>Fine della registrazione!</source>
+        <translation>End of the recording!</translation>
+    </message>
+    <message>
+        <source>Registrazione Disattiva</source>
+        <translation>Recording off</translation>
+    </message>
+    <message>
+        <source>Totale=%1s</source>
+        <translation>Total=%1s</translation>
+    </message>
+    <message>
+        <source>Attenzione: per una Analisi affidabile <byte value="xd"/>occorrono almeno 7 minuti di dati eeg!<byte value="xd"/></source>
+        <translation>Note: a reliable analysis <byte value="xd"/>needs at least 7 minutes of EEG data!<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Attendere..</source>
+        <translation>Please wait..</translation>
+    </message>
+    <message>
+        <source>Prima premere Stop..</source>
+        <translation>Press Stop first..</translation>
+    </message>
+    <message>
+        <source>Funzione attiva solo se si esclude<byte value="xd"/>la rimozione automatica artefatti</source>
+        <translation>Available only when the automatic<byte value="xd"/>artefact removal is off</translation>
+    </message>
+    <message>
+        <source>Modifica soglia degli artefatti: valore attuale=%1<byte value="xd"/>Introdurre il nuovo valore (minimo=70 massimo=130)<byte value="xd"/>Valore minimo= sono accettati solo dati buoni<byte value="xd"/>ma molti dati possono essere scartati.<byte value="xd"/>Valore max= sono accettati dati buoni e cattivi. Rischio!</source>
+        <translation>Change the artefact threshold: current value=%1<byte value="xd"/>Type the new value (minimum=70 maximum=130)<byte value="xd"/>Minimum value= only good data are accepted,<byte value="xd"/>but many data may be discarded.<byte value="xd"/>Maximum value= good and bad data are accepted. Risky!</translation>
+    </message>
+    <message>
+        <source>Artefacts</source>
+        <translation>Artefacts</translation>
+    </message>
+    <message>
+        <source>Solo su lettura file!</source>
+        <translation>Only when a file is read!</translation>
+    </message>
+    <message>
+        <source>EEG microvolts%1</source>
+        <translation>EEG microvolts%1</translation>
+    </message>
+    <message>
+        <source> Velocita&apos; display=%1</source>
+        <translation> Display speed=%1</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>Seconds</translation>
+    </message>
+    <message>
+        <source>Coerenza </source>
+        <translation>Coherence </translation>
+    </message>
+    <message>
+        <source>Tempo</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>minuti</source>
+        <translation>minutes</translation>
+    </message>
+    <message>
+        <source>Nome File</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Soggetto</source>
+        <translation>Subject</translation>
+    </message>
+    <message>
+        <source>Data =%1</source>
+        <translation>Date =%1</translation>
+    </message>
+    <message>
+        <source>Tempo=</source>
+        <translation>Time=</translation>
+    </message>
+    <message>
+        <source>Velocita&apos; display=6</source>
+        <translation>Display speed=6</translation>
+    </message>
+    <message>
+        <source>Registrazione attiva</source>
+        <translation>Recording on</translation>
+    </message>
+    <message>
+        <source>Registrazione disattiva</source>
+        <translation>Recording off</translation>
+    </message>
+    <message>
+        <source> Eseguire questo programma in grafica 1024x768</source>
+        <translation> Run this program at a resolution of 1024x768</translation>
+    </message>
+    <message>
+        <source>Tempo=%1 secondi</source>
+        <translation>Time=%1 seconds</translation>
+    </message>
+    <message>
+        <source>Syncro = </source>
+        <translation>Sync = </translation>
+    </message>
+    <message>
+        <source>Valori numerici medi</source>
+        <translation>Mean values</translation>
+    </message>
+    <message>
+        <source>Valori numerici max</source>
+        <translation>Max values</translation>
+    </message>
+    <message>
+        <source>Delta(marrone)=</source>
+        <translation>Delta(brown)=</translation>
+    </message>
+    <message>
+        <source>Theta(rosso)=</source>
+        <translation>Theta(red)=</translation>
+    </message>
+    <message>
+        <source>Alfa(verde)=</source>
+        <translation>Alpha(green)=</translation>
+    </message>
+    <message>
+        <source>Beta(blu-viola)=</source>
+        <translation>Beta(blue-violet)=</translation>
+    </message>
+    <message>
+        <source>Delta=</source>
+        <translation>Delta=</translation>
+    </message>
+    <message>
+        <source>Theta=</source>
+        <translation>Theta=</translation>
+    </message>
+    <message>
+        <source>Alfa=</source>
+        <translation>Alpha=</translation>
+    </message>
+    <message>
+        <source>Beta=</source>
+        <translation>Beta=</translation>
+    </message>
+    <message>
+        <source>Syncro media= </source>
+        <translation>Mean sync= </translation>
+    </message>
+    <message>
+        <source>Syncro=</source>
+        <translation>Sync=</translation>
+    </message>
+    <message>
+        <source>=basso  </source>
+        <translation>=low  </translation>
+    </message>
+    <message>
+        <source>=medio  </source>
+        <translation>=medium  </translation>
+    </message>
+    <message>
+        <source>=alto!  </source>
+        <translation>=high!  </translation>
+    </message>
+    <message>
+        <source>     Disturbo a  50Hz
+C 1%1C 2%2</source>
+        <translation>     50 Hz interference
+C 1%1C 2%2</translation>
+    </message>
+    <message>
+        <source>Raggiunto il numero massimo di 60 note!</source>
+        <translation>The most notes a run takes, 60, are written!</translation>
+    </message>
+    <message>
+        <source>Scrivi una nota poi premi Invio</source>
+        <translation>Type a note, then press Enter</translation>
+    </message>
+    <message>
+        <source>Registrazione Attiva</source>
+        <translation>Recording on</translation>
+    </message>
+    <message>
+        <source>Stampa solo file registrati!</source>
+        <translation>Only recorded files can be printed!</translation>
+    </message>
+    <message>
+        <source>Impossibile creare il file temporaneo di registrazione!<byte value="xd"/>%1</source>
+        <translation>The recording&apos;s temporary file cannot be made!<byte value="xd"/>%1</translation>
+    </message>
+    <message>
+        <source>Errore di scrittura della registrazione (disco pieno?)<byte value="xd"/>La registrazione e&apos; sospesa: i blocchi registrati finora sono conservati.<byte value="xd"/>%1</source>
+        <translation>The recording cannot be written (is the disk full?)<byte value="xd"/>Recording is suspended: the blocks recorded so far are kept.<byte value="xd"/>%1</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere la registrazione %1<byte value="xd"/>I dati restano nel file %2<byte value="xd"/>%3</source>
+        <translation>The recording %1 cannot be written<byte value="xd"/>The data stay in the file %2<byte value="xd"/>%3</translation>
+    </message>
+    <message>
+        <source>Non letto: %1</source>
+        <translation>Not read: %1</translation>
+    </message>
+    <message>
+        <source>Trovata una registrazione interrotta:<byte value="xd"/>%1, %2, %3 blocco.<byte value="xd"/></source>
+        <translation>Found a recording that was cut off:<byte value="xd"/>%1, %2, %3 block.<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Trovata una registrazione interrotta:<byte value="xd"/>%1, %2, %3 blocchi.<byte value="xd"/></source>
+        <translation>Found a recording that was cut off:<byte value="xd"/>%1, %2, %3 blocks.<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Il file e&apos; bloccato da %1 (processo %2) sul computer %3 dal %4: da qui non si puo&apos; sapere se registra ancora.<byte value="xd"/></source>
+        <translation>The file is locked by %1 (process %2) on the computer %3 since %4: from here there is no telling whether it still records.<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Conservarla come %1?</source>
+        <translation>Keep it as %1?</translation>
+    </message>
+    <message>
+        <source>Impossibile conservare la registrazione interrotta!<byte value="xd"/>%1</source>
+        <translation>The recording that was cut off cannot be kept!<byte value="xd"/>%1</translation>
+    </message>
+    <message>
+        <source>Conservata in %1</source>
+        <translation>Kept in %1</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere il file!<byte value="xd"/>%1</source>
+        <translation>The file cannot be read!<byte value="xd"/>%1</translation>
+    </message>
+    <message>
+        <source>Prima premere Stop!</source>
+        <translation>Press Stop first!</translation>
+    </message>
+    <message>
+        <source> Attendere lettura file...</source>
+        <translation> Reading the file, please wait...</translation>
+    </message>
+    <message>
+        <source>Il file non e&apos; una registrazione leggibile:<byte value="xd"/>%1<byte value="xd"/>%2</source>
+        <translation>The file is not a recording that can be read:<byte value="xd"/>%1<byte value="xd"/>%2</translation>
+    </message>
+    <message>
+        <source>Data=%1</source>
+        <translation>Date=%1</translation>
+    </message>
+    <message>
+        <source> Nome file=%1</source>
+        <translation> File name=%1</translation>
+    </message>
+    <message>
+        <source> Nome soggetto=%1</source>
+        <translation> Subject=%1</translation>
+    </message>
+    <message>
+        <source> Data registrazione=%1</source>
+        <translation> Recorded on=%1</translation>
+    </message>
+    <message>
+        <source> Premere Display per cominciare la lettura del file...</source>
+        <translation> Press Display to start reading the file...</translation>
+    </message>
+    <message>
+        <source> Per iniziare a leggere da un punto qualsiasi usare lo slider in basso.</source>
+        <translation> To start reading from any point, use the slider below.</translation>
+    </message>
+    <message>
+        <source> E&apos; possibile inoltre selezionare col mouse un intervallo di dati qualsiasi</source>
+        <translation> Any interval of the data can also be chosen with the mouse:</translation>
+    </message>
+    <message>
+        <source> basta premere col mouse sul punto iniziale del grafico sotto, e rilasciare</source>
+        <translation> press the mouse button on its start in the chart below, and release</translation>
+    </message>
+    <message>
+        <source> sul punto finale, sono mostrati i dati quantitativi dell&apos;intervallo.</source>
+        <translation> it on its end; the interval&apos;s figures are shown.</translation>
+    </message>
+    <message>
+        <source>Il file e&apos; danneggiato: sono stati letti %1 blocchi.<byte value="xd"/>%2</source>
+        <translation>The file is damaged: %1 blocks were read.<byte value="xd"/>%2</translation>
+    </message>
+    <message>
+        <source>Prima aprire un file!</source>
+        <translation>Open a file first!</translation>
+    </message>
+    <message>
+        <source>Stop data...</source>
+        <translation>Replay stopped...</translation>
+    </message>
+    <message>
+        <source>Intervallo non valido</source>
+        <translation>Invalid interval</translation>
+    </message>
+    <message>
+        <source>Intervallo=%1s</source>
+        <translation>Interval=%1s</translation>
+    </message>
+    <message>
+        <source>Commento solo sulla media globale</source>
+        <translation>Comments only on the whole record&apos;s mean</translation>
+    </message>
+</context>
+<context>
+    <name>velqor::Form3</name>
+    <message>
+        <source>Commenti sui dati  psicofisiologici</source>
+        <translation>Comments on the psychophysiological data</translation>
     </message>
 </context>
 <context>

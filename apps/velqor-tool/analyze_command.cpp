@@ -5,6 +5,7 @@
 #include "analysis/background_curve.h"
 #include "analysis/bands.h"
 #include "analysis/commentary.h"
+#include "analysis/commentary_words.h"
 #include "analysis/guarded_step.h"
 #include "analysis/read_in.h"
 #include "commands.h"
@@ -135,7 +136,7 @@ int RunAnalyze(const AnalyzeOptions& o, const SpectralFactors& factors, std::str
   if (last == total) {
     CommentClasses classes{};
     Guarded([&] { classes = ComputeCommentary(s); });
-    const CommentTexts texts = ShowCommentaryTexts(classes);
+    const CommentTexts texts = CommentaryWords(CommentaryVerdicts(classes));
     j.BeginObject();
     j.Key("classes").BeginObject();
     j.Key("beta_asymmetry").Whole(classes[2]);

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "analysis/block_outputs.h"
-#include "analysis/commentary.h"
+#include "analysis/commentary_words.h"
 #include "commands.h"
 #include "common/file_io.h"
 #include "common/instrument.h"

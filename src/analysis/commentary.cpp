@@ -64,40 +64,17 @@ CommentClasses ComputeCommentary(AnalysisStores& s) {
   return classes;
 }
 
-CommentTexts ShowCommentaryTexts(const CommentClasses& classes) {
-  static const char* const kAnxiety[4][4] = {
-      {"Elevato", "Significativo", "Medio", "Medio"},
-      {"Significativo", "Significativo", "Medio", "Medio"},
-      {"Medio", "Basso", "Basso", "Basso"},
-      {"Medio", "Basso", "Basso", "Basso"},
+CommentVerdicts CommentaryVerdicts(const CommentClasses& classes) {
+  using A = AnxietyLevel;
+  static constexpr A kAnxiety[4][4] = {
+      {A::High, A::Significant, A::Medium, A::Medium},
+      {A::Significant, A::Significant, A::Medium, A::Medium},
+      {A::Medium, A::Low, A::Low, A::Low},
+      {A::Medium, A::Low, A::Low, A::Low},
   };
-  static const char* const kBalance[5] = {"Sbilanciato sinistra", "Leggerm. sbilanciato sinistra",
-                                          "Equilibrio fra emisferi", "Leggerm. sbilanciato destra",
-                                          "Sbilanciato destra"};
-  static const char* const kSynchrony[4] = {"Basso: possibile sintomo ansia/stress", "Leggermente basso",
-                                            "Normale", "Ottimo"};
-  static const char* const kAlpha[4] = {"Molto basso: puo' essere utile training Alfa.", "Basso", "Normale",
-                                        "Ottimo"};
   const int sync = classes[6], alpha = classes[3];
-  CommentTexts t;
-  t.anxiety = kAnxiety[sync][alpha];
-  t.balance = kBalance[classes[4] + classes[2] + 2];
-  t.synchrony = kSynchrony[sync];
-  t.alpha = kAlpha[alpha];
-  return t;
-}
-
-std::vector<std::string> CommentaryLines(const CommentTexts& texts) {
-  return {" Commenti circa i segnali EEG registrati:",
-          " ",
-          " Livello attuale Ansia = " + texts.anxiety,
-          " Bilanciamento fra gli emisferi = " + texts.balance,
-          " Sincronia attivita' fra gli emisferi = " + texts.synchrony,
-          " Livello ritmo Alfa = " + texts.alpha,
-          " ",
-          " Questi commenti sono basati  su una analisi statistica di tipo ",
-          " sperimentale e non costituiscono in alcun modo un responso medico.",
-          " "};
+  return {kAnxiety[sync][alpha], static_cast<HemisphereBalance>(classes[4] + classes[2] + 2),
+          static_cast<SynchronyLevel>(sync), static_cast<AlphaLevel>(alpha)};
 }
 
 }  // namespace velqor

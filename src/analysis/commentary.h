@@ -1,10 +1,8 @@
 #pragma once
 // The plain-language commentary on a whole record: four classes from the interval
-// statistics, and the texts they select.
+// statistics, and the verdicts they select (the words are commentary_words').
 #include <array>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "analysis/analysis_stores.h"
 
@@ -17,13 +15,20 @@ using CommentClasses = std::array<int16_t, 19>;
 // commentary's band figures (alpha: the band's peak line).
 CommentClasses ComputeCommentary(AnalysisStores& s);
 
-struct CommentTexts {
-  std::string anxiety, balance, synchrony, alpha;
+// The four verdicts, each from the most to the least marked.
+enum class AnxietyLevel { High, Significant, Medium, Low };
+enum class HemisphereBalance { Left, SlightlyLeft, Even, SlightlyRight, Right };  // channel 1 is the left
+enum class SynchronyLevel { Low, SlightlyLow, Normal, Optimal };
+enum class AlphaLevel { VeryLow, Low, Normal, Optimal };
+struct CommentVerdicts {
+  AnxietyLevel anxiety;
+  HemisphereBalance balance;
+  SynchronyLevel synchrony;
+  AlphaLevel alpha;
 };
-CommentTexts ShowCommentaryTexts(const CommentClasses& classes);
-// The comment window's lines: the heading, the four texts and the closing words that
-// the comments are no medical opinion.
-std::vector<std::string> CommentaryLines(const CommentTexts& texts);
+// Anxiety from the synchrony and alpha classes together, the balance from the sum of the
+// two asymmetry classes, synchrony and alpha each from its own class.
+CommentVerdicts CommentaryVerdicts(const CommentClasses& classes);
 
 // Class of an asymmetry a = 2 (v1 − v2) / (v1 + v2 + 1): −1 channel 1 stronger,
 // +1 channel 2 stronger, 0 within ±0.25.

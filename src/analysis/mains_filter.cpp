@@ -25,13 +25,4 @@ void FilterMains(SampleBlock& block, AnalysisStores& s) {
   for (int c = 1; c <= instrument::kChannels; ++c) CutFloatsToOneDecimal(block.ch[c].data() + 1, kBlockSamples);
 }
 
-const char* MainsClassText(FixedDecimal level) {
-  switch (instrument::kAnalysisMainsClasses.Of(level)) {
-    case instrument::MainsClass::Low: return "=basso  ";
-    case instrument::MainsClass::Middle: return "=medio  ";
-    case instrument::MainsClass::High: break;
-  }
-  return "=alto!  ";
-}
-
 }  // namespace velqor

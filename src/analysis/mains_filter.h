@@ -1,8 +1,7 @@
 #pragma once
 // 50 Hz mains: the low-pass filter that zeroes every line from 39.5 Hz upwards and
-// transforms back, and the class of a channel's mains level.
-#include <string>
-
+// transforms back (the class of a channel's mains level is the instrument's
+// kAnalysisMainsClasses).
 #include "analysis/analysis_stores.h"
 #include "analysis/fixed_fft.h"
 
@@ -16,8 +15,5 @@ void FilterChannel(const CoefficientTable& coefficients, int channel, FftArrays&
 // block's coefficients, each cut to one decimal. The caller skips it when the
 // "Filtro 50 Hz" box is clear.
 void FilterMains(SampleBlock& block, AnalysisStores& s);
-
-// "=basso  " below 30, "=medio  " from 30 to 50, "=alto!  " above 50.
-const char* MainsClassText(FixedDecimal level);
 
 }  // namespace velqor

@@ -45,7 +45,7 @@ Form2::Form2(Services& services, QWidget* owner)
     : FormWindow(services, "Form2", owner), stores_(std::make_unique<AnalysisStores>()),
       core_(services, this),
       session_(services, this) {
-  setWindowTitle("Velquor - EEG Analysis 2 channels -  version Nov.2021");
+  setWindowTitle(tr("Velquor - EEG Analysis 2 channels -  version Nov.2021"));
   SetBackgroundColor(QColor(0xC0, 0xC0, 0xC0));
   factors_ = UnitSpectralFactors();
   session_.onLinked = [this] { StartAcquisition(); };
@@ -117,20 +117,20 @@ void Form2::CreateControls() {
   Label7 = label("Label7", 1003, 632, 194, 26);
   Label8 = label("Label8", 943, 660, 110, 26);
   Label9 = label("Label9", 1063, 660, 38, 26);
-  Endx1 = new QPushButton("End", this);
+  Endx1 = new QPushButton(tr("End"), this);
   Endx1->setObjectName("Endx1");
   Endx1->setGeometry(UnitsRect(1112, 660, 76, 28));
   SetButtonColor(Endx1, kLightOrange);
-  Check3 = new QCheckBox("Filtro 50 Hz", this);
+  Check3 = new QCheckBox(tr("Filtro 50 Hz"), this);
   Check3->setObjectName("Check3");
   Check3->setGeometry(UnitsRect(945, 695, 240, 20));
-  Check2 = new QCheckBox("Filtro  eliminazione  autom. artefatti", this);
+  Check2 = new QCheckBox(tr("Filtro  eliminazione  autom. artefatti"), this);
   Check2->setObjectName("Check2");
   Check2->setGeometry(UnitsRect(945, 715, 240, 20));
-  Option1 = new QRadioButton("Valori medi", this);
+  Option1 = new QRadioButton(tr("Valori medi"), this);
   Option1->setObjectName("Option1");
   Option1->setGeometry(UnitsRect(943, 745, 110, 20));
-  Option2 = new QRadioButton("Valori max", this);
+  Option2 = new QRadioButton(tr("Valori max"), this);
   Option2->setObjectName("Option2");
   Option2->setGeometry(UnitsRect(1064, 745, 110, 20));
   Slider1 = new QSlider(Qt::Horizontal, this);
@@ -148,23 +148,28 @@ void Form2::CreateControls() {
   bar->setGeometry(UnitsRect(12, 815, 1174, 60));
   struct ButtonSpec { QPushButton** slot; const char* name; const char* caption; QColor color; };
   const ButtonSpec buttons[] = {
-      {&Starts1, "Starts1", "Start", kLightYellow},    {&Registra, "Registra", "Registra", kLightYellow},
-      {&Artefact, "Artefact", "Artefatti", kLightYellow}, {&Annotax, "Annotax", "Annota", kLightYellow},
-      {&Stopd1, "Stopd1", "Stop", kLightGreen},         {&Command1, "Command1", "Commento", kLightGreen},
-      {&Openx, "Openx", "Apri File", kLightGreen},      {&Display, "Display", "Display", kLightGreen},
-      {&Stampa, "Stampa", "Stampa", kLightGreen},       {&Command2, "Command2", "Informaz.", kLightOrange}};
+      {&Starts1, "Starts1", QT_TR_NOOP("Start"), kLightYellow},
+      {&Registra, "Registra", QT_TR_NOOP("Registra"), kLightYellow},
+      {&Artefact, "Artefact", QT_TR_NOOP("Artefatti"), kLightYellow},
+      {&Annotax, "Annotax", QT_TR_NOOP("Annota"), kLightYellow},
+      {&Stopd1, "Stopd1", QT_TR_NOOP("Stop"), kLightGreen},
+      {&Command1, "Command1", QT_TR_NOOP("Commento"), kLightGreen},
+      {&Openx, "Openx", QT_TR_NOOP("Apri File"), kLightGreen},
+      {&Display, "Display", QT_TR_NOOP("Display"), kLightGreen},
+      {&Stampa, "Stampa", QT_TR_NOOP("Stampa"), kLightGreen},
+      {&Command2, "Command2", QT_TR_NOOP("Informaz."), kLightOrange}};
   const QRect barRect = bar->geometry();
   const int slot = barRect.width() * 96 / 1174;  // 96 units a button, the rest for Check1
   int x = slot / 12;
   for (const ButtonSpec& b : buttons) {
-    auto* button = new QPushButton(b.caption, bar);
+    auto* button = new QPushButton(tr(b.caption), bar);
     button->setObjectName(b.name);
     button->setGeometry(x, barRect.height() / 5, slot - slot / 10, barRect.height() * 3 / 5);
     SetButtonColor(button, b.color);
     *b.slot = button;
     x += slot;
   }
-  Check1 = new QCheckBox("Mostra curva rumore di fondo", bar);
+  Check1 = new QCheckBox(tr("Mostra curva rumore di fondo"), bar);
   Check1->setObjectName("Check1");
   Check1->setGeometry(x, barRect.height() / 5, barRect.width() - x - 4, barRect.height() * 3 / 5);
 
@@ -233,10 +238,10 @@ void Form2::Starts1Click() {
   }
   if (session_.Active()) return;  // the link is being set up
   if (flags_.ResultsReady && !flags_.Stopped) {
-    services_.dialogs->Message(this, "Premere prima Stop!");
+    services_.dialogs->Message(this, tr("Premere prima Stop!"));
     return;
   }
-  if (!core_.Filled(Text2, "Scrivere nome del file!")) return;
+  if (!core_.Filled(Text2, tr("Scrivere nome del file!"))) return;
   Text1->clear();
   openedFile_.clear();
   openedTitle_.clear();
@@ -244,10 +249,10 @@ void Form2::Starts1Click() {
       flags_.Recording = false;
   if (!core_.PlainName(Text2)) return;
   if (RecordingExists(services_.root.DataFolder(), NameOnDisk(Text2->text()))) {
-    services_.dialogs->Message(this, "Questo nome di file esiste gia'!Cambiare nome!");
+    services_.dialogs->Message(this, tr("Questo nome di file esiste gia'!Cambiare nome!"));
     return;
   }
-  if (!core_.Filled(Text3, "Scrivere nome del soggetto!")) return;
+  if (!core_.Filled(Text3, tr("Scrivere nome del soggetto!"))) return;
   // The run records under the names of its Start, whatever the boxes show later.
   session_.TakeRunNames(Text2, Text3);
   services_.recordingName = session_.RunName();
@@ -325,7 +330,7 @@ void Form2::RejectBlock() {
       box->Line(i - 1, 255 - block_(i - 1, c), i, 255 - block_(i, c), Pal(1));
   }
   pictures_[1]->Point(1, 1, Pal(15));
-  pictures_[1]->Print("Artefatto!");
+  pictures_[1]->Print(tr("Artefatto!"));
   session_.NextBlock(instrument::kAnalysisArtefactPauseMs, instrument::kAnalysisReadAfterRequestMs);
 }
 
@@ -345,8 +350,8 @@ void Form2::EndRun() {
 
 void Form2::ShowRunResults() {
   pictures_[1]->Clear();
-  pictures_[1]->PrintAt(10, 1, "Fine della registrazione!");
-  Label1->setText("Registrazione Disattiva");
+  pictures_[1]->PrintAt(10, 1, tr("Fine della registrazione!"));
+  Label1->setText(tr("Registrazione Disattiva"));
   Label1->setStyleSheet(QString("color: %1;").arg(Pal(1).name()));
   flags_.Acquiring = false;
   intervalDrag_ = false;
@@ -355,8 +360,8 @@ void Form2::ShowRunResults() {
   intervalFirst_ = 1;
   blockTotal_ = intervalLast_ = blockCount_;
   ShowIntervalResults();
-  Label8->setText(QString("Totale=%1s").arg(QString::fromStdString(CaptionText(blockCount_ * instrument::kAnalysisLiveSecondsPerBlock))));
-  services_.dialogs->Message(this, "Attenzione: per una Analisi affidabile \roccorrono almeno 7 minuti di dati eeg!\r");
+  Label8->setText(tr("Totale=%1s").arg(QString::fromStdString(CaptionText(blockCount_ * instrument::kAnalysisLiveSecondsPerBlock))));
+  services_.dialogs->Message(this, tr("Attenzione: per una Analisi affidabile \roccorrono almeno 7 minuti di dati eeg!\r"));
   session_.RunEnded();
 }
 
@@ -381,10 +386,10 @@ void Form2::Stopd1Click() {
 void Form2::Endx1Click() {
   if (flags_.Stopped || flags_.ResultsReady) {
     pictures_[1]->Clear();
-    pictures_[1]->PrintAt(1, 1, "Attendere..");
+    pictures_[1]->PrintAt(1, 1, tr("Attendere.."));
     close();
   } else {
-    services_.dialogs->Message(this, "Prima premere Stop..");
+    services_.dialogs->Message(this, tr("Prima premere Stop.."));
   }
 }
 
@@ -405,7 +410,7 @@ void Form2::closeEvent(QCloseEvent* event) {
     return;
   }
   if (!(flags_.Stopped || !flags_.Acquiring)) {
-    services_.dialogs->Message(this, "Prima premere Stop..");
+    services_.dialogs->Message(this, tr("Prima premere Stop.."));
     event->ignore();
     return;
   }
@@ -423,15 +428,16 @@ void Form2::closeEvent(QCloseEvent* event) {
 
 void Form2::ArtefactClick() {
   if (Check2->isChecked()) {
-    services_.dialogs->Message(this, "Funzione attiva solo se si esclude\rla rimozione automatica artefatti");
+    services_.dialogs->Message(this, tr("Funzione attiva solo se si esclude\rla rimozione automatica artefatti"));
     return;
   }
-  const QString prompt = "Modifica soglia degli artefatti: valore attuale=" +
-                         QString::fromStdString(CaptionText(int64_t{artefactThreshold_})) + "\r" +
-                         "Introdurre il nuovo valore (minimo=70 massimo=130)\r" +
-                         "Valore minimo= sono accettati solo dati buoni\r" + "ma molti dati possono essere scartati.\r" +
-                         "Valore max= sono accettati dati buoni e cattivi. Rischio!";
-  const QString answer = services_.dialogs->Input(this, prompt, "Artefacts", QString(), QPoint(200, 400));
+  const QString prompt = tr("Modifica soglia degli artefatti: valore attuale=%1\r"
+                            "Introdurre il nuovo valore (minimo=70 massimo=130)\r"
+                            "Valore minimo= sono accettati solo dati buoni\r"
+                            "ma molti dati possono essere scartati.\r"
+                            "Valore max= sono accettati dati buoni e cattivi. Rischio!")
+                             .arg(QString::fromStdString(CaptionText(int64_t{artefactThreshold_})));
+  const QString answer = services_.dialogs->Input(this, prompt, tr("Artefacts"), QString(), QPoint(200, 400));
   const int64_t value = Rounded(LeadingNumber(answer.toStdString()));
   if (value <= 0) return;
   artefactThreshold_ = static_cast<int16_t>(value < 70 ? 70 : value > 130 ? 130 : value);
@@ -449,7 +455,7 @@ void Form2::Option2Click() {
 
 void Form2::Check1Click() {
   if (!FileOpen()) {
-    services_.dialogs->Message(this, "Solo su lettura file!");
+    services_.dialogs->Message(this, tr("Solo su lettura file!"));
     return;
   }
   FitBackgroundCurve(*stores_);
@@ -458,7 +464,7 @@ void Form2::Check1Click() {
 
 void Form2::HScroll1Change(int value) {
   eegScale_ = value;
-  Label6->setText("EEG microvolts" + QString::fromStdString(CaptionText(value)));
+  Label6->setText(tr("EEG microvolts%1").arg(QString::fromStdString(CaptionText(value))));
   DrawAmplitudeAxes();
   if (flags_.ResultsReady && blockTotal_ > 0) {
     ComputeIntervalStatistics(intervalFirst_, intervalLast_, *stores_);
@@ -468,7 +474,7 @@ void Form2::HScroll1Change(int value) {
 
 void Form2::HScroll2Change(int value) {
   displaySpeed_ = value;
-  Label7->setText(" Velocita' display=" + QString::number(value));
+  Label7->setText(tr(" Velocita' display=%1").arg(value));
 }
 
 }  // namespace velqor

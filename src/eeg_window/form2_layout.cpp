@@ -21,8 +21,8 @@ void Form2::DrawLayout() {
   const double traceValues[] = {0, 0.5, 1, 1.5, 2};
   for (int side = 0; side < 2; ++side)
     for (int i = 0; i < 5; ++i) w.PrintAt(traceTicks[i] + side * 480, 82, Box(traceValues[i]));
-  w.PrintAt(50, 82, "Seconds");
-  w.PrintAt(525, 82, "Seconds");
+  w.PrintAt(50, 82, tr("Seconds"));
+  w.PrintAt(525, 82, tr("Seconds"));
   w.PrintAt(942, 82, Box(100));
   w.PrintAt(1052, 82, Box(0));
   w.PrintAt(1162, 82, Box(-100));
@@ -37,22 +37,22 @@ void Form2::DrawLayout() {
   // The run's date (its file name and subject are taken at Start).
   runDate_ = QString::fromStdString(TodayDate());
 
-  w.PrintAt(1020, 522, "Coerenza ");
+  w.PrintAt(1020, 522, tr("Coerenza "));
   for (int k = 0; k <= 10; ++k) w.PrintAt(5 + 91.2 * k, 732, Box(k));
-  w.PrintAt(400, 732, "Tempo");
-  w.PrintAt(495, 732, "minuti");
+  w.PrintAt(400, 732, tr("Tempo"));
+  w.PrintAt(495, 732, tr("minuti"));
 
-  Label2->setText("Nome File");
-  Label3->setText("Soggetto");
-  Label4->setText("Data =" + runDate_);
-  Label5->setText("Tempo=");
-  Label6->setText("EEG microvolts" + QString::fromStdString(CaptionText(eegScale_)));
-  Label7->setText("Velocita' display=6");
-  Label1->setText(flags_.Recording ? "Registrazione attiva" : "Registrazione disattiva");
+  Label2->setText(tr("Nome File"));
+  Label3->setText(tr("Soggetto"));
+  Label4->setText(tr("Data =%1").arg(runDate_));
+  Label5->setText(tr("Tempo="));
+  Label6->setText(tr("EEG microvolts%1").arg(QString::fromStdString(CaptionText(eegScale_))));
+  Label7->setText(tr("Velocita' display=6"));
+  Label1->setText(flags_.Recording ? tr("Registrazione attiva") : tr("Registrazione disattiva"));
 
   DrawingSurface* p3 = pictures_[3];
   p3->Clear();
-  p3->PrintAt(1, 20, " Eseguire questo programma in grafica 1024x768");
+  p3->PrintAt(1, 20, tr(" Eseguire questo programma in grafica 1024x768"));
 
   DrawingSurface* p5 = pictures_[5];
   p5->Clear();
@@ -119,7 +119,7 @@ void Form2::DrawRawTraces() {
   pictures_[1]->Clear();
   pictures_[2]->Clear();
   DrawTraces(Pal(10));
-  if (flags_.ArtefactFound) pictures_[1]->PrintAt(1, 1, "Artefatto!");
+  if (flags_.ArtefactFound) pictures_[1]->PrintAt(1, 1, tr("Artefatto!"));
 }
 
 void Form2::DrawProcessedTraces() { DrawTraces(Pal(1)); }

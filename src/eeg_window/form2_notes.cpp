@@ -14,12 +14,12 @@ namespace velqor {
 void Form2::AnnotaxClick() {
   if (FileOpen()) return;
   if (static_cast<int>(notes_.size()) >= kMaxNotes) {
-    services_.dialogs->Message(this, "Raggiunto il numero massimo di 60 note!");
+    services_.dialogs->Message(this, tr("Raggiunto il numero massimo di 60 note!"));
     return;
   }
   Text1->setEnabled(true);
   Text1->setStyleSheet(QString("background-color: %1;").arg(Pal(14).name()));
-  Label1->setText("Scrivi una nota poi premi Invio");
+  Label1->setText(tr("Scrivi una nota poi premi Invio"));
   pictures_[6]->Line(blockCount_ * 3, 1, blockCount_ * 3, 13, Pal(12));
   Text1->clear();
   Text1->setFocus();
@@ -34,7 +34,7 @@ void Form2::Text1Enter() {
     text.replace('"', '\'');
     notes_.back().text = FileText(text);
   }
-  Label1->setText(flags_.Recording ? "Registrazione Attiva" : "Registrazione Disattiva");
+  Label1->setText(flags_.Recording ? tr("Registrazione Attiva") : tr("Registrazione Disattiva"));
   Text1->clear();
   Text1->setStyleSheet(QString("background-color: %1;").arg(Pal(15).name()));
   Text1->setEnabled(false);
@@ -42,7 +42,7 @@ void Form2::Text1Enter() {
 
 void Form2::StampaClick() {
   if (flags_.Acquiring) {
-    services_.dialogs->Message(this, "Stampa solo file registrati!");
+    services_.dialogs->Message(this, tr("Stampa solo file registrati!"));
     return;
   }
   if (flags_.ResultsReady) PrintWindowImage(services_, this);

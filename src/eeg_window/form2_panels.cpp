@@ -69,12 +69,12 @@ void Form2::DrawBlockPanels(bool withBlockBands) {
   LabelSpectra();
 
   if (!FileOpen()) SetMainsLabel();
-  Label5->setText("Tempo=" + QString::fromStdString(CaptionText(blockCount_ * instrument::kAnalysisLiveSecondsPerBlock)) + " secondi");
+  Label5->setText(tr("Tempo=%1 secondi").arg(QString::fromStdString(CaptionText(blockCount_ * instrument::kAnalysisLiveSecondsPerBlock))));
 
   if (flags_.ResultsReady) {
     // The record with a cursor on the block shown.
     RedrawSynchrony(blockTotal_);
-    PrintSynchronyBox(470, 580, "Syncro = " + Box(st.SynchronyValues[blockCount_]));
+    PrintSynchronyBox(470, 580, tr("Syncro = ") + Box(st.SynchronyValues[blockCount_]));
     for (const RecordingNote& n : notes_)
       if (n.block == blockCount_) {
         Text1->setText(ShownText(n.text));
@@ -103,9 +103,10 @@ void Form2::DrawIntervalPanels() {
 void Form2::DrawNumericPanel() {
   const BandTable& b = stores_->BandValues;
   const int o = Option1->isChecked() ? 0 : instrument::kChannels;
-  const QString heading = Option1->isChecked() ? "Valori numerici medi" : "Valori numerici max";
-  const char* leftLabels[] = {"Delta(marrone)=", "Theta(rosso)=", "Alfa(verde)=", "Beta(blu-viola)="};
-  const char* rightLabels[] = {"Delta=", "Theta=", "Alfa=", "Beta="};
+  const QString heading = Option1->isChecked() ? tr("Valori numerici medi") : tr("Valori numerici max");
+  const char* leftLabels[] = {QT_TR_NOOP("Delta(marrone)="), QT_TR_NOOP("Theta(rosso)="), QT_TR_NOOP("Alfa(verde)="),
+                              QT_TR_NOOP("Beta(blu-viola)=")};
+  const char* rightLabels[] = {QT_TR_NOOP("Delta="), QT_TR_NOOP("Theta="), QT_TR_NOOP("Alfa="), QT_TR_NOOP("Beta=")};
   struct Side { DrawingSurface* box; double x; const char* const* labels; int entry; };
   for (const Side& side : {Side{pictures_[3], 5, leftLabels, 1 + o}, Side{pictures_[4], 170, rightLabels, 2 + o}}) {
     side.box->Point(side.x, 15, Pal(15));
@@ -113,7 +114,7 @@ void Form2::DrawNumericPanel() {
     for (int band = 0; band < 4; ++band) {
       const double y = 40 + 15 * band;
       side.box->Point(side.x, y, side.box->ForeColor());
-      side.box->Print(side.labels[band] + Box(b[band][side.entry]) + "uV");
+      side.box->Print(tr(side.labels[band]) + Box(b[band][side.entry]) + "uV");
     }
   }
 }
@@ -156,7 +157,7 @@ void Form2::PrintSynchronyBox(double left, double right, const QString& text) {
 
 void Form2::DrawSynchronyChart() {
   RedrawSynchrony(blockCount_);
-  PrintSynchronyBox(470, 600, "Syncro = " + Box(stores_->SynchronyValues[blockCount_]));
+  PrintSynchronyBox(470, 600, tr("Syncro = ") + Box(stores_->SynchronyValues[blockCount_]));
 }
 
 void Form2::DrawNoteMarkers() {
@@ -165,16 +166,24 @@ void Form2::DrawNoteMarkers() {
 
 void Form2::DrawRecordSynchrony() {
   RedrawSynchrony(blockTotal_);
-  PrintSynchronyBox(470, 580, "Syncro media= " + Box(RecordSynchronyMean(*stores_, blockTotal_)));
+  PrintSynchronyBox(470, 580, tr("Syncro media= ") + Box(RecordSynchronyMean(*stores_, blockTotal_)));
   DrawNoteMarkers();
 }
 
-void Form2::DrawIntervalSynchronyBox() { PrintSynchronyBox(450, 580, "Syncro=" + Box(stores_->SynchronyMean)); }
+void Form2::DrawIntervalSynchronyBox() { PrintSynchronyBox(450, 580, tr("Syncro=") + Box(stores_->SynchronyMean)); }
 
 void Form2::SetMainsLabel() {
+  const auto word = [](FixedDecimal level) {
+    switch (instrument::kAnalysisMainsClasses.Of(level)) {
+      case instrument::MainsClass::Low: return tr("=basso  ");
+      case instrument::MainsClass::Middle: return tr("=medio  ");
+      case instrument::MainsClass::High: break;
+    }
+    return tr("=alto!  ");
+  };
   const auto& m = stores_->MainsLevel;
   // Shown on two lines; the suite's boxes join lines with a carriage return.
-  Label10->setText(QString("     Disturbo a  50Hz\nC 1%1C 2%2").arg(MainsClassText(m[1]), MainsClassText(m[2])));
+  Label10->setText(tr("     Disturbo a  50Hz\nC 1%1C 2%2").arg(word(m[1]), word(m[2])));
 }
 
 }  // namespace velqor

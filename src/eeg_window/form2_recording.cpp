@@ -31,8 +31,8 @@ void Form2::StartRecording() {
   if (!created) {
     tempSlot_.reset();
     services_.dialogs->Message(this,
-                               "Impossibile creare il file temporaneo di registrazione!\r" +
-                                   QString::fromLocal8Bit(created.error.c_str()),
+                               tr("Impossibile creare il file temporaneo di registrazione!\r%1")
+                                   .arg(QString::fromLocal8Bit(created.error.c_str())),
                                MsgButtons::Ok, MsgIcon::Critical);
     return;
   }
@@ -40,7 +40,7 @@ void Form2::StartRecording() {
   flags_.RestartPending = true;
   flags_.Recording = true;
   SetButtonColor(Registra, Pal(14));
-  Label1->setText("Registrazione Attiva");
+  Label1->setText(tr("Registrazione Attiva"));
   Label1->setStyleSheet(QString("color: %1;").arg(Pal(12).name()));
 }
 
@@ -54,9 +54,9 @@ void Form2::AppendBlock() {
     // the end of the run; the later ones cannot be kept.
     tempWriteFailed_ = true;
     services_.dialogs->Message(this,
-                               "Errore di scrittura della registrazione (disco pieno?)\r"
-                               "La registrazione e' sospesa: i blocchi registrati finora sono conservati.\r" +
-                                   QString::fromLocal8Bit(r.error.c_str()),
+                               tr("Errore di scrittura della registrazione (disco pieno?)\r"
+                                  "La registrazione e' sospesa: i blocchi registrati finora sono conservati.\r%1")
+                                   .arg(QString::fromLocal8Bit(r.error.c_str())),
                                MsgButtons::Ok, MsgIcon::Exclamation);
   }
 }
@@ -65,7 +65,7 @@ void Form2::WriteRecording() {
   if (!flags_.Recording) return;
   pictures_[1]->Clear();
   pictures_[1]->SetForeColor(Pal(0));
-  pictures_[1]->PrintAt(1, 1, "Attendere..");
+  pictures_[1]->PrintAt(1, 1, tr("Attendere.."));
   pictures_[1]->SetForeColor(Pal(12));
   const std::filesystem::path target = RecordingPath(services_.root.DataFolder(), services_.recordingName);
   const std::string name = target.filename().string();
@@ -79,9 +79,9 @@ void Form2::WriteRecording() {
     // Kept for the offer at the next start: the user has not got these data.
     SetTempRunState(TempPath(), TempRunState::Unsaved);
     services_.dialogs->Message(this,
-                               "Impossibile scrivere la registrazione " + QString::fromStdString(name) +
-                                   "\rI dati restano nel file " + QString::fromStdString(TempPath().string()) +
-                                   "\r" + QString::fromLocal8Bit(r.error.c_str()),
+                               tr("Impossibile scrivere la registrazione %1\rI dati restano nel file %2\r%3")
+                                   .arg(QString::fromStdString(name), QString::fromStdString(TempPath().string()),
+                                        QString::fromLocal8Bit(r.error.c_str())),
                                MsgButtons::Ok, MsgIcon::Critical);
   }
   tempSlot_.reset();

@@ -51,20 +51,21 @@ void Form2::OfferCutRuns() {
     CutRun run;
     FileResult unreadable;
     if (!FindCutRun(temp, run, &unreadable)) {
-      if (!unreadable) say("Non letto: " + QString::fromLocal8Bit(unreadable.error.c_str()));
+      if (!unreadable) say(tr("Non letto: %1").arg(QString::fromLocal8Bit(unreadable.error.c_str())));
       continue;
     }
     ++offers;
     const std::string name = FreeRecordingName(dataFolder, CutRunName(run));
     const int blocks = run.summary.blocks.blocks;
-    QString text = "Trovata una registrazione interrotta:\r" + ShownText(run.summary.subject) + ", " +
-                   ShownText(run.summary.date) + ", " + QString::number(blocks) +
-                   (blocks == 1 ? " blocco" : " blocchi") + ".\r";
+    QString text = (blocks == 1 ? tr("Trovata una registrazione interrotta:\r%1, %2, %3 blocco.\r")
+                                : tr("Trovata una registrazione interrotta:\r%1, %2, %3 blocchi.\r"))
+                       .arg(ShownText(run.summary.subject), ShownText(run.summary.date), QString::number(blocks));
     if (foreign)
-      text += "Il file e' bloccato da " + foreign->app + " (processo " + QString::number(foreign->pid) +
-              ") sul computer " + foreign->host + " dal " + foreign->since.toString("dd/MM/yyyy hh:mm") +
-              ": da qui non si puo' sapere se registra ancora.\r";
-    text += "Conservarla come " + QFile::decodeName(RecordingFileName(name).c_str()) + "?";
+      text += tr("Il file e' bloccato da %1 (processo %2) sul computer %3 dal %4: da qui non si puo' sapere se "
+                 "registra ancora.\r")
+                  .arg(foreign->app, QString::number(foreign->pid), foreign->host,
+                       foreign->since.toString("dd/MM/yyyy hh:mm"));
+    text += tr("Conservarla come %1?").arg(QFile::decodeName(RecordingFileName(name).c_str()));
     if (services_.dialogs->Message(this, text, MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes) {
       // It stays until the next Registra replaces it, and is not offered again.
       SetTempRunState(temp, TempRunState::Declined);
@@ -76,8 +77,8 @@ void Form2::OfferCutRuns() {
     if (r) r = WriteRecovery(plan, plan.recording, copy);
     if (!r) {
       services_.dialogs->Message(this,
-                                 "Impossibile conservare la registrazione interrotta!\r" +
-                                     QString::fromLocal8Bit(r.error.c_str()),
+                                 tr("Impossibile conservare la registrazione interrotta!\r%1")
+                                     .arg(QString::fromLocal8Bit(r.error.c_str())),
                                  MsgButtons::Ok, MsgIcon::Critical);
       continue;
     }
@@ -87,7 +88,7 @@ void Form2::OfferCutRuns() {
     if (!foreign) RemoveTempRun(temp);
     std::error_code ec;
     if (std::filesystem::exists(temp, ec)) SetTempRunState(temp, TempRunState::Kept);
-    say("Conservata in " + ShownPath(plan.recording));
+    say(tr("Conservata in %1").arg(ShownPath(plan.recording)));
   }
 }
 

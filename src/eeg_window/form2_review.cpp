@@ -57,7 +57,7 @@ void Form2::CloseAfterLoop() {
 bool Form2::ReadOpenedFile(std::string& content) {
   const FileResult r = ReadWholeFile(openedFile_.toStdString(), content, file_bound::kRecording);
   if (!r)
-    services_.dialogs->Message(this, "Impossibile leggere il file!\r" + QString::fromLocal8Bit(r.error.c_str()),
+    services_.dialogs->Message(this, tr("Impossibile leggere il file!\r%1").arg(QString::fromLocal8Bit(r.error.c_str())),
                                MsgButtons::Ok, MsgIcon::Exclamation);
   return static_cast<bool>(r);
 }
@@ -65,7 +65,7 @@ bool Form2::ReadOpenedFile(std::string& content) {
 void Form2::OpenRecording(const QString& chosen) {
   if (inLoop_) return;
   if (flags_.Replaying || flags_.Acquiring) {
-    services_.dialogs->Message(this, "Prima premere Stop!");
+    services_.dialogs->Message(this, tr("Prima premere Stop!"));
     return;
   }
   openedFile_.clear();
@@ -82,7 +82,7 @@ void Form2::OpenRecording(const QString& chosen) {
   const QFileInfo info(path);
   dataFolder_ = info.absolutePath();
   pictures_[3]->Clear();
-  pictures_[3]->Print(" Attendere lettura file...");
+  pictures_[3]->Print(tr(" Attendere lettura file..."));
 
   openedFile_ = path;
   openedTitle_ = info.fileName();
@@ -95,8 +95,8 @@ void Form2::OpenRecording(const QString& chosen) {
   RecordingHeader header;
   if (!reader.ReadRecordingHeader(header) || !header.HasSampleData()) {
     services_.dialogs->Message(this,
-                               "Il file non e' una registrazione leggibile:\r" + OneLineName(openedTitle_) + "\r" +
-                                   QString::fromStdString(reader.Error()),
+                               tr("Il file non e' una registrazione leggibile:\r%1\r%2")
+                                   .arg(OneLineName(openedTitle_), QString::fromStdString(reader.Error())),
                                MsgButtons::Ok, MsgIcon::Exclamation);
     openedFile_.clear();
     pictures_[3]->Clear();
@@ -104,7 +104,7 @@ void Form2::OpenRecording(const QString& chosen) {
   }
   services_.subjectName = header.subject;
   Label8->setText(ShownText(header.Version()));
-  Label4->setText("Data=" + ShownText(header.Date()));
+  Label4->setText(tr("Data=%1").arg(ShownText(header.Date())));
   Text2->clear();
   Text3->clear();
   notes_.assign(header.notes.begin(), header.notes.begin() + std::min<size_t>(header.notes.size(), kMaxNotes));
@@ -132,7 +132,7 @@ void Form2::OpenRecording(const QString& chosen) {
   flags_.ResultsReady = flags_.Stopped = true;
   flags_.Acquiring = false;
   intervalDrag_ = false;
-  Label8->setText("Totale=" + QString::fromStdString(CaptionText(blockTotal_ * instrument::kAnalysisFileSecondsPerBlock)) + "s");
+  Label8->setText(tr("Totale=%1s").arg(QString::fromStdString(CaptionText(blockTotal_ * instrument::kAnalysisFileSecondsPerBlock))));
   DrawCoherenceChart();
   if (blockTotal_ > 0) {
     DrawRecordSynchrony();
@@ -148,24 +148,23 @@ void Form2::OpenRecording(const QString& chosen) {
   services_.recordingName = NameOnDisk(openedTitle_);
   DrawingSurface* p1 = pictures_[1];
   p1->Clear();
-  p1->Print(" Nome file=" + openedTitle_);
-  p1->Print(" Nome soggetto=" + ShownText(header.subject));
-  p1->Print(" Data registrazione=" + ShownText(header.Date()));
-  p1->Print(" Premere Display per cominciare la lettura del file...");
+  p1->Print(tr(" Nome file=%1").arg(openedTitle_));
+  p1->Print(tr(" Nome soggetto=%1").arg(ShownText(header.subject)));
+  p1->Print(tr(" Data registrazione=%1").arg(ShownText(header.Date())));
+  p1->Print(tr(" Premere Display per cominciare la lettura del file..."));
   DrawingSurface* p2 = pictures_[2];
   p2->Clear();
   p2->SetForeColor(Pal(1));
-  PrintLinesFitted(*p2, {" Per iniziare a leggere da un punto qualsiasi usare lo slider in basso.",
-                         " E' possibile inoltre selezionare col mouse un intervallo di dati qualsiasi",
-                         " basta premere col mouse sul punto iniziale del grafico sotto, e rilasciare",
-                         " sul punto finale, sono mostrati i dati quantitativi dell'intervallo."});
+  PrintLinesFitted(*p2, {tr(" Per iniziare a leggere da un punto qualsiasi usare lo slider in basso."),
+                         tr(" E' possibile inoltre selezionare col mouse un intervallo di dati qualsiasi"),
+                         tr(" basta premere col mouse sul punto iniziale del grafico sotto, e rilasciare"),
+                         tr(" sul punto finale, sono mostrati i dati quantitativi dell'intervallo.")});
 
   if (pass.readError) {
     // The blocks before the damage are shown; the user must know the file is cut short.
     services_.dialogs->Message(this,
-                               QString("Il file e' danneggiato: sono stati letti %1 blocchi.\r%2")
-                                   .arg(blockTotal_)
-                                   .arg(QString::fromStdString(reader.Error())),
+                               tr("Il file e' danneggiato: sono stati letti %1 blocchi.\r%2")
+                                   .arg(QString::number(blockTotal_), QString::fromStdString(reader.Error())),
                                MsgButtons::Ok, MsgIcon::Exclamation);
   }
 }
@@ -173,11 +172,11 @@ void Form2::OpenRecording(const QString& chosen) {
 void Form2::ReplayRecording() {
   if (!flags_.ResultsReady || inLoop_) return;
   if (!FileOpen()) {
-    services_.dialogs->Message(this, "Prima aprire un file!");
+    services_.dialogs->Message(this, tr("Prima aprire un file!"));
     return;
   }
   if (flags_.Replaying) {
-    services_.dialogs->Message(this, "Premere prima Stop!");
+    services_.dialogs->Message(this, tr("Premere prima Stop!"));
     return;
   }
   replayStart_ = static_cast<int16_t>(Slider1->value());
@@ -188,7 +187,7 @@ void Form2::ReplayRecording() {
   RecordingHeader header;
   if (!reader.ReadRecordingHeader(header)) return;
   Label8->setText(ShownText(header.Version()));
-  Label4->setText("Data=" + ShownText(header.Date()));
+  Label4->setText(tr("Data=%1").arg(ShownText(header.Date())));
 
   blockCount_ = 0;
   flags_.Stopped = flags_.Acquiring = false;
@@ -221,7 +220,7 @@ void Form2::ReplayRecording() {
   }
   inLoop_ = false;
   flags_.ResultsReady = true;
-  if (flags_.Stopped) pictures_[1]->PrintAt(1, 1, "Stop data...");
+  if (flags_.Stopped) pictures_[1]->PrintAt(1, 1, tr("Stop data..."));
   replayStart_ = 1;
   Slider1->blockSignals(true);
   Slider1->setValue(1);
@@ -272,7 +271,7 @@ void Form2::Picture6MouseUp(double x, double) {
   if (pressX_ > blockTotal_ * 3) {
     intervalFirst_ = 1;
     intervalLast_ = blockTotal_;
-    Label4->setText("Intervallo non valido");
+    Label4->setText(tr("Intervallo non valido"));
     pictures_[6]->Line(pressX_, 1, releaseX_, 2, Pal(12));
     return;
   }
@@ -281,8 +280,9 @@ void Form2::Picture6MouseUp(double x, double) {
   intervalFirst_ = static_cast<int16_t>(std::max(1, from / 3));
   intervalLast_ = static_cast<int16_t>(std::min<int>(blockTotal_, to / 3));
   if (intervalLast_ < intervalFirst_) intervalLast_ = intervalFirst_;
-  Label4->setText("Intervallo=" +
-                  QString::fromStdString(CaptionText((intervalLast_ - intervalFirst_ + 1) * instrument::kAnalysisLiveSecondsPerBlock)) + "s");
+  Label4->setText(tr("Intervallo=%1s")
+                      .arg(QString::fromStdString(
+                          CaptionText((intervalLast_ - intervalFirst_ + 1) * instrument::kAnalysisLiveSecondsPerBlock))));
   pictures_[6]->Line(0, 1, 720, 1, Pal(15));
   pictures_[6]->Line(pressX_, 1, releaseX_, 1, Pal(12));
   ComputeIntervalStatistics(intervalFirst_, intervalLast_, *stores_);
@@ -291,18 +291,18 @@ void Form2::Picture6MouseUp(double x, double) {
 
 void Form2::Command1Click() {
   if (flags_.Acquiring || flags_.Replaying) {
-    services_.dialogs->Message(this, "Prima premere Stop!");
+    services_.dialogs->Message(this, tr("Prima premere Stop!"));
     return;
   }
   if (intervalLast_ != blockTotal_) {
-    services_.dialogs->Message(this, "Commento solo sulla media globale");
+    services_.dialogs->Message(this, tr("Commento solo sulla media globale"));
     return;
   }
   ShowCommentary();
 }
 
 void Form2::ShowCommentary() {
-  const CommentTexts texts = ShowCommentaryTexts(ComputeCommentary(*stores_));
+  const CommentVerdicts verdicts = CommentaryVerdicts(ComputeCommentary(*stores_));
   auto* form3 = qobject_cast<Form3*>(form3_.data());
   if (!form3) {
     form3 = new Form3(services_, this);
@@ -312,9 +312,7 @@ void Form2::ShowCommentary() {
   }
   form3->show();
   form3->raise();
-  QStringList lines;
-  for (const std::string& line : CommentaryLines(texts)) lines << QString::fromLatin1(line.c_str());
-  form3->PrintLines(lines);
+  form3->PrintLines(Form3::CommentLines(verdicts));
 }
 
 void Form2::Command2Click() {

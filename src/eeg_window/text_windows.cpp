@@ -1,35 +1,41 @@
 #include "eeg_window/text_windows.h"
 
+#include <QCoreApplication>
+
+#include "analysis/commentary_words.h"
 #include "ui/button_keys.h"
 #include "ui/geometry.h"
 
 namespace velqor {
 
 Form10::Form10(Services& services, QWidget* owner) : FormWindow(services, "Form10", owner) {
-  setWindowTitle("Alcune informazioni...");
+  setWindowTitle(tr("Alcune informazioni..."));
   // A sizable window: its own window flags, placed by the system.
   setWindowFlags(Qt::Window);
   SetBackgroundColor(QColor(192, 255, 255));
   CloseOnEscape(this);
 }
 
-const QStringList& Form10::Lines() {
-  static const QStringList lines = {
-      "Nella analisi EEG mediante la Trasformata di Fourier",
-      "e' mostrata la distribuzione delle varie frequenze cerebrali ",
-      "Sono normalmente presenti tutte le frequenze (da 1 a 30 Hz e oltre)",
-      " ed il modo in cui si distribuiscono, dipende dallo stato di coscienza.",
-      "Tuttavia, in questa distribuzione, una parte consistente e' dovuta",
-      "solamente ad una attivita' di base (o rumore di fondo) della attivita'",
-      "cerebrale, che non ha un particolare significato.",
-      "Ha invece piu' significato l'attivita' che eccede il rumore di fondo.",
-      "Questo programma consente di calcolare (approssimativamente) l'attivita'",
-      "di fondo, e vedere cosi' quali sono le frequenze che realmente eccedono ",
-      "il rumore di fondo. Per esempio un vero stato Alfa eccede di almeno due",
-      "volte l'attivita' di fondo (o attivita' basale). ",
-      "Lo stesso dicasi per altre bande di frequenze (Theta, Beta etc) e quindi",
-      "diventa piu' facile ora capire dove realmente il cervello produce una",
-      "attivita' significativa che determina lo stato di coscienza."};
+QStringList Form10::Lines() {
+  static const char* const kLines[] = {
+      QT_TR_NOOP("Nella analisi EEG mediante la Trasformata di Fourier"),
+      QT_TR_NOOP("e' mostrata la distribuzione delle varie frequenze cerebrali "),
+      QT_TR_NOOP("Sono normalmente presenti tutte le frequenze (da 1 a 30 Hz e oltre)"),
+      QT_TR_NOOP(" ed il modo in cui si distribuiscono, dipende dallo stato di coscienza."),
+      QT_TR_NOOP("Tuttavia, in questa distribuzione, una parte consistente e' dovuta"),
+      QT_TR_NOOP("solamente ad una attivita' di base (o rumore di fondo) della attivita'"),
+      QT_TR_NOOP("cerebrale, che non ha un particolare significato."),
+      QT_TR_NOOP("Ha invece piu' significato l'attivita' che eccede il rumore di fondo."),
+      QT_TR_NOOP("Questo programma consente di calcolare (approssimativamente) l'attivita'"),
+      QT_TR_NOOP("di fondo, e vedere cosi' quali sono le frequenze che realmente eccedono "),
+      QT_TR_NOOP("il rumore di fondo. Per esempio un vero stato Alfa eccede di almeno due"),
+      QT_TR_NOOP("volte l'attivita' di fondo (o attivita' basale). "),
+      QT_TR_NOOP("Lo stesso dicasi per altre bande di frequenze (Theta, Beta etc) e quindi"),
+      QT_TR_NOOP("diventa piu' facile ora capire dove realmente il cervello produce una"),
+      QT_TR_NOOP("attivita' significativa che determina lo stato di coscienza."),
+  };
+  QStringList lines;
+  for (const char* line : kLines) lines << tr(line);
   return lines;
 }
 
@@ -43,7 +49,7 @@ void Form10::FormLoad() {
 }
 
 Form3::Form3(Services& services, QWidget* owner) : FormWindow(services, "Form3", owner) {
-  setWindowTitle("Commenti sui dati  psicofisiologici");
+  setWindowTitle(tr("Commenti sui dati  psicofisiologici"));
   SetBackgroundColor(QColor(224, 224, 224));
   CloseOnEscape(this);
 }
@@ -54,6 +60,15 @@ void Form3::FormLoad() {
   Surface().SetScale(client.width(), client.height());
   show();
   Surface().SetTextFont("MS Sans Serif", 10, true);
+}
+
+QStringList Form3::CommentLines(const CommentVerdicts& verdicts) {
+  const SayText say = [](const char* source) {
+    return QCoreApplication::translate(kCommentaryContext, source).toStdString();
+  };
+  QStringList lines;
+  for (const std::string& line : CommentaryLines(CommentaryWords(verdicts, say), say)) lines << QString::fromStdString(line);
+  return lines;
 }
 
 void Form3::PrintLines(const QStringList& lines) {

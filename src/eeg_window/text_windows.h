@@ -4,6 +4,7 @@
 // the window's own retained surface, no controls, closed with the close box or Esc.
 #include <QStringList>
 
+#include "analysis/commentary.h"
 #include "ui/form_window.h"
 
 namespace velqor {
@@ -13,7 +14,8 @@ class Form10 : public FormWindow {
  public:
   Form10(Services& services, QWidget* owner);
   void FormLoad();
-  static const QStringList& Lines();
+  // Its lines in the language shown.
+  static QStringList Lines();
 };
 
 class Form3 : public FormWindow {
@@ -21,6 +23,8 @@ class Form3 : public FormWindow {
  public:
   Form3(Services& services, QWidget* owner);
   void FormLoad();
+  // The comment's ten lines in the language shown.
+  static QStringList CommentLines(const CommentVerdicts& verdicts);
   // Prints the lines below whatever the window already shows.
   void PrintLines(const QStringList& lines);
 };

@@ -1,11 +1,16 @@
 #include "analysis/commentary.h"
 
+#include "analysis/commentary_words.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace velqor {
 namespace {
+
+// The words velqor-tool prints for the classes.
+CommentTexts ShowCommentaryTexts(const CommentClasses& classes) { return CommentaryWords(CommentaryVerdicts(classes)); }
 
 TEST(Commentary, EmptyStatisticsGiveTheLowestClasses) {
   auto s = std::make_unique<AnalysisStores>();
@@ -65,6 +70,37 @@ TEST(Commentary, BandFiguresAndClassesFromAMeanSpectrum) {
   EXPECT_EQ(t.anxiety, "Basso");
   EXPECT_EQ(t.synchrony, "Normale");
   EXPECT_EQ(t.alpha, "Ottimo");
+}
+
+// The anxiety level by synchrony class (rows) and alpha class (columns), and the balance
+// by the two asymmetry classes, as the window and the tool read them.
+TEST(Commentary, VerdictsOfEveryClass) {
+  const char* const anxiety[4][4] = {{"Elevato", "Significativo", "Medio", "Medio"},
+                                     {"Significativo", "Significativo", "Medio", "Medio"},
+                                     {"Medio", "Basso", "Basso", "Basso"},
+                                     {"Medio", "Basso", "Basso", "Basso"}};
+  for (int sync = 0; sync < 4; ++sync)
+    for (int alpha = 0; alpha < 4; ++alpha) {
+      CommentClasses c{};
+      c[6] = static_cast<int16_t>(sync);
+      c[3] = static_cast<int16_t>(alpha);
+      const CommentVerdicts v = CommentaryVerdicts(c);
+      EXPECT_STREQ(AnxietyWord(v.anxiety), anxiety[sync][alpha]) << sync << " " << alpha;
+      EXPECT_EQ(static_cast<int>(v.synchrony), sync);
+      EXPECT_EQ(static_cast<int>(v.alpha), alpha);
+    }
+  struct Case {
+    int16_t beta, alpha;
+    HemisphereBalance balance;
+  };
+  for (const Case& k : {Case{-1, -1, HemisphereBalance::Left}, Case{0, -1, HemisphereBalance::SlightlyLeft},
+                        Case{1, -1, HemisphereBalance::Even}, Case{1, 0, HemisphereBalance::SlightlyRight},
+                        Case{1, 1, HemisphereBalance::Right}}) {
+    CommentClasses c{};
+    c[2] = k.beta;
+    c[4] = k.alpha;
+    EXPECT_EQ(CommentaryVerdicts(c).balance, k.balance) << k.beta << " " << k.alpha;
+  }
 }
 
 }  // namespace

@@ -81,11 +81,13 @@ TEST_F(SpectrumTest, MainsLevelIsTheLargestLineAround50Hz) {
   EXPECT_EQ(s->MainsLevel[1], ToFixed(largest));
 }
 
-TEST(MainsClass, BoundsBelongToMedio) {
-  EXPECT_STREQ(MainsClassText(FixedDecimal(30)), "=medio  ");
-  EXPECT_STREQ(MainsClassText(FixedDecimal(50)), "=medio  ");
-  EXPECT_STREQ(MainsClassText(FixedDecimal::FromRaw(299999)), "=basso  ");
-  EXPECT_STREQ(MainsClassText(FixedDecimal::FromRaw(500001)), "=alto!  ");
+TEST(MainsClass, BoundsBelongToTheMiddleClass) {
+  using instrument::MainsClass;
+  constexpr instrument::MainsClassEdges edges = instrument::kAnalysisMainsClasses;
+  EXPECT_EQ(edges.Of(FixedDecimal(30)), MainsClass::Middle);
+  EXPECT_EQ(edges.Of(FixedDecimal(50)), MainsClass::Middle);
+  EXPECT_EQ(edges.Of(FixedDecimal::FromRaw(299999)), MainsClass::Low);
+  EXPECT_EQ(edges.Of(FixedDecimal::FromRaw(500001)), MainsClass::High);
 }
 
 // The filter keeps what lies below 39.5 Hz and removes the rest, leaving one decimal.

@@ -82,6 +82,16 @@ inline const QStringList& ItalianWords() {
       "cerca", "sedute", "seduta", "tipo", "protocollo", "premiato", "media", "soglia", "valutazioni", "apri",
       "rapporto", "uscita",
       "informativi", "scientifico", "stampa", "testo", "dei",
+      "attiva", "disattiva", "soggetto", "nome", "valori", "medi", "numerici", "filtro", "eliminazione", "artefatti",
+      "artefatto", "mostra", "curva", "rumore", "fondo", "commento", "commenti", "annota", "informazioni", "tempo",
+      "minuti", "coerenza", "totale", "intervallo", "valido", "prima", "aprire", "livello", "ansia", "emisferi",
+      "sincronia", "syncro", "ritmo", "alfa", "basso", "medio", "alto", "elevato", "significativo", "ottimo",
+      "normale", "leggermente", "sbilanciato", "equilibrio", "marrone", "rosso", "verde", "blu", "viola", "disturbo",
+      "interrotta", "conservarla", "conservata", "blocchi", "blocco", "impossibile", "leggere", "danneggiato",
+      "segnali", "registrati", "questi", "basati", "statistica", "sperimentale", "responso", "medico",
+      "psicofisiologici", "alcune", "nella", "mediante", "trasformata", "frequenze", "cerebrale", "scrivere",
+      "cambiare", "solo", "sulla", "globale", "nota", "invio", "scrivi", "premi", "grafica", "punto", "soglia",
+      "valore", "nuovo", "letti", "stati", "bloccato", "processo", "dati",
       "di", "del", "della", "il", "lo", "la", "le", "e",
   };
   return words;

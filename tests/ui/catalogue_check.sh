@@ -8,7 +8,7 @@ shift 3
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp "$catalogue" "$work/velqor_en.ts"
-"$lupdate" -I "$include" -no-obsolete -locations none "$@" -ts "$work/velqor_en.ts" >"$work/log" 2>&1 || {
+"$lupdate" -I "$include" -no-obsolete -locations none -tr-function-alias QT_TRANSLATE_NOOP+=VELQOR_TRANSLATE_NOOP "$@" -ts "$work/velqor_en.ts" >"$work/log" 2>&1 || {
   cat "$work/log"; exit 1; }
 cat "$work/log"
 if grep -q 'type="unfinished"' "$work/velqor_en.ts"; then

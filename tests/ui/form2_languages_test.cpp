@@ -1,15 +1,18 @@
 // The analysis window in both languages, walked through as a user does: its start with a
 // run cut off, the messages of a fresh window, a recorded run against the simulated
 // instrument, a recording opened and replayed, an interval, the commentary and the
-// information. In Italian every text is today's (tests/ui/texts/Form2.*.it.txt).
+// information. In Italian every text is today's (tests/ui/texts/Form2.*.it.txt); in
+// English no Italian word is left and every caption fits its control.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <fstream>
 
+#include "analysis/commentary_words.h"
 #include "common/dates.h"
 #include "common/file_io.h"
+#include "drawn_texts.h"
 #include "eeg_window/egs_recording.h"
 #include "eeg_window/form2.h"
 #include "eeg_window/temp_recording_slot.h"
@@ -23,10 +26,22 @@ namespace velqor {
 namespace {
 namespace fs = std::filesystem;
 
+// The texts printed wider than the surface: the lines and their places are the same in
+// both languages, only their widths differ (Form10's last line reaches below its bottom
+// edge in both at the size it opens with; the window is sizable).
+QStringList PastTheRightEdge(const DrawingSurface& surface) {
+  QStringList found;
+  for (const DrawItem& item : surface.Items())
+    if (item.op == DrawItem::Op::Print && !item.text.trimmed().isEmpty() &&
+        testing::PrintedBox(surface, item).right() > surface.ScaleWidth() + 1e-6)
+      found << item.text;
+  return found;
+}
+
 struct Stage {
   QString name;
   QStringList texts;
-  QStringList cut;  // captions wider than their controls
+  QStringList cut;  // captions wider than their controls, texts printed over others or past an edge
 };
 
 class Walk {
@@ -167,7 +182,15 @@ class Walk {
     const QString today = QString::fromStdString(TodayDate());
     for (QString& line : lines) line.replace(today, "TODAY");
     const QString name = "Form2." + stage;
-    stages_.push_back({name, testing::Kept(lines, t.root(), name + "." + language_ + ".txt"), testing::CutCaptions(window)});
+    QStringList cut = testing::CutCaptions(window);
+    for (const DrawingSurface* s : window->findChildren<DrawingSurface*>()) {
+      for (const QString& pair : testing::OverprintedTexts(*s)) cut << s->objectName() + " over: " + pair;
+      for (const QString& text : PastTheRightEdge(*s)) cut << s->objectName() + " past the right edge: " + text;
+    }
+    stages_.push_back({name, testing::Kept(lines, t.root(), name + "." + language_ + ".txt"), cut});
+    // A look at each stage, by the screen's scale (100, 125, 200 %).
+    const int scale = qRound(window->devicePixelRatioF() * 100);
+    window->grab().save(QString("%1/%2.%3.%4.png").arg(VELQOR_ARTIFACTS, name, language_).arg(scale));
   }
 
   QString language_;
@@ -181,6 +204,29 @@ class Walk {
 TEST(Form2Languages, ItalianShowsTheTextsItAlwaysShowed) {
   for (const Stage& s : Walk("it").Run())
     EXPECT_EQ(s.texts.join('\n').toStdString(), testing::Captured(s.name).join('\n').toStdString()) << s.name.toStdString();
+}
+
+TEST(Form2Languages, EnglishHasNoItalianLeftAndItsCaptionsFit) {
+  testing::English english;
+  ASSERT_TRUE(english.Loaded());
+  for (const Stage& s : Walk("en").Run()) {
+    EXPECT_EQ(testing::ItalianLeft(s.texts).join('\n').toStdString(), "") << s.name.toStdString();
+    EXPECT_NE(s.texts, testing::Captured(s.name)) << s.name.toStdString();
+    EXPECT_EQ(s.cut.join('\n').toStdString(), "") << s.name.toStdString();
+  }
+  // Every verdict of the commentary, each in its turn.
+  for (int i = 0; i < 5; ++i) {
+    const CommentVerdicts v{static_cast<AnxietyLevel>(std::min(i, 3)), static_cast<HemisphereBalance>(i),
+                            static_cast<SynchronyLevel>(std::min(i, 3)), static_cast<AlphaLevel>(std::min(i, 3))};
+    const QStringList english = Form3::CommentLines(v);
+    const std::vector<std::string> italian = CommentaryLines(CommentaryWords(v));
+    ASSERT_EQ(english.size(), static_cast<qsizetype>(italian.size()));
+    for (qsizetype k = 0; k < english.size(); ++k)
+      if (italian[k] != " ") {
+        EXPECT_NE(english[k].toStdString(), italian[k]) << i;
+      }
+    EXPECT_EQ(testing::ItalianLeft(english).join('\n').toStdString(), "") << i;
+  }
 }
 
 }  // namespace
