@@ -2,9 +2,10 @@
 # Runs the COM port test under Wine against the simulated instrument: the simulator (the
 # Linux program) serves a pseudo-terminal, the Wine prefix's COMn is linked to it, and the
 # test reads blocks through the port and compares them with the simulator's log.
-#   com_port_sim.sh WINE SIMULATOR TEST_EXE PORT
+#   com_port_sim.sh WINE SIMULATOR TEST_EXE PORT [SIMULATOR OPTION...]
 set -euo pipefail
 wine=$1 sim=$2 exe=$3 port=$4
+shift 4
 : "${WINEPREFIX:?the Wine prefix of the build}"
 work=$(mktemp -d)
 link=$WINEPREFIX/dosdevices/com$port
@@ -18,7 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -p "$work/root" "$WINEPREFIX/dosdevices"
-"$sim" --root "$work/root" --port "$port" --print-blocks >"$work/sim.out" 2>&1 &
+"$sim" --root "$work/root" --port "$port" --print-blocks "$@" >"$work/sim.out" 2>&1 &
 pid=$!
 device=
 for _ in $(seq 100); do

@@ -1,7 +1,9 @@
 // The instrument link on a Windows COM port, against the simulated instrument (the Linux
 // program) on the other side of a pseudo-terminal that the Wine prefix names COMn. The
 // harness (com_port_sim.sh) starts the simulator, links the port and passes its output
-// file: every block read must hold the bytes the simulator says it served.
+// file: every block read must hold the bytes the simulator says it served. Each case
+// that needs the simulator is picked by the harness's caller (GTEST_FILTER) with the
+// simulator's options it needs.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -44,6 +46,10 @@ std::vector<std::string> ServedBlocks(const std::string& path) {
 }
 
 struct ComPortFixture : ::testing::Test {
+  ComPortFixture() {
+    services.time = &time;
+    services.serial = &ports;
+  }
   QTemporaryDir dir;
   RootFolder root{dir.path().toStdWString()};
   Services services{root};
@@ -51,35 +57,47 @@ struct ComPortFixture : ::testing::Test {
   QtSerialPortFactory ports{root};
 };
 
-TEST_F(ComPortFixture, LinkTestAndBlocksComeThroughTheComPort) {
-  const int port = std::atoi(Env("VELQOR_COM_PORT").c_str());
-  const std::string served = Env("VELQOR_SIM_OUTPUT");
-  if (port == 0 || served.empty()) GTEST_SKIP() << "run by com_port_sim.sh, which starts the simulator";
-  services.time = &time;
-  services.serial = &ports;
-  InstrumentLink link(services, VariantFor(LinkWindow::Analysis));
-  link.SetPortNumber(port);
-  std::optional<InstrumentLink::OpenOutcome> opened;
-  link.BeginOpen(nullptr, [&](InstrumentLink::OpenOutcome o) { opened = o; });
-  time.WaitUntil([&] { return opened.has_value(); }, 60);
-  ASSERT_EQ(opened, InstrumentLink::OpenOutcome::Linked)
-      << (link.Port() ? link.Port()->LastError().toStdString() : std::string("no port"));
+// The port the harness linked to the simulator, or 0 when the test runs on its own.
+int SimPort() { return Env("VELQOR_SIM_OUTPUT").empty() ? 0 : std::atoi(Env("VELQOR_COM_PORT").c_str()); }
 
-  constexpr int kBlocks = 3, kPairs = 256;
-  std::vector<SampleBlock> read(kBlocks);
-  for (SampleBlock& b : read) {
+struct LinkedFixture : ComPortFixture {
+  void SetUp() override {
+    if (SimPort() == 0) GTEST_SKIP() << "run by com_port_sim.sh, which starts the simulator";
+    link.SetPortNumber(SimPort());
+    std::optional<InstrumentLink::OpenOutcome> opened;
+    link.BeginOpen(nullptr, [&](InstrumentLink::OpenOutcome o) {
+      opened = o;
+      time.Wake();
+    });
+    time.WaitUntil([&] { return opened.has_value(); }, 60);
+    ASSERT_EQ(opened, InstrumentLink::OpenOutcome::Linked)
+        << (link.Port() ? link.Port()->LastError().toStdString() : std::string("no port"));
+  }
+
+  InstrumentLink::BlockOutcome ReadBlock(SampleBlock& b) {
     link.SendRequest();
     std::optional<InstrumentLink::BlockOutcome> outcome;
-    link.BeginRead([&](int i, int ch, float v) { b(i, ch) = v; }, [&](InstrumentLink::BlockOutcome o) { outcome = o; });
+    link.BeginRead([&](int i, int ch, float v) { b(i, ch) = v; }, [&](InstrumentLink::BlockOutcome o) {
+      outcome = o;
+      time.Wake();
+    });
     time.WaitUntil([&] { return outcome.has_value(); }, 60);
-    ASSERT_EQ(outcome, InstrumentLink::BlockOutcome::Read);
+    return outcome.value_or(InstrumentLink::BlockOutcome::TimedOut);
   }
+
+  InstrumentLink link{services, VariantFor(LinkWindow::Analysis)};
+};
+
+TEST_F(LinkedFixture, LinkTestAndBlocksComeThroughTheComPort) {
+  constexpr int kBlocks = 3, kPairs = 256;
+  std::vector<SampleBlock> read(kBlocks);
+  for (SampleBlock& b : read) ASSERT_EQ(ReadBlock(b), InstrumentLink::BlockOutcome::Read);
   link.SendStop();
   link.Close();
   EXPECT_FALSE(link.IsOpen());
 
   // The simulator logs a block as it serves it: it is in the file by the time it was read.
-  const std::vector<std::string> blocks = ServedBlocks(served);
+  const std::vector<std::string> blocks = ServedBlocks(Env("VELQOR_SIM_OUTPUT"));
   ASSERT_EQ(blocks.size(), static_cast<size_t>(kBlocks));
   for (int k = 0; k < kBlocks; ++k) {
     ASSERT_GE(blocks[k].size(), static_cast<size_t>(2 * kPairs));
@@ -88,6 +106,17 @@ TEST_F(ComPortFixture, LinkTestAndBlocksComeThroughTheComPort) {
         ASSERT_EQ(read[k](i, ch), static_cast<float>(static_cast<uint8_t>(blocks[k][(i - 1) * 2 + ch - 1])))
             << "block " << k + 1 << " sample " << i << " channel " << ch;
   }
+}
+
+// Run with the simulator's cable cut halfway through the second block: the port sees the
+// device go, closes and says why, and the read ends instead of waiting on a dead line.
+TEST_F(LinkedFixture, ACutCableClosesThePort) {
+  SampleBlock b;
+  ASSERT_EQ(ReadBlock(b), InstrumentLink::BlockOutcome::Read);
+  EXPECT_EQ(ReadBlock(b), InstrumentLink::BlockOutcome::TimedOut);
+  EXPECT_FALSE(link.IsOpen());
+  ASSERT_TRUE(link.Port());
+  EXPECT_FALSE(link.Port()->LastError().isEmpty());
 }
 
 TEST_F(ComPortFixture, AnAbsentPortSaysWhyInTheSystemsWords) {
