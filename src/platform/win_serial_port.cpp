@@ -1,11 +1,11 @@
 // Serial ports on the Win32 communications API, behind the SerialPort interface: line
-// settings by DCB, reads that return at once with what is there, the bytes waiting and
-// the line errors by ClearCommError, and arrivals by an overlapped WaitCommEvent whose
-// event wakes the interface thread through QWinEventNotifier.
+// settings by DCB, the bytes waiting and the line errors by ClearCommError, and arrivals
+// by a one-byte overlapped read kept waiting while nothing has come, whose event wakes
+// the interface thread through QWinEventNotifier. The byte it takes and those behind it
+// are held here and read from here first.
 #include <windows.h>
 
 #include <QStringList>
-#include <QTimer>
 #include <QWinEventNotifier>
 #include <algorithm>
 #include <vector>
@@ -104,23 +104,25 @@ class WinSerialPort : public SerialPort {
       return false;
     }
     if (bufferSize_ > 0) SetupComm(handle_, static_cast<DWORD>(bufferSize_), kOutputBuffer);
-    // Reads return at once with what has arrived; a write may take a second at most.
+    // A read returns at once with what has arrived; with nothing there, at the first byte
+    // that comes, or empty after kArrivalWaitMs. A write may take a second at most.
     COMMTIMEOUTS t{};
     t.ReadIntervalTimeout = MAXDWORD;
+    t.ReadTotalTimeoutMultiplier = MAXDWORD;
+    t.ReadTotalTimeoutConstant = kArrivalWaitMs;
     t.WriteTotalTimeoutConstant = 1000;
-    if (!ApplySettings() || !SetCommTimeouts(handle_, &t) || !SetCommMask(handle_, EV_RXCHAR | EV_ERR)) {
+    if (!ApplySettings() || !SetCommTimeouts(handle_, &t) || !SetCommMask(handle_, 0)) {
       lastError_ = Win32ErrorText(GetLastError());
       CloseHandle(handle_);
       handle_ = INVALID_HANDLE_VALUE;
       return false;
     }
     PurgeComm(handle_, PURGE_RXCLEAR | PURGE_TXCLEAR);
-    waitEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    notifier_ = new QWinEventNotifier(waitEvent_, this);
-    connect(notifier_, &QWinEventNotifier::activated, this, [this] { OnCommEvent(); });
-    connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
-    queued_ = 0;
-    ArmWait();
+    received_.clear();
+    arrivalEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    notifier_ = new QWinEventNotifier(arrivalEvent_, this);
+    connect(notifier_, &QWinEventNotifier::activated, this, [this] { OnArrival(); });
+    ArmArrival();
     return true;
   }
 
@@ -129,23 +131,15 @@ class WinSerialPort : public SerialPort {
 
   void Close() override {
     if (!IsOpen()) return;
-    // A zero mask ends the wait in progress; its overlapped block must be done with
-    // before the event and the handle go.
-    poll_.stop();
-    poll_.disconnect();
-    SetCommMask(handle_, 0);
-    if (waiting_) {
-      CancelIo(handle_);
-      DWORD n = 0;
-      GetOverlappedResult(handle_, &waitOverlapped_, &n, TRUE);
-      waiting_ = false;
-    }
+    // The waiting read's overlapped block must be done with before the event and the handle go.
+    StopArrival();
     delete notifier_;
     notifier_ = nullptr;
-    CloseHandle(waitEvent_);
-    waitEvent_ = nullptr;
+    CloseHandle(arrivalEvent_);
+    arrivalEvent_ = nullptr;
     CloseHandle(handle_);
     handle_ = INVALID_HANDLE_VALUE;
+    received_.clear();
   }
 
   // Pseudo ports without modem lines refuse these: not an error.
@@ -158,14 +152,15 @@ class WinSerialPort : public SerialPort {
 
   int BytesWaiting() const override {
     if (!IsOpen()) return 0;
-    DWORD errors = 0;
-    COMSTAT stat{};
-    if (!ClearCommError(handle_, &errors, &stat)) return 0;
-    return static_cast<int>(stat.cbInQue);
+    return static_cast<int>(received_.size()) + static_cast<int>(Queued());
   }
 
   void FlushInput() override {
-    if (IsOpen()) PurgeComm(handle_, PURGE_RXCLEAR | PURGE_RXABORT);
+    if (!IsOpen()) return;
+    StopArrival();
+    PurgeComm(handle_, PURGE_RXCLEAR | PURGE_RXABORT);
+    received_.clear();
+    ArmArrival();
   }
 
   bool Write(const QByteArray& bytes) override {
@@ -184,25 +179,30 @@ class WinSerialPort : public SerialPort {
 
   QByteArray Read(int maxBytes) override {
     if (!IsOpen()) return QByteArray();
-    int want = BytesWaiting();
-    if (maxBytes > 0) want = std::min(want, maxBytes);
-    if (want <= 0) return QByteArray();
-    QByteArray out(want, Qt::Uninitialized);
-    DWORD got = 0;
-    if (!Transfer(&got, [&](OVERLAPPED* o) {
-          return ReadFile(handle_, out.data(), static_cast<DWORD>(want), nullptr, o);
-        }))
-      return QByteArray();
-    out.resize(static_cast<int>(got));
+    // What the driver holds is fetched only when the bytes held here fall short; the
+    // waiting read goes first, as its byte came before the driver's.
+    if ((maxBytes <= 0 || received_.size() < maxBytes) && Queued() > 0) {
+      StopArrival();
+      if (!Drain()) return QByteArray();
+    }
+    const int n = maxBytes > 0 ? std::min(maxBytes, static_cast<int>(received_.size())) : static_cast<int>(received_.size());
+    QByteArray out = received_.left(n);
+    received_.remove(0, n);
+    ArmArrival();
     return out;
   }
 
   QString LastError() const override { return lastError_; }
 
+  void SetWakeThreshold(int bytes) override { wakeThreshold_ = std::max(bytes, 0); }
+
  private:
   static constexpr DWORD kOutputBuffer = 4096;
   static constexpr DWORD kTransferLimitMs = 2000;
-  static constexpr int kPollMs = 5;
+  // How long the waiting read waits on a quiet line before it is made again.
+  static constexpr DWORD kArrivalWaitMs = 10000;
+  // Bytes held here at most; past that they stay with the driver, whose buffer is the limit.
+  static constexpr int kHeldLimit = 1 << 16;
 
   bool ApplySettings() {
     DCB dcb{};
@@ -226,14 +226,21 @@ class WinSerialPort : public SerialPort {
     return SetCommState(handle_, &dcb) != 0;
   }
 
-  // One overlapped read or write, waited for: the time-outs make a read return at once
-  // and bound a write.
+  // The bytes the driver holds; clears its line errors.
+  DWORD Queued() const {
+    DWORD errors = 0;
+    COMSTAT stat{};
+    return ClearCommError(handle_, &errors, &stat) ? stat.cbInQue : 0;
+  }
+
+  // One overlapped read or write, waited for: a read of bytes already there returns at
+  // once, the time-outs bound a write.
   template <typename Start>
   bool Transfer(DWORD* done, Start start) {
     OVERLAPPED o{};
     o.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     bool ok = start(&o) || GetLastError() == ERROR_IO_PENDING;
-    // The time-outs make it quick; a device that keeps it longer is cancelled, not waited for.
+    // A device that keeps it longer is cancelled, not waited for.
     if (ok && WaitForSingleObject(o.hEvent, kTransferLimitMs) != WAIT_OBJECT_0) {
       CancelIoEx(handle_, &o);
     }
@@ -243,76 +250,75 @@ class WinSerialPort : public SerialPort {
     return ok;
   }
 
-  void ArmWait() {
-    if (IsOpen()) {
-      waitOverlapped_ = OVERLAPPED{};
-      waitOverlapped_.hEvent = waitEvent_;
-      ResetEvent(waitEvent_);
-      mask_ = 0;
-      if (WaitCommEvent(handle_, &mask_, &waitOverlapped_)) {
-        // Done at once: bytes were already there. Told through the event as well.
-        SetEvent(waitEvent_);
-        waiting_ = false;
-        return;
-      }
+  // Moves what the driver holds here. False when the device failed.
+  bool Drain() {
+    const int room = kHeldLimit - static_cast<int>(received_.size());
+    const DWORD want = std::min<DWORD>(Queued(), static_cast<DWORD>(std::max(room, 0)));
+    if (want == 0) return true;
+    QByteArray bytes(static_cast<int>(want), Qt::Uninitialized);
+    DWORD got = 0;
+    if (!Transfer(&got, [&](OVERLAPPED* o) { return ReadFile(handle_, bytes.data(), want, nullptr, o); })) return false;
+    received_.append(bytes.constData(), static_cast<int>(got));
+    return true;
+  }
+
+  // The read that waits for the next byte, made when none is waiting and there is room.
+  // Not WaitCommEvent: Wine ends that at once on a pseudo-terminal, whose modem lines it
+  // cannot read, and never reports EV_RXCHAR there.
+  void ArmArrival() {
+    if (!IsOpen() || arrivalPending_ || received_.size() >= kHeldLimit) return;
+    arrival_ = OVERLAPPED{};
+    arrival_.hEvent = arrivalEvent_;
+    ResetEvent(arrivalEvent_);
+    // Done at once or later, the event tells it.
+    if (ReadFile(handle_, &arrivalByte_, 1, nullptr, &arrival_) || GetLastError() == ERROR_IO_PENDING) {
+      arrivalPending_ = true;
+      return;
+    }
+    Lose(GetLastError());
+  }
+
+  // Takes the waiting read's byte once it is done; waits for it with `wait`. The error
+  // that ended it, or ERROR_SUCCESS (also for a read cancelled here).
+  DWORD TakeArrival(bool wait) {
+    if (!arrivalPending_) return ERROR_SUCCESS;
+    DWORD n = 0;
+    if (!GetOverlappedResult(handle_, &arrival_, &n, wait ? TRUE : FALSE)) {
       const DWORD e = GetLastError();
-      if (e == ERROR_IO_PENDING) {
-        waiting_ = true;
-        return;
-      }
-      Lose(e);
+      if (e == ERROR_IO_INCOMPLETE) return ERROR_SUCCESS;
+      arrivalPending_ = false;
+      return e == ERROR_OPERATION_ABORTED ? ERROR_SUCCESS : e;
     }
+    arrivalPending_ = false;
+    if (n == 1) received_.append(arrivalByte_);
+    return ERROR_SUCCESS;
   }
 
-  void OnCommEvent() {
+  // Ends the waiting read; a byte it took in the meantime is kept.
+  void StopArrival() {
+    if (!arrivalPending_) return;
+    CancelIoEx(handle_, &arrival_);
+    TakeArrival(true);
+  }
+
+  void OnArrival() {
     if (!IsOpen()) return;
-    if (waiting_) {
-      DWORD n = 0;
-      waiting_ = false;
-      if (!GetOverlappedResult(handle_, &waitOverlapped_, &n, FALSE)) {
-        const DWORD e = GetLastError();
-        if (e == ERROR_IO_INCOMPLETE) {
-          waiting_ = true;
-          return;
-        }
-        if (e != ERROR_OPERATION_ABORTED) {
-          Lose(e);
-          return;
-        }
-      }
+    const int before = static_cast<int>(received_.size());
+    if (arrivalPending_) {
+      const DWORD e = TakeArrival(false);
+      if (arrivalPending_) return;  // told for a read ended here before
+      if (e != ERROR_SUCCESS) return Lose(e);
     }
-    // A wait that ends with no event at all means a serial layer that does not report
-    // arrivals (Wine's, on a pseudo-terminal: it ends the wait at the next status query
-    // instead): the count waiting is looked at every kPollMs from then on, and told when
-    // it grows. Armed again at once, such a wait would take a whole core.
-    if (mask_ == 0) {
-      ResetEvent(waitEvent_);
-      notifier_->setEnabled(false);
-      if (!poll_.isActive()) poll_.start(kPollMs);
-      return;
-    }
-    ArmWait();
-    emit bytesArrived();
+    ResetEvent(arrivalEvent_);
+    if (!Drain()) return Lose(GetLastError());
+    ArmArrival();
+    const int now = static_cast<int>(received_.size());
+    if (now > before && now >= wakeThreshold_) emit bytesArrived();
   }
 
-  void Poll() {
-    if (!IsOpen()) return;
-    DWORD errors = 0;
-    COMSTAT stat{};
-    if (!ClearCommError(handle_, &errors, &stat)) {
-      poll_.stop();
-      Lose(GetLastError());
-      return;
-    }
-    const bool more = stat.cbInQue > queued_;
-    queued_ = stat.cbInQue;
-    if (more) emit bytesArrived();
-  }
-
-  // The device went away: closed here once, and the wait told so.
+  // The device went away: closed here once, and the waits told so.
   void Lose(DWORD error) {
     lastError_ = Win32ErrorText(error);
-    waiting_ = false;
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -320,19 +326,18 @@ class WinSerialPort : public SerialPort {
           emit bytesArrived();
         },
         Qt::QueuedConnection);
-    SetCommMask(handle_, 0);
   }
 
   RootFolder root_;
   bool systemDevices_;
   HANDLE handle_ = INVALID_HANDLE_VALUE;
-  HANDLE waitEvent_ = nullptr;
-  OVERLAPPED waitOverlapped_{};
-  DWORD mask_ = 0;
-  bool waiting_ = false;
+  HANDLE arrivalEvent_ = nullptr;
+  OVERLAPPED arrival_{};
+  char arrivalByte_ = 0;
+  bool arrivalPending_ = false;
   QWinEventNotifier* notifier_ = nullptr;
-  QTimer poll_;
-  DWORD queued_ = 0;
+  QByteArray received_;
+  int wakeThreshold_ = 0;
   int number_ = 1;
   int bufferSize_ = 0;
   DWORD baud_ = 19200;
