@@ -82,6 +82,10 @@ if [ $gui -eq 1 ]; then
   echo "== the package folder =="
   WINE=$wine "$here/scripts/windows-package.sh" "$tests" "$qt" "$tests/package"
 fi
+# The tests start the prefix's server afresh, its output put away by their first Wine
+# command: a COM port test's pseudo-terminal becomes the server's controlling terminal,
+# and the hang-up when the simulator ends makes it print all its objects.
+wineserver -w 2>/dev/null || true
 status=0
 (cd "$tests" && ctest --output-on-failure -j "$jobs" --timeout 600 </dev/null) || status=$?
 # The prefix's own server only, not another prefix's.
