@@ -35,10 +35,10 @@ void WriteHeader(JsonWriter& j, const RecordingHeader& h) {
 
 void WriteBlock(JsonWriter& j, const AnalysisStores& s, int b, const SampleBlock& block, bool samples) {
   j.BeginObject();
-  j.Key("spectrum").Channels(s.BlockSpectrum, 1, 64);
+  j.Key("spectrum").Channels(s.BlockSpectrum, 1, kBandLines);
   j.Key("mains_level").BeginArray().Fixed(s.MainsLevel[1]).Fixed(s.MainsLevel[2]).EndArray();
   j.Key("synchrony").Float(s.SynchronyValues[b]);
-  j.Key("coherence").Entries(s.CoherenceStore[b], 1, 64);
+  j.Key("coherence").Entries(s.CoherenceStore[b], 1, kBandLines);
   if (samples) {
     j.Key("samples").Channels(block.ch, 1, kBlockSamples);
   }
@@ -121,16 +121,16 @@ int RunAnalyze(const AnalyzeOptions& o, const SpectralFactors& factors, std::str
   j.Key("interval").BeginObject();
   j.Key("first").Whole(first);
   j.Key("last").Whole(last);
-  j.Key("mean_spectrum").Channels(s.MeanSpectrum, 1, 64);
+  j.Key("mean_spectrum").Channels(s.MeanSpectrum, 1, kBandLines);
   j.Key("bands");
-  WriteBands(j, s.BandValues, 4);
+  WriteBands(j, s.BandValues, kBandEntries);
   j.Key("mean_coherence");
-  j.Entries(s.MeanCoherence, 1, 64);
+  j.Entries(s.MeanCoherence, 1, kBandLines);
   j.Key("synchrony_mean").Float(s.SynchronyMean);
   j.EndObject();
 
   Guarded([&] { FitBackgroundCurve(s); });
-  j.Key("background_curve").Channels(s.BackgroundCurve, 1, 64);
+  j.Key("background_curve").Channels(s.BackgroundCurve, 1, kBandLines);
 
   j.Key("commentary");
   if (last == total) {
@@ -145,7 +145,7 @@ int RunAnalyze(const AnalyzeOptions& o, const SpectralFactors& factors, std::str
     j.Key("synchrony").Whole(classes[6]);
     j.EndObject();
     j.Key("bands");
-    WriteBands(j, s.BandValues, 2);
+    WriteBands(j, s.BandValues, instrument::kChannels);  // the commentary's means
     j.Key("texts").BeginObject();
     j.Key("anxiety").Text(texts.anxiety);
     j.Key("balance").Text(texts.balance);

@@ -47,8 +47,8 @@ int RunFeedback(const FeedbackOptions& o, const SpectralFactors& factors, std::s
     settings.Threshold = r.threshold;
 
     j.BeginObject();
-    j.Key("spectrum").Channels(s.BlockSpectrum, 1, 64);
-    j.Key("mean_spectrum").Channels(s.MeanSpectrum, 1, 64);
+    j.Key("spectrum").Channels(s.BlockSpectrum, 1, kFeedbackLines);
+    j.Key("mean_spectrum").Channels(s.MeanSpectrum, 1, kFeedbackLines);
     j.Key("mains_level").BeginArray().Fixed(s.MainsLevel[1]).Fixed(s.MainsLevel[2]).EndArray();
     j.Key("band_maxima").Channels(s.BandMaxima, 0, 3);
     j.Key("synchrony").Fixed(s.SynchronyValues[t]);

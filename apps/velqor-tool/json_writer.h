@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/fixed_decimal.h"
+#include "common/instrument.h"
 
 namespace velqor {
 
@@ -55,7 +56,7 @@ class JsonWriter {
   template <typename Table>
   JsonWriter& Channels(const Table& table, int first, int last) {
     BeginArray();
-    for (int c = 1; c <= 2; ++c) Entries(table[c], first, last);
+    for (int c = 1; c <= instrument::kChannels; ++c) Entries(table[c], first, last);
     return EndArray();
   }
 

@@ -38,8 +38,8 @@ int RunLongRecording(const LongRecordingOptions& o, const SpectralFactors& facto
 
     j.BeginObject();
     j.Key("page_tick").Whole(pageTick);
-    j.Key("spectrum").Channels(s.TickSpectrum, 1, 128);
-    j.Key("page_mean").Channels(s.PageMeanSpectrum, 1, 64);
+    j.Key("spectrum").Channels(s.TickSpectrum, 1, kAmplitudeLines);
+    j.Key("page_mean").Channels(s.PageMeanSpectrum, 1, kBandLines);
     j.Key("synchrony").Float(s.CurrentSynchrony);
     j.Key("mains").BeginArray().Text(r.mains[1]).Text(r.mains[2]).EndArray();
     j.Key("bands").BeginObject();

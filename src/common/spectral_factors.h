@@ -6,10 +6,11 @@
 #include <string>
 
 #include "common/file_io.h"
+#include "common/instrument.h"
 
 namespace velqor {
 
-using SpectralFactors = std::array<float, 129>;
+using SpectralFactors = std::array<float, instrument::kAnalysisSpectrum.AmplitudeLines() + 1>;
 
 SpectralFactors UnitSpectralFactors();
 // A correction factor far from the shipped 1.0 is a damaged file, not a calibration: a

@@ -23,6 +23,12 @@ double X(double x) { return static_cast<double>(Rounded(x)); }
 double AtLeast1(double x) { return x < 1 ? 1 : x; }
 double AtMost258(double x) { return x > 258 ? 258 : x; }
 
+// The spectrum and coherence boxes give the band lines their 256 units of height, line 1
+// at the bottom: line k at y = 258 − pitch × k, its bar two units high.
+constexpr int kLineBoxUnits = 256;
+constexpr int kLinePitch = kLineBoxUnits / kBandLines;
+constexpr int LineY(int k) { return kLineBoxUnits + 2 - kLinePitch * k; }
+
 }  // namespace
 
 void Form2::DrawSpectrumBars(const ChannelLines& c1, const ChannelLines& c2, double s, double leftBase) {
@@ -30,21 +36,20 @@ void Form2::DrawSpectrumBars(const ChannelLines& c1, const ChannelLines& c2, dou
   DrawingSurface* p4 = pictures_[4];
   p3->Clear();
   DrawSpectrumGrid(p3);
-  for (int k = 1; k <= 64; ++k)
-    p3->Box(258, 258 - 4 * k, AtLeast1(X(leftBase - s * c1[k])), 260 - 4 * k, Pal(BandColourOfLine(k)), true);
+  for (int k = 1; k <= kBandLines; ++k)
+    p3->Box(258, LineY(k), AtLeast1(X(leftBase - s * c1[k])), LineY(k) + 2, Pal(BandColourOfLine(k)), true);
   p4->Clear();
   DrawSpectrumGrid(p4);
-  for (int k = 1; k <= 64; ++k)
-    p4->Box(0, 258 - 4 * k, AtMost258(X(s * c2[k] + 1)), 260 - 4 * k, Pal(BandColourOfLine(k)), true);
+  for (int k = 1; k <= kBandLines; ++k)
+    p4->Box(0, LineY(k), AtMost258(X(s * c2[k] + 1)), LineY(k) + 2, Pal(BandColourOfLine(k)), true);
 }
 
 void Form2::DrawSpectrumCurves(const std::function<double(int, int)>& length, double leftBase, int firstLine,
                                const QColor& color) {
-  for (int k = firstLine; k <= 64; ++k) {
-    pictures_[3]->Line(AtLeast1(X(leftBase - length(1, k - 1))), 258 - 4 * (k - 1),
-                       AtLeast1(X(leftBase - length(1, k))), 258 - 4 * k, color);
-    pictures_[4]->Line(AtMost258(X(length(2, k - 1))), 258 - 4 * (k - 1), AtMost258(X(length(2, k))), 258 - 4 * k,
-                       color);
+  for (int k = firstLine; k <= kBandLines; ++k) {
+    pictures_[3]->Line(AtLeast1(X(leftBase - length(1, k - 1))), LineY(k - 1), AtLeast1(X(leftBase - length(1, k))),
+                       LineY(k), color);
+    pictures_[4]->Line(AtMost258(X(length(2, k - 1))), LineY(k - 1), AtMost258(X(length(2, k))), LineY(k), color);
   }
 }
 
@@ -59,8 +64,8 @@ void Form2::DrawBlockPanels(bool withBlockBands) {
   AnalysisStores& st = *stores_;
   const double s = FixedDecimal::FromDouble(250.0 / eegScale_).ToDouble();
   if (flags_.ResultsReady && blockCount_ >= 1) {
-    for (int c = 1; c <= 2; ++c)
-      for (int k = 1; k <= 64; ++k) st.BlockSpectrum[c][k] = st.SpectrumStore[blockCount_][c][k];
+    for (int c = 1; c <= instrument::kChannels; ++c)
+      for (int k = 1; k <= kBandLines; ++k) st.BlockSpectrum[c][k] = st.SpectrumStore[blockCount_][c][k];
   }
   if (withBlockBands) ComputeBlockBands(st.BlockSpectrum, st.BandValues);
 
@@ -126,8 +131,7 @@ void Form2::DrawCoherenceChart() {
   for (int y = 16; y <= 256; y += 40)
     for (int x = 1; x <= 200; x += 10) p5->Point(x, y, Pal(1));
   const auto& mc = stores_->MeanCoherence;
-  for (int k = 1; k <= 64; ++k)
-    p5->Line(X(100 - mc[k - 1]), 258 - 4 * (k - 1), X(100 - mc[k]), 258 - 4 * k, Pal(1));
+  for (int k = 1; k <= kBandLines; ++k) p5->Line(X(100 - mc[k - 1]), LineY(k - 1), X(100 - mc[k]), LineY(k), Pal(1));
 }
 
 void Form2::DrawSynchronyBackground() {

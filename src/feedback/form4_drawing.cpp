@@ -27,6 +27,17 @@ QString Joined(T v) {
 }
 int Round(double v) { return static_cast<int>(Rounded(v)); }
 
+// The drawing's units follow the window's block: the trace boxes a unit a sample, the
+// spectrum boxes 256 units high for the band lines (line k's bar ends 8 units a line
+// above the base), the page charts a unit a block with a mark every half minute, and the
+// time axis under them 91 units a minute.
+constexpr int kBarLines = instrument::kFeedbackSpectrum.BandLines();
+constexpr int kLinePitch = 256 / kBarLines;
+constexpr int kPageChartUnits = kFeedbackPageBlocks;
+constexpr int kHalfMinuteUnits = static_cast<int>(30 / instrument::kFeedbackBlock.Seconds());
+constexpr int kPageMinutes = static_cast<int>(kFeedbackPageBlocks * instrument::kFeedbackBlock.Seconds() / 60);
+constexpr int kTimeAxisUnits = 910;
+
 // The feedback window's own colours of the spectrum lines.
 QColor FeedbackBandColour(int line) {
   if (line <= kFeedbackBands[0].last) return Pal(4);
@@ -49,8 +60,8 @@ void Grid(DrawingSurface& box) {
 // Bars of one channel: channel 1 grows leftwards from the right edge, channel 2 rightwards.
 template <typename Value>
 void Bars(DrawingSurface& box, int channel, double b, int topOffset, Value value) {
-  for (int k = 1; k <= 32; ++k) {
-    const int y1 = topOffset - 8 * k, y2 = y1 + 5;
+  for (int k = 1; k <= kBarLines; ++k) {
+    const int y1 = topOffset - kLinePitch * k, y2 = y1 + 5;
     if (channel == 1) {
       const int x = std::max(1, Round(257 - b * value(k)));
       box.Box(258, y1, x, y2, FeedbackBandColour(k), true);
@@ -80,7 +91,7 @@ void Form4::DrawFeedbackLayout() {
   const struct { double x, y; const char* text; } labels[] = {{2, 2, "30"},  {2, 6, "Hz"},  {2, 11, "25"}, {2, 21, "20"},
                                                              {2, 30, "15"}, {2, 39, "10"}, {4, 49, "5"},  {4, 57, "0"}};
   for (const auto& l : labels) PrintAfterPoint(p8, l.x, l.y, l.text, Pal(15));
-  for (int m = 0; m <= 10; ++m) w.PrintAt(5 + 91 * m, 793, Printed(m));
+  for (int m = 0; m <= kPageMinutes; ++m) w.PrintAt(5 + kTimeAxisUnits / kPageMinutes * m, 793, Printed(m));
   w.PrintAt(400, 793, "Tempo");
   w.PrintAt(495, 793, "minuti");
   ShowBandLabel();
@@ -115,12 +126,12 @@ void Form4::DrawFeedbackLayout() {
   DrawingSurface& p6 = *pictures_[6];
   p5.Clear();
   p6.Clear();
-  for (int x = 0; x <= 600; x += 30) {
+  for (int x = 0; x <= kPageChartUnits; x += kHalfMinuteUnits) {
     p5.Line(x, 200, x, 190, Pal(1));
     p6.Line(x, 200, x, 190, Pal(1));
   }
-  for (int x = 0; x <= 600; x += 6) p5.Point(x, 100, Pal(4));
-  for (double y = 0; y <= 202; y += 33.33) p6.Line(595, y, 600, y, Pal(1));
+  for (int x = 0; x <= kPageChartUnits; x += 6) p5.Point(x, 100, Pal(4));
+  for (double y = 0; y <= 202; y += 33.33) p6.Line(kPageChartUnits - 5, y, kPageChartUnits, y, Pal(1));
   DrawingSurface& p3 = *pictures_[3];
   p3.SetPrintPosition(2, 18);
   for (const char* line : {" Normalmente il biofeedback EEG deve essere effettuato ", " ad occhi chiusi, in condizioni di relax.",
@@ -184,7 +195,7 @@ void Form4::DrawSignalTraces(const QColor& colour, bool clear) {
     if (clear) box.Clear();
     const auto& y = run_.Analysis().WorkingBlock[c];
     double previous = y[1].ToDouble();
-    for (int i = 1; i <= 128; ++i) {
+    for (int i = 1; i <= kFeedbackSamples; ++i) {
       const double v = y[i].ToDouble();
       box.Line(i - 1, Round(255 - previous), i, Round(255 - v), colour);
       previous = v;
@@ -201,12 +212,12 @@ void Form4::DrawSpectrumPanels() {
     Grid(box);
     Bars(box, c, b, 260, [&](int k) { return s.BlockSpectrum[c][k].ToDouble(); });
   }
-  for (int k = 1; k <= 32; ++k) {
+  for (int k = 1; k <= kBarLines; ++k) {
     const double m1a = k > 1 ? s.MeanSpectrum[1][k - 1] : 0.0, m1b = s.MeanSpectrum[1][k];
     const double m2a = k > 1 ? s.MeanSpectrum[2][k - 1] : 0.0, m2b = s.MeanSpectrum[2][k];
-    pictures_[3]->Line(std::max(1, Round(258 - b * m1a)), 260 - 8 * (k - 1), std::max(1, Round(258 - b * m1b)), 260 - 8 * k,
+    pictures_[3]->Line(std::max(1, Round(258 - b * m1a)), 260 - kLinePitch * (k - 1), std::max(1, Round(258 - b * m1b)), 260 - kLinePitch * k,
                        Pal(1));
-    pictures_[4]->Line(std::min(258, Round(b * m2a)), 260 - 8 * (k - 1), std::min(258, Round(b * m2b)), 260 - 8 * k,
+    pictures_[4]->Line(std::min(258, Round(b * m2a)), 260 - kLinePitch * (k - 1), std::min(258, Round(b * m2b)), 260 - kLinePitch * k,
                        Pal(1));
   }
   PrintAfterPoint(*pictures_[3], 3, 1, "Ch1", Pal(15));
@@ -258,12 +269,12 @@ void Form4::DrawFeedbackChart() {
   auto& v = run_.Protocol().FeedbackValues;
   v[0] = v[1];
   box.Clear();
-  for (double y = 0; y <= 202; y += 10 * u) box.Line(595, y, 600, y, Pal(1));
+  for (double y = 0; y <= 202; y += 10 * u) box.Line(kPageChartUnits - 5, y, kPageChartUnits, y, Pal(1));
   const int threshold = Round(200 - u * settings_.Threshold);
-  for (int x = 0; x <= 600; x += 6) box.Point(x, threshold, Pal(1));
+  for (int x = 0; x <= kPageChartUnits; x += 6) box.Point(x, threshold, Pal(1));
   for (int t = 1; t <= run_.BlockCounter(); ++t)
     box.Line(t - 1, std::max(1, Round(200 - u * v[t - 1])), t, std::max(1, Round(200 - u * v[t])), Pal(1));
-  for (int x = 0; x <= 600; x += 30) box.Line(x, 200, x, 190, Pal(1));
+  for (int x = 0; x <= kPageChartUnits; x += kHalfMinuteUnits) box.Line(x, 200, x, 190, Pal(1));
   const QString unit = QString::fromStdString(run_.Protocol().Unit.empty() ? "" : " " + run_.Protocol().Unit);
   box.Point(2, 2, Pal(15));
   box.PrintAt(2, 2, QString(" Valore ") + row.valueCaption + "=" + Joined(v[run_.BlockCounter()]) + unit);
@@ -325,7 +336,7 @@ void Form4::DrawReplayPage() {
   const int n = page.Blocks();
   DrawingSurface& p5 = *pictures_[5];
   p5.Clear();
-  for (int x = 0; x <= 600; x += 6) p5.Point(x, 100, Pal(1));
+  for (int x = 0; x <= kPageChartUnits; x += 6) p5.Point(x, 100, Pal(1));
   for (int t = 1; t <= n; ++t)
     p5.Line(t - 1, 100 - page.synchronyValues[t - 1].RoundHalfEven(), t, 100 - page.synchronyValues[t].RoundHalfEven(),
             Pal(1));
@@ -335,12 +346,12 @@ void Form4::DrawReplayPage() {
   if (v.size() > 1) v[0] = v[1];
   const double u = ReplayScaleOf(page.protocol);
   p6.Clear();
-  for (double y = 0; y <= 202; y += 10 * u) p6.Line(595, y, 600, y, Pal(1));
+  for (double y = 0; y <= 202; y += 10 * u) p6.Line(kPageChartUnits - 5, y, kPageChartUnits, y, Pal(1));
   const int threshold = Round(200 - u * page.threshold);
-  for (int x = 0; x <= 600; x += 6) p6.Point(x, threshold, Pal(1));
+  for (int x = 0; x <= kPageChartUnits; x += 6) p6.Point(x, threshold, Pal(1));
   for (int t = 1; t <= n; ++t)
     p6.Line(t - 1, std::max(1, Round(200 - u * v[t - 1])), t, std::max(1, Round(200 - u * v[t])), Pal(1));
-  for (int x = 0; x <= 600; x += 30) p6.Line(x, 200, x, 190, Pal(1));
+  for (int x = 0; x <= kPageChartUnits; x += kHalfMinuteUnits) p6.Line(x, 200, x, 190, Pal(1));
   p6.Point(2, 2, Pal(15));
 }
 
@@ -349,7 +360,7 @@ void Form4::ShowReplaySummary() {
   // Band maxima of the page's mean spectra, as the block analysis forms them.
   auto state = std::make_unique<FeedbackBlockState>();
   for (int c : {1, 2})
-    for (int k = 1; k <= 32; ++k) state->BlockSpectrum[c][k] = FixedDecimal::FromFloat(page.meanSpectrum[c][k]);
+    for (int k = 1; k <= kBarLines; ++k) state->BlockSpectrum[c][k] = FixedDecimal::FromFloat(page.meanSpectrum[c][k]);
   ComputeBandMaxima(*state);
   ShowBandMaxima(state->BandMaxima);
   const int n = page.Blocks();

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/instrument.h"
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "feedback/feedback_sound.h"
@@ -30,6 +31,9 @@
 
 namespace velqor {
 namespace {
+
+// The band edges offered, in whole hertz from the top of the band spectrum down to 1.
+constexpr int kTopEdgeHz = static_cast<int>(instrument::kBandSpectrumHz);
 
 constexpr const char* kOneSecondPattern = "*S.WAV";
 
@@ -183,14 +187,14 @@ void Form5::FormLoad() {
     Select(File1, settings_.SoundListIndex);
     File1Click();
   }
-  for (int i = 0; i < 32; ++i) {
-    List1->addItem(Entry(32 - i, " Hz"));
-    List2->addItem(Entry(32 - i, " Hz"));
+  for (int i = 0; i < kTopEdgeHz; ++i) {
+    List1->addItem(Entry(kTopEdgeHz - i, " Hz"));
+    List2->addItem(Entry(kTopEdgeHz - i, " Hz"));
   }
   const ProtocolRow& protocol = RowOf(settings_.Protocol());
   for (int i = protocol.thresholdChoices; i >= 1; --i) List3->addItem(Entry(i, protocol.thresholdSuffix));
-  Select(List1, 32 - static_cast<int>(Rounded(settings_.LowerFrequency)));
-  Select(List2, 32 - static_cast<int>(Rounded(settings_.UpperFrequency)));
+  Select(List1, kTopEdgeHz - static_cast<int>(Rounded(settings_.LowerFrequency)));
+  Select(List2, kTopEdgeHz - static_cast<int>(Rounded(settings_.UpperFrequency)));
   if (List3->count() > 0) {
     Select(List3, std::max(ThresholdRow(), 0));
     List3Click();
@@ -297,11 +301,11 @@ void Form5::File1Click() {
 }
 
 void Form5::List1Click() {
-  if (List1->currentRow() >= 0) settings_.LowerFrequency = static_cast<float>(32 - List1->currentRow());
+  if (List1->currentRow() >= 0) settings_.LowerFrequency = static_cast<float>(kTopEdgeHz - List1->currentRow());
 }
 
 void Form5::List2Click() {
-  if (List2->currentRow() >= 0) settings_.UpperFrequency = static_cast<float>(32 - List2->currentRow());
+  if (List2->currentRow() >= 0) settings_.UpperFrequency = static_cast<float>(kTopEdgeHz - List2->currentRow());
 }
 
 int Form5::ThresholdRow() const {

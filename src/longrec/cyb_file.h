@@ -44,7 +44,7 @@ struct CybNote {
 
 // One page as read: spectra [channel 1..2][line 1..64][record 1..300].
 struct CybPage {
-  std::array<std::array<std::array<float, kCybPageRecords + 3>, 67>, 3> spectra{};
+  std::array<std::array<std::array<float, kCybPageRecords + 3>, 67>, kChannelSlots> spectra{};
   std::array<TrendRow, kCybPageRecords + 1> trend{};  // rows 1..records
   std::vector<CybNote> notes;
   int records = 0;

@@ -30,6 +30,16 @@ constexpr int kBandColours[5] = {4, 12, 10, 9, 13};
 double AtLeast1(double x) { return x < 1 ? 1 : x; }
 double AtMost200(double x) { return x > 200 ? 200 : x; }
 
+// The drawing's units follow the window's tick: the trace boxes a unit a sample, the
+// spectrum boxes 128 units high for the band lines (line k's bar at 128 − 2k), the trend
+// chart a unit a tick of the page, and the window's time axis under it 1170 units for
+// the page's minutes, a mark every ten seconds.
+constexpr int kSpectrumBoxUnits = 128;
+constexpr int kLinePitch = kSpectrumBoxUnits / kBandLines;
+constexpr int LineY(int k) { return kSpectrumBoxUnits - kLinePitch * k; }
+constexpr int kPageMinutes = kPageTicks * instrument::kLongRecordingSecondsPerTick / 60;
+constexpr double kTimeAxisUnits = 1170;
+
 }  // namespace
 
 void Form9::PrintAt(DrawingSurface* box, double x, double y, const QString& text, const QColor& pointColour) {
@@ -54,19 +64,19 @@ void Form9::DrawWindowAxes() {
   for (int n = 1; n <= 4; ++n) pictures_[n]->Clear();
 
   const QColor ink = w.ForeColor();
-  for (int k = 0; k <= 59; ++k) {
-    const double x = 10 + 19.5 * k;
+  for (int k = 0; k < 6 * kPageMinutes; ++k) {
+    const double x = 10 + kTimeAxisUnits / (6 * kPageMinutes) * k;
     w.Line(x, 800, x, 806, ink);
   }
-  for (int m = 0; m <= 9; ++m) {
-    const double x = 10 + 117 * m;
+  for (int m = 0; m < kPageMinutes; ++m) {
+    const double x = 10 + kTimeAxisUnits / kPageMinutes * m;
     w.Line(x, 800, x, 810, ink);
     PrintAt(&w, x - 12, 810, Box(m), startColor_);
   }
-  PrintAt(&w, 1160, 810, "10", startColor_);
+  PrintAt(&w, 1160, 810, QString::number(kPageMinutes), startColor_);
   PrintAt(&w, 482, 815, tr("Tempo-minuti"), startColor_);
 
-  for (int c = 1; c <= 2; ++c) pictures_[c]->Line(0, 128, 256, 128, Pal(1));
+  for (int c = 1; c <= 2; ++c) pictures_[c]->Line(0, 128, kBlockSamples, 128, Pal(1));
 
   DrawingSurface* p7 = pictures_[7];
   p7->Clear();
@@ -123,11 +133,12 @@ void Form9::DrawBlockSpectra(const LongRecordingTickResult& tick) {
   DrawingSurface* p3 = pictures_[3];
   DrawingSurface* p4 = pictures_[4];
   DrawSpectrumBars(st.TickSpectrum[1].data(), st.TickSpectrum[2].data());
-  for (int i = 2; i <= 64; ++i) {
-    p3->Line(AtLeast1(200 - len(st.PageMeanSpectrum[1][i - 1])), 132 - 2 * i,
-             AtLeast1(200 - len(st.PageMeanSpectrum[1][i])), 130 - 2 * i, Pal(1));
-    p4->Line(AtMost200(1 + len(st.PageMeanSpectrum[2][i - 1])), 132 - 2 * i,
-             AtMost200(1 + len(st.PageMeanSpectrum[2][i])), 130 - 2 * i, Pal(1));
+  // The page's mean line joins the bars' upper edges.
+  for (int i = 2; i <= kBandLines; ++i) {
+    p3->Line(AtLeast1(200 - len(st.PageMeanSpectrum[1][i - 1])), LineY(i - 2),
+             AtLeast1(200 - len(st.PageMeanSpectrum[1][i])), LineY(i - 1), Pal(1));
+    p4->Line(AtMost200(1 + len(st.PageMeanSpectrum[2][i - 1])), LineY(i - 2),
+             AtMost200(1 + len(st.PageMeanSpectrum[2][i])), LineY(i - 1), Pal(1));
   }
   PrintAt(p3, 3, 1, "F1", Pal(15));
   PrintAt(p4, 186, 1, "F2", Pal(15));
@@ -160,10 +171,10 @@ void Form9::DrawSpectrumBars(const FixedDecimal* c1, const FixedDecimal* c2) {
   DrawingSurface* p3 = pictures_[3];
   DrawingSurface* p4 = pictures_[4];
   p3->Clear();
-  for (int i = 1; i <= 64; ++i)
-    p3->Box(200 - len(c1[i]), 128 - 2 * i, 200, 129 - 2 * i, Pal(TrendBandColour(i)), true);
+  for (int i = 1; i <= kBandLines; ++i)
+    p3->Box(200 - len(c1[i]), LineY(i), 200, LineY(i) + 1, Pal(TrendBandColour(i)), true);
   p4->Clear();
-  for (int i = 1; i <= 64; ++i) p4->Box(1, 128 - 2 * i, len(c2[i]), 129 - 2 * i, Pal(TrendBandColour(i)), true);
+  for (int i = 1; i <= kBandLines; ++i) p4->Box(1, LineY(i), len(c2[i]), LineY(i) + 1, Pal(TrendBandColour(i)), true);
 }
 
 void Form9::ComputeDisplayedValues() {
@@ -192,7 +203,7 @@ void Form9::DrawTrendPage() {
   st.CurrentSynchrony = st.TrendTable[p][1].ToFloat();
   DrawingSurface* p8 = pictures_[8];
   p8->Clear();
-  p8->Line(0, 100, 300, 100, Pal(14));
+  p8->Line(0, 100, kPageTicks, 100, Pal(14));
   if (Check1->isChecked())
     for (int j = 1; j <= p; ++j)
       p8->Line(j - 1, 100 - st.TrendTable[j - 1][1].ToDouble(), j, 100 - st.TrendTable[j][1].ToDouble(), Pal(1));

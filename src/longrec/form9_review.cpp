@@ -63,8 +63,8 @@ void Form9::AverageInterval() {
   LongRecordingStores& st = *stores_;
   const int first = intervalFirst_, last = intervalLast_;
   const int n = last - first + 1;
-  for (int c = 1; c <= 2; ++c)
-    for (int line = 1; line <= 64; ++line) {
+  for (int c = 1; c <= instrument::kChannels; ++c)
+    for (int line = 1; line <= kBandLines; ++line) {
       FixedDecimal sum;
       for (int r = first; r <= last; ++r) sum += ToFixed(page_->spectra[c][line][r]);
       st.PageMeanSpectrum[c][line] = n >= 1 ? Divided(sum, n) : FixedDecimal();
@@ -76,8 +76,8 @@ void Form9::AverageInterval() {
 
 void Form9::ComputeIntervalBandValues() {
   const bool peaks = Option2->isChecked();
-  for (int c = 1; c <= 2; ++c)
-    for (int b = 0; b < 5; ++b) {
+  for (int c = 1; c <= instrument::kChannels; ++c)
+    for (int b = 0; b < kLongRecordingBandCount; ++b) {
       const LongBandLines& band = kLongRecordingBands[b];
       FixedDecimal peak, sum;
       for (int k = band.first; k <= band.last; ++k) {
