@@ -21,6 +21,7 @@
 #include "bids_sidecars.h"
 #include "bids_subjects.h"
 #include "commands.h"
+#include "common/file_io.h"
 #include "common/instrument.h"
 #include "common/one_line_text.h"
 #include "json_writer.h"
@@ -177,7 +178,7 @@ int MakeDataset(const std::string& outdir, const std::string& mapping, const std
     return status;
   if (const FileResult r = dataset.PutInPlace(); !r) {
     std::error_code ec;
-    if (!dataset.Placed()) fs::remove(mapping, ec);
+    if (!dataset.Placed()) fs::remove(PathFromUtf8(mapping), ec);
     error = r.error;
     return kExitNotWritten;
   }
@@ -208,7 +209,7 @@ int RunBids(const std::vector<std::string>& args, std::string& out, std::string&
   std::set<fs::path> seen;  // a file named and found in a folder counts once
   for (const std::string& p : paths) {
     std::error_code ec;
-    if (!seen.insert(fs::weakly_canonical(p, ec)).second) continue;
+    if (!seen.insert(fs::weakly_canonical(PathFromUtf8(p), ec)).second) continue;
     BidsInput in;
     if (!ReadBidsInput(p, in, error)) return kExitError;
     inputs.push_back(in);

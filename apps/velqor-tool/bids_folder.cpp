@@ -26,14 +26,14 @@ FileResult Interrupted() { return FailureWithCode("interrupted by a signal", EIN
 
 bool DatasetPlaceIsFree(const std::string& path, std::string& error) {
   std::error_code ec;
-  const fs::file_status status = fs::symlink_status(path, ec);
+  const fs::file_status status = fs::symlink_status(PathFromUtf8(path), ec);
   if (status.type() == fs::file_type::not_found) return true;
-  if (status.type() == fs::file_type::directory && fs::is_empty(path, ec) && !ec) return true;
+  if (status.type() == fs::file_type::directory && fs::is_empty(PathFromUtf8(path), ec) && !ec) return true;
   error = path + ": already exists and is not an empty folder, not overwritten";
   return false;
 }
 
-DatasetFolder::DatasetFolder(std::string place) : place_(std::move(place)) {
+DatasetFolder::DatasetFolder(const std::string& place) : place_(PathFromUtf8(place)) {
   while (place_.has_relative_path() && !place_.has_filename()) place_ = place_.parent_path();  // "out/" is "out"
 }
 
@@ -45,7 +45,7 @@ DatasetFolder::~DatasetFolder() {
 FileResult DatasetFolder::Create() {
   if (BidsInterrupt::Noted()) return Interrupted();
   // Beside its place, so that the rename stays on one disk; hidden while it is built.
-  const fs::path pattern = FolderOf(place_) / ("." + place_.filename().string() + ".part-XXXXXX");
+  const fs::path pattern = FolderOf(place_) / fs::u8path("." + place_.filename().u8string() + ".part-XXXXXX");
   if (FileResult r = MakeFreshFolder(pattern, temp_); !r) return Failure(r.error, r.code);
   folders_.insert(temp_);
   return {};
@@ -55,7 +55,7 @@ FileResult DatasetFolder::MakeFolderFor(const fs::path& file) {
   const fs::path folder = file.parent_path();
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec) return Failure(folder.string() + ": cannot be made", ec.value());
+  if (ec) return Failure(folder.u8string() + ": cannot be made", ec.value());
   for (fs::path f = folder; f != temp_ && f.has_relative_path(); f = f.parent_path()) folders_.insert(f);
   return {};
 }
@@ -67,23 +67,23 @@ FileResult DatasetFolder::WriteText(const std::string& relative, const std::stri
 FileResult DatasetFolder::WriteWith(const std::string& relative,
                                     const std::function<FileResult(const std::string&)>& write) {
   if (BidsInterrupt::Noted()) return Interrupted();
-  const fs::path path = temp_ / relative;
+  const fs::path path = temp_ / PathFromUtf8(relative);
   if (FileResult r = MakeFolderFor(path); !r) return r;
-  if (FileResult r = write(path.string()); !r) return r;
-  if (const int code = SyncFile(path)) return Failure(path.string() + ": cannot be synced", code);
+  if (FileResult r = write(path.u8string()); !r) return r;
+  if (const int code = SyncFile(path)) return Failure(path.u8string() + ": cannot be synced", code);
   return {};
 }
 
 FileResult DatasetFolder::PutInPlace() {
   if (BidsInterrupt::Noted()) return Interrupted();
   for (const fs::path& f : folders_)
-    if (const int code = SyncFolder(f)) return Failure(f.string() + ": cannot be synced", code);
+    if (const int code = SyncFolder(f)) return Failure(f.u8string() + ": cannot be synced", code);
   // rename() takes the place of an empty folder and of nothing else: a file or a folder
   // that filled up meanwhile stays as it is.
   if (FileResult r = RenameFolderOverEmpty(temp_, place_); !r)
-    return Failure(place_.string() + ": the dataset cannot be put in place", r.code);
+    return Failure(place_.u8string() + ": the dataset cannot be put in place", r.code);
   placed_ = true;
-  if (const int code = SyncFolder(FolderOf(place_))) return Failure(FolderOf(place_).string() + ": cannot be synced", code);
+  if (const int code = SyncFolder(FolderOf(place_))) return Failure(FolderOf(place_).u8string() + ": cannot be synced", code);
   return {};
 }
 

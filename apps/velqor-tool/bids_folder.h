@@ -18,7 +18,7 @@ bool DatasetPlaceIsFree(const std::string& path, std::string& error);
 class DatasetFolder {
  public:
   // Nothing is made until Create().
-  explicit DatasetFolder(std::string place);
+  explicit DatasetFolder(const std::string& place);
   // Removes the temporary folder when the dataset was not put in place.
   ~DatasetFolder();
   DatasetFolder(const DatasetFolder&) = delete;

@@ -8,6 +8,7 @@
 #include <regex>
 #include <system_error>
 
+#include "common/file_io.h"
 #include "common/instrument.h"
 #include "edf/edf_read.h"
 #include "eeg_window/egs_file.h"
@@ -40,12 +41,12 @@ bool GatherBidsFiles(const std::vector<std::string>& args, std::vector<std::stri
   const std::string kinds = "recording (.EGS) or raw EEG file (NAME.FED.YYYYMMDD-HHMMSS.edf, NAME.CYB.YYYYMMDD-HHMMSS.edf)";
   for (const std::string& a : args) {
     std::error_code ec;
-    if (fs::is_directory(a, ec)) {
+    if (fs::is_directory(PathFromUtf8(a), ec)) {
       std::vector<std::string> found;
-      for (fs::directory_iterator it(a, ec), end; !ec && it != end; it.increment(ec)) {
+      for (fs::directory_iterator it(PathFromUtf8(a), ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code fileEc;
-        if (it->is_regular_file(fileEc) && TaskOfFileName(it->path().filename().string()))
-          found.push_back(it->path().string());
+        if (it->is_regular_file(fileEc) && TaskOfFileName(it->path().filename().u8string()))
+          found.push_back(it->path().u8string());
       }
       if (ec) {
         error = a + ": cannot be read (" + ec.message() + ")";
@@ -57,7 +58,7 @@ bool GatherBidsFiles(const std::vector<std::string>& args, std::vector<std::stri
       }
       std::sort(found.begin(), found.end());
       files.insert(files.end(), found.begin(), found.end());
-    } else if (TaskOfFileName(fs::path(a).filename().string())) {
+    } else if (TaskOfFileName(PathFromUtf8(a).filename().u8string())) {
       files.push_back(a);
     } else {
       error = a + ": not a " + kinds + ", nor a folder";
@@ -126,7 +127,7 @@ bool ReadRawInput(const std::string& path, BidsInput& out, std::string& error) {
 }  // namespace
 
 bool ReadBidsInput(const std::string& path, BidsInput& out, std::string& error) {
-  const std::optional<BidsTask> task = TaskOfFileName(fs::path(path).filename().string());
+  const std::optional<BidsTask> task = TaskOfFileName(PathFromUtf8(path).filename().u8string());
   if (!task) {
     error = path + ": neither a recording nor a raw EEG file";
     return false;
@@ -135,7 +136,7 @@ bool ReadBidsInput(const std::string& path, BidsInput& out, std::string& error) 
   out.task = *task;
   static const std::regex kSequence(R"(.*\.\d{8}-\d{6}-(\d+)\.edf)", std::regex::icase);
   std::smatch m;
-  const std::string name = fs::path(path).filename().string();
+  const std::string name = PathFromUtf8(path).filename().u8string();
   if (std::regex_match(name, m, kSequence)) out.sequence = std::stoi(m[1].str().substr(0, 9));
   return *task == BidsTask::kAnalysis ? ReadRecordingInput(path, out, error) : ReadRawInput(path, out, error);
 }

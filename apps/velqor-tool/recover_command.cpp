@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "common/file_io.h"
 #include "common/text_encoding.h"
 #include "edf/raw_edf.h"
 #include "eeg_window/egs_recovery.h"
@@ -24,13 +25,13 @@ bool IsRawJournal(const std::string& name) {
 int RecoverRawJournal(const std::string& journal, std::string& out, std::string& error) {
   if (!CheckInputFile(journal, error, file_bound::kRawJournal)) return kExitError;
   RawConversion done;
-  if (const FileResult r = ConvertRawJournal(journal, done); !r) {
+  if (const FileResult r = ConvertRawJournal(PathFromUtf8(journal), done); !r) {
     error = r.error;
     return kExitError;
   }
   JsonWriter j;
   j.BeginObject();
-  j.Key("file").Text(Cp1252FromUtf8(done.edf.string()));  // the writer takes the files' code page
+  j.Key("file").Text(Cp1252FromUtf8(done.edf.u8string()));  // the writer takes the files' code page
   j.Key("blocks").Whole(static_cast<int64_t>(done.blocks));
   j.Key("events").Whole(static_cast<int64_t>(done.events));
   j.Key("cut").Bool(done.cut);
@@ -46,7 +47,7 @@ int RunRecover(const std::vector<std::string>& args, std::string& out, std::stri
   std::filesystem::path root = RootFolder::Default().Root();
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--root" && i + 1 < args.size()) {
-      root = args[++i];
+      root = PathFromUtf8(args[++i]);
     } else if (args[i].size() > 1 && args[i][0] == '-') {
       error = "unknown option \"" + args[i] + "\" for recover";
       return kExitError;
@@ -61,17 +62,17 @@ int RunRecover(const std::vector<std::string>& args, std::string& out, std::stri
   }
   if (!CheckInputFile(names[0], error, file_bound::kTempRecording)) return kExitError;
   RecoveryPlan plan;
-  if (const FileResult r = PlanRecovery(RootFolder(root), names[0], names[1], plan); !r) {
+  if (const FileResult r = PlanRecovery(RootFolder(root), PathFromUtf8(names[0]), names[1], plan); !r) {
     error = r.error;
     return kExitError;
   }
   TempCopy copy;
-  const int status = WriteBeside(plan.recording.string(), error,
+  const int status = WriteBeside(plan.recording.u8string(), error,
                                  [&](const std::string& temp) { return WriteRecovery(plan, temp, copy); });
   if (status != kExitOk) return status;
   JsonWriter j;
   j.BeginObject();
-  j.Key("recording").Text(Cp1252FromUtf8(plan.recording.string()));  // the writer takes the files' code page
+  j.Key("recording").Text(Cp1252FromUtf8(plan.recording.u8string()));  // the writer takes the files' code page
   j.Key("subject").Text(plan.subject);
   j.Key("date").Text(plan.date);
   j.Key("blocks").Whole(copy.blocks);

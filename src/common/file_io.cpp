@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "common/one_line_text.h"
+#include "common/text_encoding.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wctype.h>
 #else
 #include <fcntl.h>
 #include <io.h>
@@ -24,9 +27,43 @@ namespace velqor {
 namespace fs = std::filesystem;
 namespace {
 
-std::string Capitals(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
+// A UTF-8 name in capitals, every letter that has one (accented ones too), as the Windows
+// file system compares names: "città" and "CITTÀ" are one file there.
+std::string Capitals(const std::string& utf8) {
+#ifdef _WIN32
+  try {
+    std::wstring wide = fs::u8path(utf8).native();
+    if (!wide.empty()) ::CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+    return fs::path(wide).u8string();
+  } catch (const std::exception&) {  // not UTF-8: no file of the folder has that name
+    return utf8;
+  }
+#else
+  static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    bool whole = length > 0 && i + length <= utf8.size();
+    char32_t cp = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    for (std::size_t k = 1; whole && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + k]);
+      whole = (next & 0xC0) == 0x80;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    if (!whole) {  // not UTF-8: the byte as it is
+      out += utf8[i++];
+      continue;
+    }
+    if (length == 1)
+      out += static_cast<char>(std::toupper(lead));
+    else
+      AppendUtf8(out, unicode ? static_cast<char32_t>(::towupper_l(static_cast<wint_t>(cp), unicode)) : cp);
+    i += length;
+  }
+  return out;
+#endif
 }
 
 FileResult Failure(const fs::path& path, const char* what, const std::string& why, int err) {

@@ -84,13 +84,13 @@ std::string Capitals(std::string s) {
 }  // namespace
 
 fs::path RawEdfPathOf(const fs::path& journal) {
-  std::string name = journal.filename().string();
+  std::string name = journal.filename().u8string();
   if (EndsWith(name, ".part")) name.resize(name.size() - 5);
-  return journal.parent_path() / name;
+  return journal.parent_path() / fs::u8path(name);
 }
 
 FileResult WriteRawEdf(const RawJournal& journal, const fs::path& edf) {
-  if (journal.blocks.empty()) return FailureWithCode("no whole block to write to " + edf.string(), 0);
+  if (journal.blocks.empty()) return FailureWithCode("no whole block to write to " + edf.u8string(), 0);
   // Written in a folder of our own: no link planted beside the journal can take the
   // writes elsewhere.
   PrivateFolder folder;
@@ -98,22 +98,22 @@ FileResult WriteRawEdf(const RawJournal& journal, const fs::path& edf) {
   const fs::path temp = folder.File();
   std::error_code ec;
   const EdfFile content = RawEdfContent(journal);
-  FileResult r = WriteEdf(temp.string(), content);
+  FileResult r = WriteEdf(temp.u8string(), content);
   if (r) {
-    if (const int code = SyncFile(temp); code != 0) r = FailureWithCode("cannot write " + edf.string(), code);
+    if (const int code = SyncFile(temp); code != 0) r = FailureWithCode("cannot write " + edf.u8string(), code);
   }
   if (r) {
     // The proof that the journal may go: the file on the disk reads back whole.
     EdfFile back;
     EdfRecordCount count;
     std::string why;
-    if (!ReadEdf(temp.string(), back, count, why) || !count.Agrees() || back.records != content.records ||
+    if (!ReadEdf(temp.u8string(), back, count, why) || !count.Agrees() || back.records != content.records ||
         back.notes.size() != content.notes.size())
-      r = FailureWithCode("cannot write " + edf.string() + ": it does not read back whole" + (why.empty() ? "" : " (" + why + ")"), 0);
+      r = FailureWithCode("cannot write " + edf.u8string() + ": it does not read back whole" + (why.empty() ? "" : " (" + why + ")"), 0);
   }
   if (r) {
     fs::rename(temp, edf, ec);
-    if (ec) r = FailureWithCode("cannot rename " + temp.string(), ec);
+    if (ec) r = FailureWithCode("cannot rename " + temp.u8string(), ec);
   }
   if (!r) {
     fs::remove(temp, ec);
@@ -126,14 +126,14 @@ FileResult WriteRawEdf(const RawJournal& journal, const fs::path& edf) {
 FileResult ConvertRawJournal(const fs::path& journal, RawConversion& out, bool lockHeld) {
   const RawJournalLock lock(lockHeld ? fs::path() : journal);
   if (!lockHeld && !lock.Held())
-    return FailureWithCode("cannot convert " + journal.string() + ": in use by a running session or unreadable", 0);
+    return FailureWithCode("cannot convert " + journal.u8string() + ": in use by a running session or unreadable", 0);
   RawJournal j;
   if (FileResult r = ReadRawJournal(journal, j); !r) return r;
   out = RawConversion{RawEdfPathOf(journal), j.blocks.size(), j.events.size(), j.cut};
   if (FileResult r = WriteRawEdf(j, out.edf); !r) return r;
   std::error_code ec;
   fs::remove(journal, ec);
-  if (ec) return FailureWithCode("cannot remove " + journal.string(), ec);
+  if (ec) return FailureWithCode("cannot remove " + journal.u8string(), ec);
   SyncFolder(journal.parent_path());
   return {};
 }
@@ -144,7 +144,7 @@ std::vector<FileResult> RecoverRawJournals(const fs::path& folder, const std::st
   const std::string kind = Capitals(sessionEnding) + ".";
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = it->path().filename().u8string();
     // Another user's journal in a shared data folder waits for that user's window.
     if (EndsWith(name, kRawJournalEnding) && Capitals(name).find(kind) != std::string::npos &&
         it->is_regular_file(ec) && OwnedByCurrentUser(it->path()))

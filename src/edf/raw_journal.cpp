@@ -7,6 +7,7 @@
 #include <cstring>
 
 #ifdef _WIN32
+#include <windows.h>
 #include <io.h>
 #include <sys/stat.h>
 #else
@@ -21,10 +22,40 @@ namespace fs = std::filesystem;
 namespace {
 
 #ifdef _WIN32
-// No advisory lock there: a journal is only recovered by the instance that finds it.
-int OpenFile(const fs::path& p, int flags) { return ::_wopen(p.c_str(), flags | _O_BINARY, _S_IREAD | _S_IWRITE); }
+// Shared for deleting too, as a file is on POSIX: the recovery removes the journal it has
+// converted while its lock is still held.
+int OpenFile(const fs::path& p, int flags) {
+  const bool writes = (flags & (_O_WRONLY | _O_RDWR)) != 0;
+  const DWORD create = (flags & _O_CREAT) ? ((flags & _O_EXCL) ? CREATE_NEW : OPEN_ALWAYS) : OPEN_EXISTING;
+  const HANDLE file = ::CreateFileW(p.c_str(), writes ? GENERIC_WRITE : GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, create,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    errno = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? EEXIST
+            : error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT
+                                                                              : EACCES;
+    return -1;
+  }
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), (flags & (_O_WRONLY | _O_APPEND)) | _O_BINARY);
+  if (fd < 0) ::CloseHandle(file);
+  return fd;
+}
 int SyncFd(int fd) { return ::_commit(fd); }
-int LockFd(int) { return 0; }
+// One byte far beyond any journal's end, locked at once or not at all: a Windows lock
+// keeps every other handle from the bytes it covers, so the journal's own bytes stay
+// readable while a second writer's or a recovery's lock on that byte fails.
+int LockFd(int fd) {
+  const auto file = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  OVERLAPPED at{};
+  at.Offset = 0xFFFFFFFE;
+  at.OffsetHigh = 0x7FFFFFFF;
+  if (file != INVALID_HANDLE_VALUE &&
+      ::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+    return 0;
+  errno = EWOULDBLOCK;
+  return -1;
+}
 long long WriteFd(int fd, const char* d, std::size_t n) { return ::_write(fd, d, static_cast<unsigned>(n)); }
 int CloseFd(int fd) { return ::_close(fd); }
 #else
@@ -164,7 +195,7 @@ FileResult ReadRawJournal(const fs::path& path, RawJournal& journal) {
   std::string content;
   if (FileResult r = ReadWholeFile(path, content, file_bound::kRawJournal); !r) return r;
   if (!ParseRawJournal(content, journal))
-    return FailureWithCode("not a raw EEG journal with a whole header: " + path.string(), 0);
+    return FailureWithCode("not a raw EEG journal with a whole header: " + path.u8string(), 0);
   return {};
 }
 
@@ -212,11 +243,11 @@ FileResult RawJournalWriter::Create(const fs::path& path, const RawJournalHeader
   Close();
   errno = 0;
   const int fd = OpenFile(path, O_WRONLY | O_CREAT | O_EXCL | O_APPEND);
-  if (fd < 0) return FailureWithCode("cannot create " + path.string(), errno);
+  if (fd < 0) return FailureWithCode("cannot create " + path.u8string(), errno);
   if (LockFd(fd) != 0) {
     const int code = errno;
     CloseFd(fd);
-    return FailureWithCode("cannot lock " + path.string(), code);
+    return FailureWithCode("cannot lock " + path.u8string(), code);
   }
   fd_ = fd;
   path_ = path;
@@ -227,7 +258,7 @@ FileResult RawJournalWriter::Create(const fs::path& path, const RawJournalHeader
     errno = 0;
     return WriteFd(fd_, kMagic, sizeof kMagic) == static_cast<long long>(sizeof kMagic)
                ? FileResult{}
-               : FailureWithCode("cannot write " + path.string(), errno ? errno : ENOSPC);
+               : FailureWithCode("cannot write " + path.u8string(), errno ? errno : ENOSPC);
   }();
   FileResult r = magic ? Append(kHeaderRecord, HeaderPayload(header)) : magic;
   if (r) r = Sync();
@@ -263,14 +294,14 @@ FileResult RawJournalWriter::Append(uint8_t type, const std::string& payload) {
   const long long n = WriteFd(fd_, record_.data(), record_.size());
   if (n == static_cast<long long>(record_.size())) return {};
   // A short write (a full disk) leaves a torn record, dropped on reading.
-  return FailureWithCode("cannot write " + path_.string(), n < 0 && errno ? errno : ENOSPC);
+  return FailureWithCode("cannot write " + path_.u8string(), n < 0 && errno ? errno : ENOSPC);
 }
 
 FileResult RawJournalWriter::Sync() {
   if (fd_ < 0) return {};
   blocksSinceSync_ = 0;
   errno = 0;
-  if (SyncFd(fd_) != 0) return FailureWithCode("cannot sync " + path_.string(), errno);
+  if (SyncFd(fd_) != 0) return FailureWithCode("cannot sync " + path_.u8string(), errno);
   return {};
 }
 

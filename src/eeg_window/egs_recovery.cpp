@@ -7,7 +7,7 @@ FileResult ReadTempRecordingSummary(const fs::path& tempPath, TempRecordingSumma
   std::string content;
   if (FileResult r = ReadWholeFile(tempPath, content, file_bound::kTempRecording); !r) return r;
   if (!ReadTempRecordingHeader(content, summary.subject, summary.date))
-    return {false, tempPath.string() +
+    return {false, tempPath.u8string() +
                        ": not a temporary recording file (no header line with the subject, date and \"4canali\")"};
   summary.blocks = ReadTempBlocks(std::move(content), [](const SampleBlock&) {});
   return {};
@@ -30,9 +30,9 @@ FileResult PlanRecovery(const RootFolder& folders, const fs::path& tempPath, con
   TempRecordingSummary summary;
   if (const FileResult r = ReadTempRecordingSummary(tempPath, summary); !r) return r;
   const std::string fileName = RecordingFileName(name);
-  if (!folders.EnsureFolders()) return {false, folders.DataFolder().string() + ": cannot create the data folder"};
+  if (!folders.EnsureFolders()) return {false, folders.DataFolder().u8string() + ": cannot create the data folder"};
   if (FolderHoldsName(folders.DataFolder(), fileName))
-    return {false, RecordingPath(folders.DataFolder(), name).string() + " exists: choose another NAME"};
+    return {false, RecordingPath(folders.DataFolder(), name).u8string() + " exists: choose another NAME"};
   plan = {tempPath, folders.DataFile(fileName), summary.subject, summary.date};
   return {};
 }

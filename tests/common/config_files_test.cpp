@@ -88,6 +88,24 @@ TEST_F(SpectralFactorsFile, ImplausibleFactorsAreADamagedFile) {
 using FileIo = TempDir;
 
 // A sync tells what it could not do: nothing there is a failure, never a success.
+// A typed name finds the folder's file spelt in other capitals, accented letters
+// included, as the Windows file system does; another letter is another file.
+TEST_F(FileIo, ATypedNameFindsItsFileInOtherCapitalsAccentsIncluded) {
+  std::ofstream(dir_ / fs::u8path("CITT\xC3\x80.FED")) << "x";
+  std::ofstream(dir_ / "Mario.EGS") << "x";
+  struct Case {
+    const char* typed;
+    const char* found;  // null: none
+  };
+  const Case cases[] = {{"citt\xC3\xA0.fed", "CITT\xC3\x80.FED"}, {"CITT\xC3\x80.FED", "CITT\xC3\x80.FED"},
+                        {"MARIO.egs", "Mario.EGS"}, {"citta.FED", nullptr}, {"citt\xC3\xA1.FED", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(FolderHoldsName(dir_, c.typed), c.found != nullptr);
+    EXPECT_EQ(PathInFolder(dir_, c.typed), dir_ / fs::u8path(c.found ? c.found : c.typed));
+  }
+}
+
 TEST_F(FileIo, SyncSaysWhenThereIsNothingToSync) {
   ASSERT_TRUE(WriteFileReplacing(dir_ / "a.txt", "one\r\n"));
   EXPECT_EQ(SyncFile(dir_ / "a.txt"), 0);
