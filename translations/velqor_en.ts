@@ -89,6 +89,37 @@
     </message>
 </context>
 <context>
+    <name>PrintWindow</name>
+    <message>
+        <source>Accendere la stampante. Viene stampata l&apos;immagine attuale.</source>
+        <translation>Switch the printer on. The window is printed as it is now.</translation>
+    </message>
+    <message>
+        <source>Printing</source>
+        <translation>Printing</translation>
+    </message>
+    <message>
+        <source>Errore di stampa!<byte value="xd"/>Verificare la stampante.</source>
+        <translation>Printing failed!<byte value="xd"/>Check the printer.</translation>
+    </message>
+    <message>
+        <source>Nessuna stampante installata e impossibile salvare il file:<byte value="xd"/>%1</source>
+        <translation>No printer is installed, and the file cannot be saved:<byte value="xd"/>%1</translation>
+    </message>
+    <message>
+        <source>Nessuna stampante installata.<byte value="xd"/>%1<byte value="xd"/>%2</source>
+        <translation>No printer is installed.<byte value="xd"/>%1<byte value="xd"/>%2</translation>
+    </message>
+    <message>
+        <source>L&apos;immagine e&apos; stata salvata nel file:</source>
+        <translation>The image has been saved in the file:</translation>
+    </message>
+    <message>
+        <source>Il testo e&apos; stato salvato nel file:</source>
+        <translation>The text has been saved in the file:</translation>
+    </message>
+</context>
+<context>
     <name>velqor::CourseWindow</name>
     <message>
         <source>Velquor - Percorso allievo</source>

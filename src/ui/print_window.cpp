@@ -1,5 +1,6 @@
 #include "ui/print_window.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -43,8 +44,9 @@ PrintOutcome PrintOrSaveAsPdf(Services& services, QWidget* window, const PrintRe
     QPrinter printer(printerInfo, QPrinter::HighResolution);
     outcome.kind = draw(printer) ? PrintOutcome::Kind::Printed : PrintOutcome::Kind::Failed;
     if (outcome.kind == PrintOutcome::Kind::Failed)
-      services.dialogs->Message(window, "Errore di stampa!\rVerificare la stampante.", MsgButtons::Ok,
-                                MsgIcon::Exclamation, request.title);
+      services.dialogs->Message(
+          window, QCoreApplication::translate("PrintWindow", "Errore di stampa!\rVerificare la stampante."),
+          MsgButtons::Ok, MsgIcon::Exclamation, request.title);
     return outcome;
   }
 
@@ -55,14 +57,18 @@ PrintOutcome PrintOrSaveAsPdf(Services& services, QWidget* window, const PrintRe
   pdf.setOutputFileName(path);
   if (!draw(pdf)) {
     outcome.kind = PrintOutcome::Kind::Failed;
-    services.dialogs->Message(window, "Nessuna stampante installata e impossibile salvare il file:\r" + path,
-                              MsgButtons::Ok, MsgIcon::Exclamation, request.title);
+    services.dialogs->Message(
+        window,
+        QCoreApplication::translate("PrintWindow", "Nessuna stampante installata e impossibile salvare il file:\r%1")
+            .arg(path),
+        MsgButtons::Ok, MsgIcon::Exclamation, request.title);
     return outcome;
   }
   outcome.kind = PrintOutcome::Kind::SavedAsPdf;
   outcome.pdfPath = path;
-  services.dialogs->Message(window, "Nessuna stampante installata.\r" + savedText + "\r" + path, MsgButtons::Ok,
-                            MsgIcon::Information, request.title);
+  services.dialogs->Message(
+      window, QCoreApplication::translate("PrintWindow", "Nessuna stampante installata.\r%1\r%2").arg(savedText, path),
+      MsgButtons::Ok, MsgIcon::Information, request.title);
   return outcome;
 }
 
@@ -81,14 +87,16 @@ PrintOutcome PrintWindowImage(Services& services, QWidget* window, const PrintRe
   services.time->Wait(0.2);
   // The window as shown on screen: the platform's stand-in for Print Screen.
   const QImage image = window->grab().toImage();
-  return PrintOrSaveAsPdf(services, window, request, "L'immagine e' stata salvata nel file:",
+  const QString saved = QCoreApplication::translate("PrintWindow", "L'immagine e' stata salvata nel file:");
+  return PrintOrSaveAsPdf(services, window, request, saved,
                           [&](QPrinter& printer) { return DrawPage(printer, image, request.placeMm); });
 }
 
 PrintOutcome PrintTextDocument(Services& services, QWidget* window, const QTextDocument& document,
                                const PrintRequest& request) {
   if (!Confirmed(services, window, request)) return {};
-  return PrintOrSaveAsPdf(services, window, request, "Il testo e' stato salvato nel file:", [&](QPrinter& printer) {
+  const QString saved = QCoreApplication::translate("PrintWindow", "Il testo e' stato salvato nel file:");
+  return PrintOrSaveAsPdf(services, window, request, saved, [&](QPrinter& printer) {
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 10, 20),
                                       QPageLayout::Millimeter));
     document.print(&printer);

@@ -4,6 +4,7 @@
 // place in millimetres, or the document is laid out on as many pages as it takes. With
 // no printer installed the pages go to a PDF file in the data folder, and a message
 // says where it is.
+#include <QCoreApplication>
 #include <QRectF>
 #include <QString>
 
@@ -15,8 +16,9 @@ namespace velqor {
 struct Services;
 
 struct PrintRequest {
-  QString confirmation = "Accendere la stampante. Viene stampata l'immagine attuale.";
-  QString title = "Printing";
+  QString confirmation =
+      QCoreApplication::translate("PrintWindow", "Accendere la stampante. Viene stampata l'immagine attuale.");
+  QString title = QCoreApplication::translate("PrintWindow", "Printing");
   QRectF placeMm = QRectF(10, 10, 190, 145);  // left, top, width, height on an A4 page
 };
 

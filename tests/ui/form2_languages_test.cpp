@@ -150,6 +150,8 @@ class Walk {
     form->Command1Click();  // the interval ends before the record does
     form->Check1->click();
     Take("interval", form.get());
+    form->StampaClick();  // no printer here: the image goes into a PDF
+    Take("print", form.get());
     form->Picture6MouseDown(3, 100);
     form->Picture6MouseUp(800, 100);
     form->Command1Click();
@@ -180,7 +182,9 @@ class Walk {
     }
     t.dialogs().ClearLog();
     const QString today = QString::fromStdString(TodayDate());
-    for (QString& line : lines) line.replace(today, "TODAY");
+    // A print saved as a PDF is named by its time.
+    static const QRegularExpression printed("Stampa-[0-9-]+\\.pdf");
+    for (QString& line : lines) line.replace(today, "TODAY").replace(printed, "PRINTED.pdf");
     const QString name = "Form2." + stage;
     QStringList cut = testing::CutCaptions(window);
     for (const DrawingSurface* s : window->findChildren<DrawingSurface*>()) {
