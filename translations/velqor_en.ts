@@ -120,6 +120,21 @@
     </message>
 </context>
 <context>
+    <name>velqor::AcquisitionCore</name>
+    <message>
+        <source>Nome di file troppo lungo!<byte value="xd"/>Scrivere un nome piu&apos; breve.</source>
+        <translation>File name too long!<byte value="xd"/>Type a shorter name.</translation>
+    </message>
+    <message>
+        <source>Nome di file non valido!<byte value="xd"/>Scrivere solo un nome, senza cartelle.</source>
+        <translation>File name not valid!<byte value="xd"/>Type a name only, without folders.</translation>
+    </message>
+    <message>
+        <source>Errore interno del programma:<byte value="xd"/></source>
+        <translation>Internal error of the program:<byte value="xd"/></translation>
+    </message>
+</context>
+<context>
     <name>velqor::CourseWindow</name>
     <message>
         <source>Velquor - Percorso allievo</source>
@@ -785,6 +800,492 @@ C 1%1C 2%2</translation>
     </message>
 </context>
 <context>
+    <name>velqor::Form4</name>
+    <message>
+        <source>Velquor  - EEG Biofeedback</source>
+        <translation>Velquor  - EEG Biofeedback</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>pagina %1: %2 blocco</source>
+        <translation><byte value="xd"/>page %1: %2 block</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>pagina %1: %2 blocchi</source>
+        <translation><byte value="xd"/>page %1: %2 blocks</translation>
+    </message>
+    <message>
+        <source>Una seduta interrotta non ha registrato nel file %1:%2<byte value="xd"/>L&apos;EEG grezzo %3 li conserva, con i valori di feedback e la soglia di ogni blocco.</source>
+        <translation>A session cut short did not record in the file %1:%2<byte value="xd"/>The raw EEG %3 keeps them, with the feedback values and the threshold of every block.</translation>
+    </message>
+    <message>
+        <source>Scrivere il nome del file!</source>
+        <translation>Type the file name!</translation>
+    </message>
+    <message>
+        <source>Scrivere nome del soggetto!</source>
+        <translation>Type the subject&apos;s name!</translation>
+    </message>
+    <message>
+        <source>Questo nome di file esiste gia&apos;. Se non viene cambiato <byte value="xd"/>i nuovi dati saranno aggiunti in questo file.</source>
+        <translation>This file name already exists. Unless it is changed, <byte value="xd"/>the new data will be added to this file.</translation>
+    </message>
+    <message>
+        <source>Il file %1 e&apos; danneggiato alla riga %2 (pagine intere: %3).<byte value="xd"/>Si: i nuovi dati vanno nel nuovo file %4.<byte value="xd"/>No: i nuovi dati sono aggiunti in questo file, dopo il danno.<byte value="xd"/>Annulla: non si comincia.</source>
+        <translation>The file %1 is damaged at line %2 (whole pages: %3).<byte value="xd"/>Yes: the new data go to the new file %4.<byte value="xd"/>No: the new data are added to this file, after the damage.<byte value="xd"/>Cancel: the session does not start.</translation>
+    </message>
+    <message>
+        <source>Tempo=%1s   Iter=%2</source>
+        <translation>Time=%1s   Iter=%2</translation>
+    </message>
+    <message>
+        <source>Fine sessione!</source>
+        <translation>End of session!</translation>
+    </message>
+    <message>
+        <source>Prima premere Stop!</source>
+        <translation>Press Stop first!</translation>
+    </message>
+    <message>
+        <source>Ci sono pagine non registrate (disco pieno?).<byte value="xd"/>Chiudendo la finestra andranno perse. Chiudere comunque?</source>
+        <translation>Some pages are not recorded (disk full?).<byte value="xd"/>Closing the window loses them. Close anyway?</translation>
+    </message>
+    <message>
+        <source>Tempo</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>minuti</source>
+        <translation>minutes</translation>
+    </message>
+    <message>
+        <source>Data =</source>
+        <translation>Date =</translation>
+    </message>
+    <message>
+        <source>Tempo=</source>
+        <translation>Time=</translation>
+    </message>
+    <message>
+        <source>Registrazione Disattiva</source>
+        <translation>Recording Off</translation>
+    </message>
+    <message>
+        <source>Registrazione Attiva </source>
+        <translation>Recording On </translation>
+    </message>
+    <message>
+        <source>Soglia feedback=</source>
+        <translation>Feedback threshold=</translation>
+    </message>
+    <message>
+        <source> Disturbo a 50 Hz </source>
+        <translation> 50 Hz interference </translation>
+    </message>
+    <message>
+        <source> Normalmente il biofeedback EEG deve essere effettuato </source>
+        <translation> EEG biofeedback is normally done </translation>
+    </message>
+    <message>
+        <source> ad occhi chiusi, in condizioni di relax.</source>
+        <translation> with the eyes closed, relaxed.</translation>
+    </message>
+    <message>
+        <source> Premere Start per cominciare..</source>
+        <translation> Press Start to begin..</translation>
+    </message>
+    <message>
+        <source> Avviso: pulire la pelle con alcool dietro le orecchie</source>
+        <translation> Note: clean the skin behind the ears with alcohol</translation>
+    </message>
+    <message>
+        <source> prima di mettere i due elettrodi autoadesivi!.</source>
+        <translation> before putting on the two self-adhesive electrodes!</translation>
+    </message>
+    <message>
+        <source> Verificare ogni tanto che siano ben aderenti.</source>
+        <translation> Check now and then that they stick well.</translation>
+    </message>
+    <message>
+        <source>Premiati: pagina %1, ultimi 30 s %2</source>
+        <translation>Rewarded: page %1, last 30 s %2</translation>
+    </message>
+    <message>
+        <source>Inibizione %1-%2 Hz: %3</source>
+        <translation>Inhibit %1-%2 Hz: %3</translation>
+    </message>
+    <message>
+        <source> soglia %1</source>
+        <translation> threshold %1</translation>
+    </message>
+    <message>
+        <source> (baseline)</source>
+        <translation> (baseline)</translation>
+    </message>
+    <message>
+        <source>Premio trattenuto</source>
+        <translation>Reward held back</translation>
+    </message>
+    <message>
+        <source>basso</source>
+        <translation>low</translation>
+    </message>
+    <message>
+        <source>medio</source>
+        <translation>medium</translation>
+    </message>
+    <message>
+        <source>alto!</source>
+        <translation>high!</translation>
+    </message>
+    <message>
+        <source>Alfa=</source>
+        <translation>Alpha=</translation>
+    </message>
+    <message>
+        <source>Valori numerici max</source>
+        <translation>Maximum values</translation>
+    </message>
+    <message>
+        <source>Syncro fra emisferi= </source>
+        <translation>Hemispheric sync= </translation>
+    </message>
+    <message>
+        <source> Valore </source>
+        <translation> Value </translation>
+    </message>
+    <message>
+        <source>Soglia=</source>
+        <translation>Threshold=</translation>
+    </message>
+    <message>
+        <source> Il suono e&apos; fornito quando le onde EEG sono sopra alla soglia.</source>
+        <translation> The sound plays while the EEG waves are above the threshold.</translation>
+    </message>
+    <message>
+        <source> Il suono e&apos; fornito quando le onde EEG sono sotto alla soglia.</source>
+        <translation> The sound plays while the EEG waves are below the threshold.</translation>
+    </message>
+    <message>
+        <source>Scala EEG</source>
+        <translation>EEG scale</translation>
+    </message>
+    <message>
+        <source> microvolts</source>
+        <translation> microvolts</translation>
+    </message>
+    <message>
+        <source>Syncro media fra emisferi= </source>
+        <translation>Mean hemispheric sync= </translation>
+    </message>
+    <message>
+        <source>  Valore medio=</source>
+        <translation>  Mean value=</translation>
+    </message>
+    <message>
+        <source>1 pagina</source>
+        <translation>1 page</translation>
+    </message>
+    <message>
+        <source>%1 pagine</source>
+        <translation>%1 pages</translation>
+    </message>
+    <message>
+        <source>Errore di scrittura del file %1:<byte value="xd"/>%2<byte value="xd"/>Resta in memoria, non registrato: %3 (%4 blocchi).</source>
+        <translation>The file %1 could not be written:<byte value="xd"/>%2<byte value="xd"/>Kept in memory, not recorded: %3 (%4 blocks).</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>Liberare spazio sul disco: si riprova alla prossima pagina e allo Stop.</source>
+        <translation><byte value="xd"/>Free some disk space: the write is tried again at the next page and at Stop.</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>Liberare spazio sul disco e premere Riprova.<byte value="xd"/>Annulla: il programma termina e questi dati vanno persi.</source>
+        <translation><byte value="xd"/>Free some disk space and press Retry.<byte value="xd"/>Cancel: the program ends and these data are lost.</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>Liberare spazio sul disco e premere Riprova.<byte value="xd"/>Annulla: si riprova alla prossima pagina, allo Stop o all&apos;uscita.</source>
+        <translation><byte value="xd"/>Free some disk space and press Retry.<byte value="xd"/>Cancel: the write is tried again at the next page, at Stop or on leaving.</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere il file!<byte value="xd"/></source>
+        <translation>The file cannot be read!<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Letta 1 pagina</source>
+        <translation>1 page read</translation>
+    </message>
+    <message>
+        <source>Lette %1 pagine</source>
+        <translation>%1 pages read</translation>
+    </message>
+    <message>
+        <source>: il file e&apos; danneggiato alla riga %1.</source>
+        <translation>: the file is damaged at line %1.</translation>
+    </message>
+    <message>
+        <source>Non ci sono altre pagine!</source>
+        <translation>There are no more pages!</translation>
+    </message>
+    <message>
+        <source>Scrivere poi premere Invio</source>
+        <translation>Type, then press Enter</translation>
+    </message>
+    <message>
+        <source>Fare riferimento a Manuali- Biofeedback  per spiegazioni<byte value="xd"/>piu&apos; dettagliate sul funzionamento delle varie opzioni di <byte value="xd"/>feedback, incluso il feedback sperimentale vocale.</source>
+        <translation>See Manuals - Biofeedback for a fuller account<byte value="xd"/>of how the feedback options work, <byte value="xd"/>the experimental spoken feedback included.</translation>
+    </message>
+    <message>
+        <source>Controllo del volume non disponibile.</source>
+        <translation>The volume control is not available.</translation>
+    </message>
+    <message>
+        <source>Nome del File</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Nome del soggetto</source>
+        <translation>Subject&apos;s name</translation>
+    </message>
+    <message>
+        <source>Elimina automatic. artefatti </source>
+        <translation>Remove artefacts automat. </translation>
+    </message>
+    <message>
+        <source>Scala EEG 80 uV</source>
+        <translation>EEG scale 80 uV</translation>
+    </message>
+    <message>
+        <source>Soglia Automatica</source>
+        <translation>Automatic Threshold</translation>
+    </message>
+    <message>
+        <source>Soglia Manuale</source>
+        <translation>Manual Threshold</translation>
+    </message>
+    <message>
+        <source>Registra</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Annota</source>
+        <translation>Annotate</translation>
+    </message>
+    <message>
+        <source>Stampa</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Informa</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Apri File</source>
+        <translation>Open File</translation>
+    </message>
+    <message>
+        <source>P. Avanti</source>
+        <translation>Next page</translation>
+    </message>
+    <message>
+        <source>P.Indietro</source>
+        <translation>Prev. page</translation>
+    </message>
+    <message>
+        <source>Uscita</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Suono sostituito da %1: %2</source>
+        <translation>Sound replaced by %1: %2</translation>
+    </message>
+    <message>
+        <source>Suono: in riproduzione</source>
+        <translation>Sound: playing</translation>
+    </message>
+    <message>
+        <source>Suono: fermo</source>
+        <translation>Sound: stopped</translation>
+    </message>
+    <message>
+        <source>Suono non riprodotto: </source>
+        <translation>Sound not played: </translation>
+    </message>
+    <message>
+        <source>Impostazioni dell&apos;ultima seduta di %1 (%2):<byte value="xd"/>protocollo %3</source>
+        <translation>Settings of %1&apos;s last session (%2):<byte value="xd"/>protocol %3</translation>
+    </message>
+    <message>
+        <source>, banda %1-%2 Hz</source>
+        <translation>, band %1-%2 Hz</translation>
+    </message>
+    <message>
+        <source>, soglia automatica</source>
+        <translation>, automatic threshold</translation>
+    </message>
+    <message>
+        <source>, soglia manuale</source>
+        <translation>, manual threshold</translation>
+    </message>
+    <message>
+        <source>, suoni 1 secondo </source>
+        <translation>, 1-second sounds </translation>
+    </message>
+    <message>
+        <source>, melodia </source>
+        <translation>, melody </translation>
+    </message>
+    <message>
+        <source>, CD musicale </source>
+        <translation>, music CD </translation>
+    </message>
+    <message>
+        <source>, suono sopra la soglia</source>
+        <translation>, sound above the threshold</translation>
+    </message>
+    <message>
+        <source>, suono sotto la soglia</source>
+        <translation>, sound below the threshold</translation>
+    </message>
+    <message>
+        <source>.<byte value="xd"/>Usarle per questa seduta?</source>
+        <translation>.<byte value="xd"/>Use them for this session?</translation>
+    </message>
+    <message>
+        <source>In una finestra</source>
+        <translation>In a window</translation>
+    </message>
+    <message>
+        <source>Schermo intero %1 (%2 x %3)</source>
+        <translation>Full screen %1 (%2 x %3)</translation>
+    </message>
+    <message>
+        <source>Schermo allievo</source>
+        <translation>Trainee screen</translation>
+    </message>
+</context>
+<context>
+    <name>velqor::Form5</name>
+    <message>
+        <source>EEG Biofeedback selezioni</source>
+        <translation>EEG Biofeedback settings</translation>
+    </message>
+    <message>
+        <source>Selezione suoni feedback</source>
+        <translation>Feedback sounds</translation>
+    </message>
+    <message>
+        <source>Selezione soglia feedback</source>
+        <translation>Feedback threshold</translation>
+    </message>
+    <message>
+        <source>Freq. superiore</source>
+        <translation>Upper freq.</translation>
+    </message>
+    <message>
+        <source>Freq. inferiore</source>
+        <translation>Lower freq.</translation>
+    </message>
+    <message>
+        <source>Selezione frequenza superiore ed inferiore della banda EEG</source>
+        <translation>Upper and lower frequency of the EEG band</translation>
+    </message>
+    <message>
+        <source>Tipo di feedback sonoro</source>
+        <translation>Kind of sound feedback</translation>
+    </message>
+    <message>
+        <source>Suoni 1 secondo</source>
+        <translation>1-second sounds</translation>
+    </message>
+    <message>
+        <source>Melodia 120 secondi</source>
+        <translation>120-second melody</translation>
+    </message>
+    <message>
+        <source>CD musicale</source>
+        <translation>Music CD</translation>
+    </message>
+    <message>
+        <source>Suono sopra la soglia</source>
+        <translation>Sound above the threshold</translation>
+    </message>
+    <message>
+        <source>Suono sotto la soglia</source>
+        <translation>Sound below the threshold</translation>
+    </message>
+    <message>
+        <source>Uscita audio</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Prova suono</source>
+        <translation>Test sound</translation>
+    </message>
+    <message>
+        <source>Uscita</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Feedback immediato</source>
+        <translation>Immediate feedback</translation>
+    </message>
+    <message>
+        <source>Ogni blocco di EEG e&apos; analizzato appena arriva, non un secondo dopo</source>
+        <translation>Each EEG block is analysed as soon as it arrives, not a second later</translation>
+    </message>
+    <message>
+        <source>Uscita predefinita</source>
+        <translation>Default output</translation>
+    </message>
+    <message>
+        <source> (non disponibile)</source>
+        <translation> (not available)</translation>
+    </message>
+    <message>
+        <source>Suono non riprodotto: </source>
+        <translation>Sound not played: </translation>
+    </message>
+    <message>
+        <source>Suono non riprodotto: nessun suono scelto</source>
+        <translation>Sound not played: no sound chosen</translation>
+    </message>
+    <message>
+        <source>Mettere un disco CD musicale nel lettore<byte value="xd"/>poi se parte in automatico il programma<byte value="xd"/>CDPlayer di Windows, occorre chiuderlo.</source>
+        <translation>Put a music CD in the drive;<byte value="xd"/>then, if the Windows CDPlayer program<byte value="xd"/>starts by itself, close it.</translation>
+    </message>
+    <message>
+        <source>Nessun CD audio trovato: scegliere un brano della cartella da suonare</source>
+        <translation>No audio CD found: choose a track of the folder to play</translation>
+    </message>
+    <message>
+        <source>Brani audio</source>
+        <translation>Audio tracks</translation>
+    </message>
+    <message>
+        <source>Soglia per quota premiata e inibizioni</source>
+        <translation>Threshold by share rewarded, and inhibits</translation>
+    </message>
+    <message>
+        <source>Quota premiata</source>
+        <translation>Share rewarded</translation>
+    </message>
+    <message>
+        <source>Inibizione %1</source>
+        <translation>Inhibit %1</translation>
+    </message>
+    <message>
+        <source>Soglia da baseline al</source>
+        <translation>From baseline at</translation>
+    </message>
+</context>
+<context>
     <name>velqor::Form6</name>
     <message>
         <source>Premere Start per cercare di nuovo, End per chiudere.</source>
@@ -1446,6 +1947,80 @@ C 1%1C 2%2</translation>
     <message>
         <source>Stampa Immagine</source>
         <translation>Print picture</translation>
+    </message>
+</context>
+<context>
+    <name>velqor::Protocols</name>
+    <message>
+        <source>Alpha band</source>
+        <translation>Alpha band</translation>
+    </message>
+    <message>
+        <source> Alfa</source>
+        <translation> Alpha</translation>
+    </message>
+    <message>
+        <source>Feedback del Ritmo Alfa.</source>
+        <translation>Alpha rhythm feedback.</translation>
+    </message>
+    <message>
+        <source> Obiettivo: aumentare il </source>
+        <translation> Aim: raise the </translation>
+    </message>
+    <message>
+        <source> livello onde Alfa .</source>
+        <translation> level of Alpha waves .</translation>
+    </message>
+    <message>
+        <source>Theta band</source>
+        <translation>Theta band</translation>
+    </message>
+    <message>
+        <source> Feedback del Ritmo Theta.</source>
+        <translation> Theta rhythm feedback.</translation>
+    </message>
+    <message>
+        <source> Obiettivo: aumentare il</source>
+        <translation> Aim: raise the</translation>
+    </message>
+    <message>
+        <source> livello onde Theta.</source>
+        <translation> level of Theta waves.</translation>
+    </message>
+    <message>
+        <source>Beta   band</source>
+        <translation>Beta   band</translation>
+    </message>
+    <message>
+        <source> Banda beta </source>
+        <translation> Beta band </translation>
+    </message>
+    <message>
+        <source> Obiettivo: aumentare la </source>
+        <translation> Aim: raise the </translation>
+    </message>
+    <message>
+        <source> attivita&apos; EEG nella banda Beta.</source>
+        <translation> EEG activity in the Beta band.</translation>
+    </message>
+    <message>
+        <source>Syncro emisferica</source>
+        <translation>Hemispheric sync</translation>
+    </message>
+    <message>
+        <source> Syncro EEG </source>
+        <translation> EEG Sync </translation>
+    </message>
+    <message>
+        <source> sincronia fra i due emisferi.</source>
+        <translation> synchrony of the two hemispheres.</translation>
+    </message>
+</context>
+<context>
+    <name>velqor::TraineeDisplay</name>
+    <message>
+        <source>Velquor - Schermo allievo</source>
+        <translation>Velquor - Trainee screen</translation>
     </message>
 </context>
 </TS>

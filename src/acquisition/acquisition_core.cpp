@@ -1,5 +1,6 @@
 #include "acquisition/acquisition_core.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QWidget>
 #include <QtGlobal>
@@ -34,8 +35,11 @@ bool AcquisitionCore::PlainName(QLineEdit* box, bool focus) {
   // Checked at Start, not found at Stop: the file system must take the name with its
   // extension and the temporary suffix the writers add while a file is being replaced.
   if (plain && name.size() <= kLongestTypedName) return true;
-  services_.dialogs->Message(window_, plain ? QString("Nome di file troppo lungo!\rScrivere un nome piu' breve.")
-                                            : QString("Nome di file non valido!\rScrivere solo un nome, senza cartelle."));
+  services_.dialogs->Message(
+      window_, plain ? QCoreApplication::translate("velqor::AcquisitionCore",
+                                                   "Nome di file troppo lungo!\rScrivere un nome piu' breve.")
+                     : QCoreApplication::translate("velqor::AcquisitionCore",
+                                                   "Nome di file non valido!\rScrivere solo un nome, senza cartelle."));
   if (focus) box->setFocus();
   return false;
 }
@@ -44,7 +48,7 @@ void AcquisitionCore::ReportFault(const char* what) {
   qWarning("Velquor: internal fault: %s", what);
   if (faultShown_) return;
   faultShown_ = true;
-  services_.dialogs->Message(window_, QString("Errore interno del programma:\r") + QString::fromLocal8Bit(what),
+  services_.dialogs->Message(window_, QCoreApplication::translate("velqor::AcquisitionCore", "Errore interno del programma:\r") + QString::fromLocal8Bit(what),
                              MsgButtons::Ok, MsgIcon::Critical);
 }
 

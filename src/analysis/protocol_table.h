@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "common/catalogue_mark.h"
+
 namespace velqor {
 
 // A protocol's identity is its row's place in the table, from 1: the values are those of
@@ -51,22 +53,36 @@ struct ProtocolRow {
 // Row fields: identity, option button and caption, stored name, command name, unit, value
 // caption, live and replay scale, default threshold, F1 and F2, value rule, replay mean,
 // threshold list, the protocol box's lines.
+// The texts a window shows are marked for the catalogue; the windows turn them into the
+// user's language.
 inline constexpr ProtocolRow kProtocolRows[] = {
-    {FeedbackProtocol::kAlpha, "Option1", "Alpha band", "Alpha Rhythm", "alpha", "uV", " Alfa",
+    {FeedbackProtocol::kAlpha, "Option1", VELQOR_TRANSLATE_NOOP("velqor::Protocols", "Alpha band"), "Alpha Rhythm", "alpha",
+     "uV", VELQOR_TRANSLATE_NOOP("velqor::Protocols", " Alfa"),
      3.33, 3.33, 1, 8, 12, FeedbackValueRule::BandMean, ReplayMean::AlphaMaxima, 60, " uV",
-     {"Feedback del Ritmo Alfa.", " Obiettivo: aumentare il ", " livello onde Alfa ."}},
-    {FeedbackProtocol::kTheta, "Option2", "Theta band", "Theta Rhythm", "theta", "uV", " Theta",
+     {VELQOR_TRANSLATE_NOOP("velqor::Protocols", "Feedback del Ritmo Alfa."),
+      VELQOR_TRANSLATE_NOOP("velqor::Protocols", " Obiettivo: aumentare il "),
+      VELQOR_TRANSLATE_NOOP("velqor::Protocols", " livello onde Alfa .")}},
+    {FeedbackProtocol::kTheta, "Option2", VELQOR_TRANSLATE_NOOP("velqor::Protocols", "Theta band"), "Theta Rhythm", "theta",
+     "uV", " Theta",
      3.33, 3.33, 2, 4, 8, FeedbackValueRule::BandMean, ReplayMean::ThetaMaxima, 60, " uV",
-     {" Feedback del Ritmo Theta.", " Obiettivo: aumentare il", " livello onde Theta."}},
+     {VELQOR_TRANSLATE_NOOP("velqor::Protocols", " Feedback del Ritmo Theta."),
+      VELQOR_TRANSLATE_NOOP("velqor::Protocols", " Obiettivo: aumentare il"),
+      VELQOR_TRANSLATE_NOOP("velqor::Protocols", " livello onde Theta.")}},
     // Beta is drawn at 2 units a microvolt live and at 3.33 on a page read from a file:
     // the live chart gives 2 to Beta and Syncro, the replay chart to Syncro alone. Both
     // scales are kept as the window has always drawn them.
-    {FeedbackProtocol::kBeta, "Option3", "Beta   band", "Beta band", "beta", "uV", " Beta",
+    {FeedbackProtocol::kBeta, "Option3", VELQOR_TRANSLATE_NOOP("velqor::Protocols", "Beta   band"), "Beta band", "beta",
+     "uV", " Beta",
      2.0, 3.33, 1, 13, 32, FeedbackValueRule::BandMean, ReplayMean::Values, 60, " uV",
-     {" Banda beta ", " Obiettivo: aumentare la ", " attivita' EEG nella banda Beta."}},
-    {FeedbackProtocol::kSyncro, "Option4", "Syncro emisferica", "Syncro EEG", "syncro", "", " Sync",
+     {VELQOR_TRANSLATE_NOOP("velqor::Protocols", " Banda beta "),
+      VELQOR_TRANSLATE_NOOP("velqor::Protocols", " Obiettivo: aumentare la "),
+      VELQOR_TRANSLATE_NOOP("velqor::Protocols", " attivita' EEG nella banda Beta.")}},
+    {FeedbackProtocol::kSyncro, "Option4", VELQOR_TRANSLATE_NOOP("velqor::Protocols", "Syncro emisferica"), "Syncro EEG",
+     "syncro", "", " Sync",
      2.0, 2.0, 45, 1, 32, FeedbackValueRule::Synchrony, ReplayMean::Values, 100, " Sync",
-     {" Syncro EEG ", " Obiettivo: aumentare la ", " sincronia fra i due emisferi."}},
+     {VELQOR_TRANSLATE_NOOP("velqor::Protocols", " Syncro EEG "),
+      VELQOR_TRANSLATE_NOOP("velqor::Protocols", " Obiettivo: aumentare la "),
+      VELQOR_TRANSLATE_NOOP("velqor::Protocols", " sincronia fra i due emisferi.")}},
 };
 constexpr int kProtocolCount = static_cast<int>(sizeof kProtocolRows / sizeof kProtocolRows[0]);
 

@@ -192,11 +192,6 @@ FedPageCount CountFedPages(FedPageReader r) {
   return count;
 }
 
-std::string FedDamageText(const FedPageCount& count) {
-  const std::string read = count.pages == 1 ? "Letta 1 pagina" : "Lette " + std::to_string(count.pages) + " pagine";
-  return read + ": il file e' danneggiato alla riga " + std::to_string(count.errorLine) + ".";
-}
-
 bool LoadFedPage(const std::string& content, int n, FedPage& page, std::string* error) {
   FedPageReader r(content);
   for (int i = 1; i <= n; ++i) {

@@ -101,10 +101,6 @@ struct FedPageCount {
 FedPageCount CountFedPages(const std::string& content);
 FedPageCount CountFedPages(FedPageReader reader);
 
-// The message shown when the reading stopped at a damaged page: how many pages were read
-// and the line of the damage.
-std::string FedDamageText(const FedPageCount& count);
-
 // Page n (1-based): pages 1..n read in sequence. False when the content holds fewer
 // readable pages.
 bool LoadFedPage(const std::string& content, int n, FedPage& page, std::string* error = nullptr);

@@ -17,6 +17,7 @@
 #include "common/number_text.h"
 #include "feedback/feedback_sound.h"
 #include "feedback/form5.h"
+#include "feedback/protocol_options.h"
 #include "analysis/feedback_step.h"
 #include "analysis/block_outputs.h"
 #include "platform/dialogs.h"
@@ -46,7 +47,7 @@ Form4::Form4(Services& services, FeedbackSettings& settings, SoundDevice* sound,
       core_(services, this),
       session_(services, this),
       raw_(services, this) {
-  setWindowTitle("Velquor  - EEG Biofeedback");
+  setWindowTitle(tr("Velquor  - EEG Biofeedback"));
   SetBackgroundColor(QColor(0xC0, 0xC0, 0xC0));
   if (!sound_) {
     ownSound_ = std::make_unique<MediaSoundDevice>();
@@ -107,13 +108,13 @@ void Form4::TellPagesKeptOnlyRaw(const std::vector<RawEegRun::RecoveredRun>& run
     QString lost;
     for (const auto& [page, blocks] : run.pages)
       if (page > onDisk && blocks > 0)
-        lost += "\rpagina " + QString::number(page) + ": " + QString::number(blocks) + (blocks == 1 ? " blocco" : " blocchi");
+        lost += (blocks == 1 ? tr("\rpagina %1: %2 blocco") : tr("\rpagina %1: %2 blocchi")).arg(page).arg(blocks);
     if (lost.isEmpty()) continue;
     services_.dialogs->Message(
         this,
-        "Una seduta interrotta non ha registrato nel file " + QString::fromStdString(run.sessionFile) + ":" + lost +
-            "\rL'EEG grezzo " + QString::fromStdString(run.edf.filename().string()) +
-            " li conserva, con i valori di feedback e la soglia di ogni blocco.",
+        tr("Una seduta interrotta non ha registrato nel file %1:%2\rL'EEG grezzo %3 li conserva, con i valori di "
+           "feedback e la soglia di ogni blocco.")
+            .arg(QString::fromStdString(run.sessionFile), lost, QString::fromStdString(run.edf.filename().string())),
         MsgButtons::Ok, MsgIcon::Exclamation);
   }
 }
@@ -127,7 +128,7 @@ void Form4::ApplyDefaults() {
   box.Clear();
   box.SetForeColor(PaletteQColor(1));
   box.SetPrintPosition(2, 2);
-  for (const char* line : RowOf(chosen).lines) box.Print(line);
+  for (const char* line : RowOf(chosen).lines) box.Print(ProtocolText(line));
 }
 
 void Form4::Startp1Click() {
@@ -142,9 +143,9 @@ void Form4::Startp1Click() {
   shownPath_.clear();
   // Either ends the link test at once: a close refused earlier must not end this start.
   session_.requests() = {};
-  if (!core_.Filled(Text2, "Scrivere il nome del file!") || !core_.PlainName(Text2)) return;
+  if (!core_.Filled(Text2, tr("Scrivere il nome del file!")) || !core_.PlainName(Text2)) return;
   if (CheckRecordingFileExists() && !AppendingAgreed()) return;
-  if (!core_.Filled(Text3, "Scrivere nome del soggetto!")) return;
+  if (!core_.Filled(Text3, tr("Scrivere nome del soggetto!"))) return;
   // The run records under the names of its Start, whatever the boxes show later.
   session_.TakeRunNames(Text2, Text3);
   services_.recordingName = session_.RunName();
@@ -179,8 +180,8 @@ bool Form4::AppendingAgreed() {
       ReadWholeFile(file, content, file_bound::kFeedbackFile) ? CountFedPages(content) : FedPageCount{};
   if (!count.damaged)
     return services_.dialogs->Message(this,
-                                      QString("Questo nome di file esiste gia'. Se non viene cambiato ") +
-                                          QChar('\r') + "i nuovi dati saranno aggiunti in questo file.",
+                                      tr("Questo nome di file esiste gia'. Se non viene cambiato \ri nuovi dati "
+                                         "saranno aggiunti in questo file."),
                                       MsgButtons::OkCancel) != MsgResult::Cancel;
   // A page torn by a power cut (or otherwise damaged): the new pages may go to a new
   // file, or after the damage, where the readers step over it.
@@ -191,10 +192,10 @@ bool Form4::AppendingAgreed() {
   const QString freshFile = QString::fromStdString(FeedbackRecordingFileName(fresh));
   const MsgResult r = services_.dialogs->Message(
       this,
-      "Il file " + QString::fromStdString(file.filename().string()) + " e' danneggiato alla riga " +
-          QString::number(count.errorLine) + " (pagine intere: " + QString::number(count.pages) +
-          ").\rSi: i nuovi dati vanno nel nuovo file " + freshFile +
-          ".\rNo: i nuovi dati sono aggiunti in questo file, dopo il danno.\rAnnulla: non si comincia.",
+      tr("Il file %1 e' danneggiato alla riga %2 (pagine intere: %3).\rSi: i nuovi dati vanno nel nuovo file %4."
+         "\rNo: i nuovi dati sono aggiunti in questo file, dopo il danno.\rAnnulla: non si comincia.")
+          .arg(QString::fromStdString(file.filename().string()), QString::number(count.errorLine),
+               QString::number(count.pages), freshFile),
       MsgButtons::YesNoCancel, MsgIcon::Exclamation);
   if (r == MsgResult::Cancel) return false;
   if (r == MsgResult::Yes) {
@@ -322,8 +323,9 @@ void Form4::ShowTimeLine() {
   w.SetFontSize(10);
   w.Box(948, 390, 1200, 410, Surface().Background(), true);
   w.SetForeColor(PaletteQColor(0));
-  w.PrintAt(948, 390, "Tempo=" + QString::fromStdString(BoxText(run_.BlockCounter())) + "s" + "   Iter=" +
-                         QString::fromStdString(BoxText(run_.PageNumber())));
+  w.PrintAt(948, 390, tr("Tempo=%1s   Iter=%2")
+                          .arg(QString::fromStdString(BoxText(run_.BlockCounter())),
+                               QString::fromStdString(BoxText(run_.PageNumber()))));
 }
 
 void Form4::StopFeedbackAcquisition(bool pageWritten) {
@@ -343,7 +345,7 @@ void Form4::StopFeedbackAcquisition(bool pageWritten) {
     asked.stop = true;
     flags_.Running = 0;
     pictures_[1]->Clear();
-    pictures_[1]->PrintAt(0, 0, "Fine sessione!");
+    pictures_[1]->PrintAt(0, 0, tr("Fine sessione!"));
     SetButtonColor(Registx, registxColor_);
     StopSound();
     EnableProtocolOptions(true);
@@ -371,7 +373,7 @@ void Form4::Stopxx1Click() {
 
 void Form4::EndxbutClick() {
   if (flags_.Running) {
-    services_.dialogs->Message(this, "Prima premere Stop!");
+    services_.dialogs->Message(this, tr("Prima premere Stop!"));
     return;
   }
   session_.requests().close = true;
@@ -380,7 +382,7 @@ void Form4::EndxbutClick() {
 
 void Form4::closeEvent(QCloseEvent* event) {
   if (flags_.Running) {
-    services_.dialogs->Message(this, "Prima premere Stop!");
+    services_.dialogs->Message(this, tr("Prima premere Stop!"));
     event->ignore();
     return;
   }
@@ -392,8 +394,8 @@ void Form4::closeEvent(QCloseEvent* event) {
   }
   if (!WriteUnwrittenPages(PageWrite::AskToRetry) &&
       services_.dialogs->Message(this,
-                                 "Ci sono pagine non registrate (disco pieno?).\r"
-                                 "Chiudendo la finestra andranno perse. Chiudere comunque?",
+                                 tr("Ci sono pagine non registrate (disco pieno?).\r"
+                                    "Chiudendo la finestra andranno perse. Chiudere comunque?"),
                                  MsgButtons::YesNo, MsgIcon::Exclamation) != MsgResult::Yes) {
     event->ignore();
     return;

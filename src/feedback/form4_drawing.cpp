@@ -8,6 +8,7 @@
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "feedback/form4.h"
+#include "feedback/protocol_options.h"
 #include "platform/system_helpers.h"
 #include "ui/fitted_print.h"
 #include "ui/palette_color.h"
@@ -84,31 +85,31 @@ void Form4::DrawFeedbackLayout() {
     PrintAfterPoint(w, 8 + 107.5 * i, 82, times[i], Pal(7));
     PrintAfterPoint(w, 488 + 107.5 * i, 82, times[i], Pal(7));
   }
-  w.PrintAt(170, 82, "Tempo");
-  w.PrintAt(650, 82, "Tempo");
+  w.PrintAt(170, 82, tr("Tempo"));
+  w.PrintAt(650, 82, tr("Tempo"));
   DrawingSurface& p8 = *pictures_[8];
   p8.Clear();
   const struct { double x, y; const char* text; } labels[] = {{2, 2, "30"},  {2, 6, "Hz"},  {2, 11, "25"}, {2, 21, "20"},
                                                              {2, 30, "15"}, {2, 39, "10"}, {4, 49, "5"},  {4, 57, "0"}};
   for (const auto& l : labels) PrintAfterPoint(p8, l.x, l.y, l.text, Pal(15));
   for (int m = 0; m <= kPageMinutes; ++m) w.PrintAt(5 + kTimeAxisUnits / kPageMinutes * m, 793, Printed(m));
-  w.PrintAt(400, 793, "Tempo");
-  w.PrintAt(495, 793, "minuti");
+  w.PrintAt(400, 793, tr("Tempo"));
+  w.PrintAt(495, 793, tr("minuti"));
   ShowBandLabel();
   w.SetFontSize(10);
-  w.PrintAt(948, 365, "Data =" + sessionDate_);
-  w.PrintAt(948, 390, "Tempo=");
+  w.PrintAt(948, 365, tr("Data =") + sessionDate_);
+  w.PrintAt(948, 390, tr("Tempo="));
   if (!flags_.RecordingOn) {
-    w.PrintAt(948, 415, "Registrazione Disattiva");
+    w.PrintAt(948, 415, tr("Registrazione Disattiva"));
   } else {
     w.SetForeColor(Pal(12));
-    w.PrintAt(948, 415, "Registrazione Attiva ");
+    w.PrintAt(948, 415, tr("Registrazione Attiva "));
     w.SetForeColor(Pal(0));
   }
-  w.PrintAt(948, 440, "Soglia feedback=" + Printed(settings_.Threshold));
+  w.PrintAt(948, 440, tr("Soglia feedback=") + Printed(settings_.Threshold));
   DrawingSurface& p7 = *pictures_[7];
   p7.Clear();
-  p7.PrintAt(40, 4, " Disturbo a 50 Hz ");
+  p7.PrintAt(40, 4, tr(" Disturbo a 50 Hz "));
   w.SetFontSize(8);
   w.PrintAt(200, 482, "microvolts");
   w.PrintAt(660, 482, "microvolts");
@@ -134,13 +135,15 @@ void Form4::DrawFeedbackLayout() {
   for (double y = 0; y <= 202; y += 33.33) p6.Line(kPageChartUnits - 5, y, kPageChartUnits, y, Pal(1));
   DrawingSurface& p3 = *pictures_[3];
   p3.SetPrintPosition(2, 18);
-  for (const char* line : {" Normalmente il biofeedback EEG deve essere effettuato ", " ad occhi chiusi, in condizioni di relax.",
-                           " Premere Start per cominciare..", " "})
-    p3.Print(line);
+  for (const char* line : {QT_TR_NOOP(" Normalmente il biofeedback EEG deve essere effettuato "),
+                           QT_TR_NOOP(" ad occhi chiusi, in condizioni di relax."), QT_TR_NOOP(" Premere Start per cominciare.."),
+                           " "})
+    p3.Print(tr(line));
   p3.SetForeColor(Pal(12));
-  for (const char* line : {" Avviso: pulire la pelle con alcool dietro le orecchie", " prima di mettere i due elettrodi autoadesivi!.",
-                           " Verificare ogni tanto che siano ben aderenti."})
-    p3.Print(line);
+  for (const char* line : {QT_TR_NOOP(" Avviso: pulire la pelle con alcool dietro le orecchie"),
+                           QT_TR_NOOP(" prima di mettere i due elettrodi autoadesivi!."),
+                           QT_TR_NOOP(" Verificare ogni tanto che siano ben aderenti.")})
+    p3.Print(tr(line));
   p3.SetForeColor(Pal(1));
 }
 
@@ -152,17 +155,16 @@ void Form4::ShowReward() {
   const FeedbackProtocolState& p = run_.Protocol();
   const RewardState& r = p.Reward;
   auto percent = [](double share) { return QString::number(static_cast<int>(share * 100.0 + 0.5)) + "%"; };
-  QStringList lines{"Premiati: pagina " + percent(r.PageShare()) + ", ultimi 30 s " + percent(r.RecentShare())};
+  QStringList lines{tr("Premiati: pagina %1, ultimi 30 s %2").arg(percent(r.PageShare()), percent(r.RecentShare()))};
   for (int i = 0; i < kInhibitBands; ++i) {
     const InhibitSetting& set = settings_.Reward.inhibits[i];
     if (!set.on) continue;
     const InhibitState& in = r.inhibits[i];
     auto n = [](float v) { return QString::number(v); };
-    lines << "Inibizione " + n(set.lower) + "-" + n(set.upper) + " Hz: " + n(in.value) +
-                 (in.thresholdSet ? " soglia " + n(in.threshold) : QString(" (baseline)")) +
-                 (in.over ? " >" : "");
+    lines << tr("Inibizione %1-%2 Hz: %3").arg(n(set.lower), n(set.upper), n(in.value)) +
+                 (in.thresholdSet ? tr(" soglia %1").arg(n(in.threshold)) : tr(" (baseline)")) + (in.over ? " >" : "");
   }
-  if (p.SoundWanted != 0 && r.Rewarded == 0) lines << "Premio trattenuto";
+  if (p.SoundWanted != 0 && r.Rewarded == 0) lines << tr("Premio trattenuto");
   RewardLabel->setText(lines.join("   |   "));
   // Shown only while a reward rule is on: without one the window stays as it always was.
   RewardLabel->setVisible(settings_.Reward.targetShareOn || settings_.Reward.AnyInhibit());
@@ -185,7 +187,7 @@ void Form4::ShowThresholdLine(const FedPage* page) {
   w.Box(948, 440, 1200, 460, w.Background(), true);
   const std::string unit = page ? ReplayUnitOf(page->protocol) : run_.Protocol().Unit;
   w.SetForeColor(Pal(0));
-  w.PrintAt(948, 440, "Soglia feedback=" + Printed(settings_.Threshold) + QString::fromStdString(unit));
+  w.PrintAt(948, 440, tr("Soglia feedback=") + Printed(settings_.Threshold) + QString::fromStdString(unit));
   ShowBandLabel();
 }
 
@@ -226,30 +228,30 @@ void Form4::DrawSpectrumPanels() {
   DrawingSurface& p7 = *pictures_[7];
   p7.Clear();
   p7.SetForeColor(Pal(9));
-  p7.PrintAt(40, 4, " Disturbo a 50 Hz ");
+  p7.PrintAt(40, 4, tr(" Disturbo a 50 Hz "));
   for (int c : {1, 2}) {
     const FixedDecimal level = s.MainsLevel[c];
     const QString name = c == 1 ? " C1=" : " C2=";
     const instrument::MainsClass mains = instrument::kFeedbackMainsClasses.Of(level);
     if (mains == instrument::MainsClass::Low) {
       p7.SetForeColor(Pal(9));
-      p7.PrintAt(c == 1 ? 2 : 100, 35, name + "basso");
+      p7.PrintAt(c == 1 ? 2 : 100, 35, name + tr("basso"));
     } else if (mains == instrument::MainsClass::Middle) {
       p7.SetForeColor(Pal(13));
-      p7.PrintAt(c == 1 ? 2 : 100, 35, name + "medio");
+      p7.PrintAt(c == 1 ? 2 : 100, 35, name + tr("medio"));
     } else {
       p7.SetForeColor(Pal(12));
-      p7.PrintAt(c == 1 ? 2 : 100, 35, name + "alto!");
+      p7.PrintAt(c == 1 ? 2 : 100, 35, name + tr("alto!"));
     }
   }
 }
 
 void Form4::ShowBandMaxima(const FeedbackBandMaxima& maxima) {
-  const char* names[] = {"Delta=", "Theta=", "Alfa=", "Beta="};
-  pictures_[3]->PrintAt(5, 15, "Valori numerici max");
+  const char* names[] = {"Delta=", "Theta=", QT_TR_NOOP("Alfa="), "Beta="};
+  pictures_[3]->PrintAt(5, 15, tr("Valori numerici max"));
   for (int i = 0; i < 4; ++i) {
-    pictures_[3]->PrintAt(5, 30 + 15 * i, names[i] + Printed(maxima[1][i]) + "uV");
-    pictures_[4]->PrintAt(170, 30 + 15 * i, names[i] + Printed(maxima[2][i]) + "uV");
+    pictures_[3]->PrintAt(5, 30 + 15 * i, tr(names[i]) + Printed(maxima[1][i]) + "uV");
+    pictures_[4]->PrintAt(170, 30 + 15 * i, tr(names[i]) + Printed(maxima[2][i]) + "uV");
   }
 }
 
@@ -259,7 +261,7 @@ void Form4::DrawCorrelationChart() {
   for (int t = 1; t <= run_.BlockCounter(); ++t)
     box.Line(t - 1, 100 - s[t - 1].RoundHalfEven(), t, 100 - s[t].RoundHalfEven(), Pal(10));
   box.Box(3, 162, 130, 190, Qt::white, true);
-  box.PrintAt(3, 162, "Syncro fra emisferi= " + Joined(s[run_.BlockCounter()].RoundHalfEven()));
+  box.PrintAt(3, 162, tr("Syncro fra emisferi= ") + Joined(s[run_.BlockCounter()].RoundHalfEven()));
 }
 
 void Form4::DrawFeedbackChart() {
@@ -277,10 +279,10 @@ void Form4::DrawFeedbackChart() {
   for (int x = 0; x <= kPageChartUnits; x += kHalfMinuteUnits) box.Line(x, 200, x, 190, Pal(1));
   const QString unit = QString::fromStdString(run_.Protocol().Unit.empty() ? "" : " " + run_.Protocol().Unit);
   box.Point(2, 2, Pal(15));
-  box.PrintAt(2, 2, QString(" Valore ") + row.valueCaption + "=" + Joined(v[run_.BlockCounter()]) + unit);
-  box.PrintAt(110, 2, "Soglia=" + Joined(settings_.Threshold) + unit);
-  box.PrintAt(200, 2, QString(" Il suono e' fornito quando le onde EEG sono ") + (settings_.SoundAbove ? "sopra" : "sotto") +
-                          " alla soglia.");
+  box.PrintAt(2, 2, tr(" Valore ") + ProtocolText(row.valueCaption) + "=" + Joined(v[run_.BlockCounter()]) + unit);
+  box.PrintAt(110, 2, tr("Soglia=") + Joined(settings_.Threshold) + unit);
+  box.PrintAt(200, 2, settings_.SoundAbove ? tr(" Il suono e' fornito quando le onde EEG sono sopra alla soglia.")
+                                           : tr(" Il suono e' fornito quando le onde EEG sono sotto alla soglia."));
 }
 
 void Form4::DrawAmplitudeScales() {
@@ -313,7 +315,7 @@ void Form4::DrawAmplitudeScales() {
 
 void Form4::HScroll1Change(int value) {
   eegScale_ = static_cast<int16_t>(value);
-  Label2->setText("Scala EEG" + Joined(value) + " microvolts");
+  Label2->setText(tr("Scala EEG") + Joined(value) + tr(" microvolts"));
   DrawAmplitudeScales();
   if (!shownPath_.isEmpty()) {
     DrawReplayPage();
@@ -378,8 +380,9 @@ void Form4::ShowReplaySummary() {
   const int band = rule == ReplayMean::AlphaMaxima ? 2 : rule == ReplayMean::ThetaMaxima ? 1 : -1;
   if (band >= 0) meanValue = ((state->BandMaxima[1][band] + state->BandMaxima[2][band]) / FixedDecimal(2)).ToDouble();
   pictures_[5]->Box(3, 166, 150, 195, Qt::white, true);
-  pictures_[5]->PrintAt(3, 166, "Syncro media fra emisferi= " + Joined(meanSync));
-  pictures_[6]->PrintAt(2, 2, QString::fromStdString(page.protocolName) + "  Valore medio=" + Joined(meanValue) + " uV");
+  pictures_[5]->PrintAt(3, 166, tr("Syncro media fra emisferi= ") + Joined(meanSync));
+  // The protocol's name as the page stores it, never translated.
+  pictures_[6]->PrintAt(2, 2, QString::fromStdString(page.protocolName) + tr("  Valore medio=") + Joined(meanValue) + " uV");
 }
 
 }  // namespace velqor

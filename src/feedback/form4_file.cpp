@@ -23,7 +23,7 @@
 
 namespace velqor {
 namespace {
-const char* kStopFirst = "Prima premere Stop!";
+const char* kStopFirst = QT_TRANSLATE_NOOP("velqor::Form4", "Prima premere Stop!");
 }  // namespace
 
 void Form4::RegistxClick() {
@@ -32,7 +32,7 @@ void Form4::RegistxClick() {
   w.SetFontSize(10);
   w.Box(948, 415, 1200, 435, w.Background(), true);
   w.SetForeColor(PaletteQColor(12));
-  w.PrintAt(948, 415, "Registrazione Attiva ");
+  w.PrintAt(948, 415, tr("Registrazione Attiva "));
   w.SetForeColor(PaletteQColor(0));
   session_.requests().restart = true;
   flags_.RecordingOn = 1;
@@ -52,16 +52,16 @@ bool Form4::WriteUnwrittenPages(PageWrite how) {
   // A full disk or a folder gone: the file stays as it was and the page waits in memory
   // for space to be freed.
   const auto text = [how](const PendingAppends::Failure& failure) {
-    const QString pages = failure.items == 1 ? QString("1 pagina") : QString::number(failure.items) + " pagine";
-    const QString refused = "Errore di scrittura del file " + QString::fromStdString(failure.file.filename().string()) +
-                            ":\r" + QString::fromStdString(failure.error) + "\rResta in memoria, non registrato: " +
-                            pages + " (" + QString::number(failure.units) + " blocchi).";
-    if (how == PageWrite::Tell) return refused + "\rLiberare spazio sul disco: si riprova alla prossima pagina e allo Stop.";
+    const QString pages = failure.items == 1 ? tr("1 pagina") : tr("%1 pagine").arg(failure.items);
+    const QString refused = tr("Errore di scrittura del file %1:\r%2\rResta in memoria, non registrato: %3 (%4 blocchi).")
+                                .arg(QString::fromStdString(failure.file.filename().string()),
+                                     QString::fromStdString(failure.error), pages, QString::number(failure.units));
+    if (how == PageWrite::Tell) return refused + tr("\rLiberare spazio sul disco: si riprova alla prossima pagina e allo Stop.");
     return refused + (how == PageWrite::AskAtEnd
-                          ? "\rLiberare spazio sul disco e premere Riprova.\rAnnulla: il programma termina e questi dati "
-                            "vanno persi."
-                          : "\rLiberare spazio sul disco e premere Riprova.\rAnnulla: si riprova alla prossima pagina, "
-                            "allo Stop o all'uscita.");
+                          ? tr("\rLiberare spazio sul disco e premere Riprova.\rAnnulla: il programma termina e questi "
+                               "dati vanno persi.")
+                          : tr("\rLiberare spazio sul disco e premere Riprova.\rAnnulla: si riprova alla prossima "
+                               "pagina, allo Stop o all'uscita."));
   };
   return WriteRefused(
       services_, this, how,
@@ -91,14 +91,15 @@ void Form4::CountFeedbackPages() {
   pages_.Open(0);
   std::string content;
   if (const FileResult r = ReadWholeFile(shownPath_.toStdString(), content, file_bound::kFeedbackFile); !r) {
-    services_.dialogs->Message(this, "Impossibile leggere il file!\r" + QString::fromLocal8Bit(r.error.c_str()),
+    services_.dialogs->Message(this, tr("Impossibile leggere il file!\r") + QString::fromLocal8Bit(r.error.c_str()),
                                MsgButtons::Ok, MsgIcon::Exclamation);
     return;
   }
   const FedPageCount count = CountFedPages(content);
   pages_.Open(count.pages);
   if (count.damaged)
-    services_.dialogs->Message(this, QString::fromStdString(FedDamageText(count)));
+    services_.dialogs->Message(this, (count.pages == 1 ? tr("Letta 1 pagina") : tr("Lette %1 pagine").arg(count.pages)) +
+                                         tr(": il file e' danneggiato alla riga %1.").arg(count.errorLine));
   if (count.pages > 0 && ReadPages(1)) pages_.ShowFirst();
 }
 
@@ -113,7 +114,7 @@ bool Form4::OpenSessionFile(const QString& path) { return OpenFeedbackFile(path)
 
 bool Form4::OpenFeedbackFile(const QString& chosen) {
   if (flags_.Running) {
-    services_.dialogs->Message(this, kStopFirst);
+    services_.dialogs->Message(this, tr(kStopFirst));
     return false;
   }
   if (session_.InRun()) return false;  // the Stop's block is still ending and writing its page
@@ -143,14 +144,14 @@ bool Form4::OpenFeedbackFile(const QString& chosen) {
 
 void Form4::PavantiClick() {
   if (flags_.Running) {
-    services_.dialogs->Message(this, kStopFirst);
+    services_.dialogs->Message(this, tr(kStopFirst));
     return;
   }
   if (session_.InRun()) return;  // the Stop's block is still ending and writing its page
   if (shownPath_.isEmpty()) return;  // no file shown: nothing to step through
   const int page = pages_.NextPage();
   if (page == 0) {
-    services_.dialogs->Message(this, "Non ci sono altre pagine!");
+    services_.dialogs->Message(this, tr("Non ci sono altre pagine!"));
     return;
   }
   if (!ReadPages(page)) return;
@@ -162,7 +163,7 @@ void Form4::PavantiClick() {
 
 void Form4::PdietroClick() {
   if (flags_.Running) {
-    services_.dialogs->Message(this, kStopFirst);
+    services_.dialogs->Message(this, tr(kStopFirst));
     return;
   }
   if (session_.InRun()) return;  // the Stop's block is still ending and writing its page
@@ -181,7 +182,7 @@ void Form4::Annota1Click() {
   Text1->setFocus();
   rawNoteBlock_ = raw_.RunBlocks();
   pictures_[5]->Line(run_.BlockCounter(), 0, run_.BlockCounter(), 13, PaletteQColor(12));
-  Label3->setText("Scrivere poi premere Invio");
+  Label3->setText(tr("Scrivere poi premere Invio"));
 }
 
 void Form4::Text1KeyPress() {
@@ -222,9 +223,9 @@ void Form4::PrintWindow() {
 }
 
 void Form4::Command1Click() {
-  services_.dialogs->Message(this, QString("Fare riferimento a Manuali- Biofeedback  per spiegazioni") + QChar('\r') +
-                                       "piu' dettagliate sul funzionamento delle varie opzioni di " + QChar('\r') +
-                                       "feedback, incluso il feedback sperimentale vocale.");
+  services_.dialogs->Message(this, tr("Fare riferimento a Manuali- Biofeedback  per spiegazioni\rpiu' dettagliate sul "
+                                      "funzionamento delle varie opzioni di \rfeedback, incluso il feedback "
+                                      "sperimentale vocale."));
 }
 
 void Form4::VolumexClick() {
@@ -235,7 +236,7 @@ void Form4::VolumexClick() {
   const QString program = "pavucontrol";
 #endif
   if (!services_.launcher || !services_.launcher->Start(program, {}))
-    services_.dialogs->Message(this, "Controllo del volume non disponibile.");
+    services_.dialogs->Message(this, tr("Controllo del volume non disponibile."));
 }
 
 void Form4::OpenSettingsDialog() {

@@ -65,13 +65,13 @@ void Form4::CreateControls() {
   };
   Text2 = new QLineEdit(this);
   place(Text2, "Text2", 943, 1, 248, 28);
-  Label4 = new QLabel("Nome del File", this);
+  Label4 = new QLabel(tr("Nome del File"), this);
   place(Label4, "Label4", 943, 37, 124, 28);  // its short caption shares the row with the trainee display
   Text3 = new QLineEdit(this);
   place(Text3, "Text3", 943, 70, 248, 28);
-  Label5 = new QLabel("Nome del soggetto", this);
+  Label5 = new QLabel(tr("Nome del soggetto"), this);
   place(Label5, "Label5", 943, 103, 248, 26);  // clear of the protocol's box below
-  Check1 = new QCheckBox("Elimina automatic. artefatti ", this);
+  Check1 = new QCheckBox(tr("Elimina automatic. artefatti "), this);
   place(Check1, "Check1", 943, 210, 248, 20);
   Check1->setChecked(true);
   Frame2 = new QGroupBox(this);
@@ -89,7 +89,7 @@ void Form4::CreateControls() {
   HScroll1->setSingleStep(5);
   HScroll1->setPageStep(5);
   HScroll1->setValue(80);
-  Label2 = new QLabel("Scala EEG 80 uV", this);
+  Label2 = new QLabel(tr("Scala EEG 80 uV"), this);
   place(Label2, "Label2", 990, 520, 200, 18);
   Label1 = new QLabel(this);
   place(Label1, "Label1", 944, 550, 244, 26);
@@ -101,10 +101,10 @@ void Form4::CreateControls() {
   CreateSoundControls();
   auto* side = new QWidget(this);  // the threshold mode is a group of its own
   place(side, "ThresholdMode", 943, 590, 248, 58);
-  Option5 = new QRadioButton("Soglia Automatica", side);
+  Option5 = new QRadioButton(tr("Soglia Automatica"), side);
   Option5->setObjectName("Option5");
   Option5->setGeometry(QRect(0, 0, side->width(), 22));
-  Option6 = new QRadioButton("Soglia Manuale", side);
+  Option6 = new QRadioButton(tr("Soglia Manuale"), side);
   Option6->setObjectName("Option6");
   Option6->setGeometry(QRect(0, UnitsRect(0, 0, 1, 30).height(), side->width(), 22));
   Label3 = new QLabel(this);
@@ -118,17 +118,23 @@ void Form4::CreateControls() {
   place(Frame1, "Frame1", 12, 810, 1180, 60);
   struct ButtonSpec { QPushButton** button; const char* name; const char* caption; void (Form4::*click)(); };
   const ButtonSpec buttons[] = {
-      {&Startp1, "Startp1", "Start", &Form4::Startp1Click},     {&Registx, "Registx", "Registra", &Form4::RegistxClick},
-      {&Biofeed, "Biofeed", "Biofeed", &Form4::BiofeedClick},   {&Stopxx1, "Stopxx1", "Stop", &Form4::Stopxx1Click},
-      {&Annota1, "Annota1", "Annota", &Form4::Annota1Click},    {&Printex, "Printex", "Stampa", &Form4::PrintexClick},
-      {&Command1, "Command1", "Informa", &Form4::Command1Click}, {&Volumex, "Volumex", "Volume", &Form4::VolumexClick},
-      {&Notex, "Notex", "Note", &Form4::NotexClick},            {&Openfil, "Openfil", "Apri File", &Form4::OpenfilClick},
-      {&Pavanti, "Pavanti", "P. Avanti", &Form4::PavantiClick}, {&Pdietro, "Pdietro", "P.Indietro", &Form4::PdietroClick},
-      {&Endxbut, "Endxbut", "Uscita", &Form4::EndxbutClick}};
+      {&Startp1, "Startp1", "Start", &Form4::Startp1Click},
+      {&Registx, "Registx", QT_TR_NOOP("Registra"), &Form4::RegistxClick},
+      {&Biofeed, "Biofeed", "Biofeed", &Form4::BiofeedClick},
+      {&Stopxx1, "Stopxx1", "Stop", &Form4::Stopxx1Click},
+      {&Annota1, "Annota1", QT_TR_NOOP("Annota"), &Form4::Annota1Click},
+      {&Printex, "Printex", QT_TR_NOOP("Stampa"), &Form4::PrintexClick},
+      {&Command1, "Command1", QT_TR_NOOP("Informa"), &Form4::Command1Click},
+      {&Volumex, "Volumex", QT_TR_NOOP("Volume"), &Form4::VolumexClick},
+      {&Notex, "Notex", QT_TR_NOOP("Note"), &Form4::NotexClick},
+      {&Openfil, "Openfil", QT_TR_NOOP("Apri File"), &Form4::OpenfilClick},
+      {&Pavanti, "Pavanti", QT_TR_NOOP("P. Avanti"), &Form4::PavantiClick},
+      {&Pdietro, "Pdietro", QT_TR_NOOP("P.Indietro"), &Form4::PdietroClick},
+      {&Endxbut, "Endxbut", QT_TR_NOOP("Uscita"), &Form4::EndxbutClick}};
   const int slot = (Frame1->width() - 8) / 13;
   int x = 4;
   for (const ButtonSpec& b : buttons) {
-    auto* button = new QPushButton(b.caption, Frame1);
+    auto* button = new QPushButton(tr(b.caption), Frame1);
     button->setObjectName(b.name);
     button->setGeometry(QRect(x, 10, slot - 4, Frame1->height() - 18));
     x += slot;

@@ -14,7 +14,7 @@ namespace velqor {
 
 void Form4::CreateSoundControls() {
   // Where the playback control sits, hidden: the window's own loudness.
-  VolumeLabel = new QLabel("Volume", this);
+  VolumeLabel = new QLabel(tr("Volume"), this);
   VolumeLabel->setObjectName("VolumeLabel");
   VolumeLabel->setGeometry(UnitsRect(943, 462, 62, 28));  // between the threshold's line and the sound's state
   VolumeSlider = new QSlider(Qt::Horizontal, this);
@@ -72,9 +72,9 @@ void Form4::KeepSoundHeard(bool resumed) {
   if (!standIn.empty()) {
     // Heard all the same: the line says what plays instead (first, the line being short),
     // no box interrupts the session.
-    const QString line = "Suono sostituito da " +
-                         QString::fromStdString(std::filesystem::path(standIn).filename().string()) + ": " +
-                         QString::fromStdString(failure);
+    const QString line = tr("Suono sostituito da %1: %2")
+                             .arg(QString::fromStdString(std::filesystem::path(standIn).filename().string()),
+                                  QString::fromStdString(failure));
     SoundStatus->setText(line);
     SoundStatus->setToolTip(line);
   } else if (!failure.empty() && !sound_->Playing()) {
@@ -85,7 +85,7 @@ void Form4::KeepSoundHeard(bool resumed) {
 
 void Form4::ShowSoundState() {
   const bool heard = sound_ && sound_->Playing();
-  SoundState->setText(heard ? "Suono: in riproduzione" : "Suono: fermo");
+  SoundState->setText(heard ? tr("Suono: in riproduzione") : tr("Suono: fermo"));
   SoundState->setStyleSheet(heard ? "color: rgb(0, 96, 0);" : "color: rgb(0, 0, 0);");
 }
 
@@ -99,7 +99,7 @@ void Form4::NewSoundSession() {
 void Form4::SoundFailed(const std::string& text) {
   if (soundFailureShown_) return;
   soundFailureShown_ = true;
-  const QString line = "Suono non riprodotto: " + QString::fromStdString(text);
+  const QString line = tr("Suono non riprodotto: ") + QString::fromStdString(text);
   SoundStatus->setText(line);
   SoundStatus->setToolTip(line);
   // The line comes every session; the box once for the program's run.

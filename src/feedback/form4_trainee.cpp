@@ -7,6 +7,7 @@
 
 #include "analysis/protocol_table.h"
 #include "feedback/form4.h"
+#include "feedback/protocol_options.h"
 #include "platform/dialogs.h"
 #include "platform/root_folder.h"
 #include "ui/services.h"
@@ -40,16 +41,18 @@ QString Hz(double f) { return QString::number(f, 'g', 6); }
 
 QString OfferText(const std::string& trainee, const TraineeSettings& s, FeedbackProtocol protocol,
                   const std::optional<SoundChoice>& sound) {
-  QString text = "Impostazioni dell'ultima seduta di " + Q(trainee) + " (" + Q(s.start.substr(0, 10)) + "):\r" +
-                 "protocollo " + RowOf(protocol).caption;
-  if (s.f1 && s.f2) text += ", banda " + Hz(*s.f1) + "-" + Hz(*s.f2) + " Hz";
-  if (s.thresholdMode == "auto") text += ", soglia automatica";
-  if (s.thresholdMode == "manual") text += ", soglia manuale" + (s.threshold ? " " + Hz(*s.threshold) : QString());
+  QString text = Form4::tr("Impostazioni dell'ultima seduta di %1 (%2):\rprotocollo %3")
+                     .arg(Q(trainee), Q(s.start.substr(0, 10)), ProtocolText(RowOf(protocol).caption));
+  if (s.f1 && s.f2) text += Form4::tr(", banda %1-%2 Hz").arg(Hz(*s.f1), Hz(*s.f2));
+  if (s.thresholdMode == "auto") text += Form4::tr(", soglia automatica");
+  if (s.thresholdMode == "manual") text += Form4::tr(", soglia manuale") + (s.threshold ? " " + Hz(*s.threshold) : QString());
   if (sound) {
-    text += sound->type == "onesecond" ? ", suoni 1 secondo " : sound->type == "melody" ? ", melodia " : ", CD musicale ";
-    text += Q(sound->file) + (sound->side == "above" ? ", suono sopra la soglia" : ", suono sotto la soglia");
+    text += sound->type == "onesecond" ? Form4::tr(", suoni 1 secondo ")
+            : sound->type == "melody"  ? Form4::tr(", melodia ")
+                                       : Form4::tr(", CD musicale ");
+    text += Q(sound->file) + (sound->side == "above" ? Form4::tr(", suono sopra la soglia") : Form4::tr(", suono sotto la soglia"));
   }
-  return text + ".\rUsarle per questa seduta?";
+  return text + Form4::tr(".\rUsarle per questa seduta?");
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ bool IsSet(int16_t flag) { return flag != 0; }
 
 Form5::Form5(Services& services, FeedbackSettings& settings, QWidget* owner)
     : FormWindow(services, "Form5", owner), settings_(settings) {
-  setWindowTitle("EEG Biofeedback selezioni");
+  setWindowTitle(tr("EEG Biofeedback selezioni"));
   setAttribute(Qt::WA_DeleteOnClose);
   soundsFolder_ = QString::fromStdString(services.root.File("SOUNDS").string());
   CreateControls();
@@ -199,29 +199,29 @@ void Form5::FormLoad() {
     Select(List3, std::max(ThresholdRow(), 0));
     List3Click();
   }
-  Label1->setText("Selezione suoni feedback");
-  Label2->setText("Selezione soglia feedback");
-  Label3->setText("Freq. superiore");
-  Label4->setText("Freq. inferiore");
-  Label5->setText("Selezione frequenza superiore ed inferiore della banda EEG");
-  Frame1->setTitle("Tipo di feedback sonoro");
-  Option1->setText("Suoni 1 secondo");
-  Option2->setText("Melodia 120 secondi");
-  Option3->setText("CD musicale");
-  Option4->setText("Suono sopra la soglia");
-  Option5->setText("Suono sotto la soglia");
-  Label6->setText("Uscita audio");
+  Label1->setText(tr("Selezione suoni feedback"));
+  Label2->setText(tr("Selezione soglia feedback"));
+  Label3->setText(tr("Freq. superiore"));
+  Label4->setText(tr("Freq. inferiore"));
+  Label5->setText(tr("Selezione frequenza superiore ed inferiore della banda EEG"));
+  Frame1->setTitle(tr("Tipo di feedback sonoro"));
+  Option1->setText(tr("Suoni 1 secondo"));
+  Option2->setText(tr("Melodia 120 secondi"));
+  Option3->setText(tr("CD musicale"));
+  Option4->setText(tr("Suono sopra la soglia"));
+  Option5->setText(tr("Suono sotto la soglia"));
+  Label6->setText(tr("Uscita audio"));
   FillOutputList();
-  Command1->setText("Prova suono");
-  Exit1->setText("Uscita");
-  Check1->setText("Feedback immediato");
-  Check1->setToolTip("Ogni blocco di EEG e' analizzato appena arriva, non un secondo dopo");
+  Command1->setText(tr("Prova suono"));
+  Exit1->setText(tr("Uscita"));
+  Check1->setText(tr("Feedback immediato"));
+  Check1->setToolTip(tr("Ogni blocco di EEG e' analizzato appena arriva, non un secondo dopo"));
 }
 
 void Form5::FillOutputList() {
   const QSignalBlocker block(Combo1);
   Combo1->clear();
-  Combo1->addItem("Uscita predefinita", QString());
+  Combo1->addItem(tr("Uscita predefinita"), QString());
   for (const AudioOutput& o : ListAudioOutputs())
     Combo1->addItem(QString::fromStdString(o.description), QString::fromStdString(o.name));
   const QString chosen = QString::fromStdString(settings_.SoundOutput);
@@ -229,7 +229,7 @@ void Form5::FillOutputList() {
   // An output chosen before that is not there now stays chosen, marked: the sound goes to
   // the default until it is back.
   if (row < 0) {
-    Combo1->addItem(chosen + " (non disponibile)", chosen);
+    Combo1->addItem(chosen + tr(" (non disponibile)"), chosen);
     row = Combo1->count() - 1;
   }
   Combo1->setCurrentIndex(row);
@@ -262,7 +262,7 @@ void Form5::Command1Click() {
           this, [this, text] { services_.dialogs->Message(this, QString::fromStdString(text), MsgButtons::Ok, MsgIcon::Exclamation); },
           Qt::QueuedConnection);
     };
-    testSound_->onError = [tell](const std::string& text) { tell("Suono non riprodotto: " + text); };
+    testSound_->onError = [tell](const std::string& text) { tell(tr("Suono non riprodotto: ").toStdString() + text); };
     testSound_->onNotice = tell;
   }
   StopTestSound();
@@ -270,7 +270,7 @@ void Form5::Command1Click() {
   // A melody or a timbre not chosen yet is said as such; the device would take the
   // empty name for a disc not found.
   if (path.empty() && (IsSet(settings_.SoundOneSecond) || IsSet(settings_.SoundMelody))) {
-    services_.dialogs->Message(this, "Suono non riprodotto: nessun suono scelto", MsgButtons::Ok, MsgIcon::Exclamation);
+    services_.dialogs->Message(this, tr("Suono non riprodotto: nessun suono scelto"), MsgButtons::Ok, MsgIcon::Exclamation);
     return;
   }
   testSound_->SetOutput(settings_.SoundOutput);
@@ -355,9 +355,8 @@ void Form5::Option2Click() {
 
 void Form5::Option3Click() {
   if (IsSet(settings_.SoundCd) || !Option3->isChecked()) return;
-  const QString text = QString("Mettere un disco CD musicale nel lettore") + QChar('\r') +
-                       "poi se parte in automatico il programma" + QChar('\r') +
-                       "CDPlayer di Windows, occorre chiuderlo.";
+  const QString text = tr("Mettere un disco CD musicale nel lettore\rpoi se parte in automatico il programma\r"
+                          "CDPlayer di Windows, occorre chiuderlo.");
   if (services_.dialogs->Message(this, text, MsgButtons::OkCancel, MsgIcon::None, "Musical CD") == MsgResult::Ok) {
     // The folder first: while its chooser is open the sound chosen before goes on, and
     // no failure of a CD not yet there comes over the chooser.
@@ -380,8 +379,8 @@ void Form5::ChooseCdFolder() {
   // music files stands in for it, chosen by one of its tracks.
   settings_.CdFolder = FindAudioDiscFolder();
   if (!settings_.CdFolder.empty()) return;
-  const QString track = services_.dialogs->OpenFile(this, "Nessun CD audio trovato: scegliere un brano della cartella da suonare",
-                                                    QDir::homePath(), "Brani audio|" + MusicPatterns());
+  const QString track = services_.dialogs->OpenFile(this, tr("Nessun CD audio trovato: scegliere un brano della cartella da suonare"),
+                                                    QDir::homePath(), tr("Brani audio") + "|" + MusicPatterns());
   if (!track.isEmpty()) settings_.CdFolder = QFileInfo(track).absolutePath().toStdString();
 }
 

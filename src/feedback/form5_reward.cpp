@@ -34,11 +34,11 @@ QCheckBox* AddCheck(QWidget* parent, const QString& name, const QString& text, c
 }  // namespace
 
 void Form5::CreateRewardControls() {
-  Frame2 = new QGroupBox("Soglia per quota premiata e inibizioni", this);
+  Frame2 = new QGroupBox(tr("Soglia per quota premiata e inibizioni"), this);
   Frame2->setObjectName("Frame2");
   Frame2->setGeometry(TwipsRect(120, 5580, 9240, 1800));  // its bottom border inside the window's client
   RewardRules& r = reward_;
-  r.targetShare = AddCheck(Frame2, "TargetShare", "Quota premiata", TwipsRect(120, 300, 2040, 300));
+  r.targetShare = AddCheck(Frame2, "TargetShare", tr("Quota premiata"), TwipsRect(120, 300, 2040, 300));
   r.share = AddSpin<QSpinBox>(Frame2, "TargetShareValue", "Quota premiata in percento", TwipsRect(2280, 270, 1080, 360));
   r.share->setRange(1, 99);
   r.share->setSuffix(" %");
@@ -54,7 +54,7 @@ void Form5::CreateRewardControls() {
     InhibitControls& c = r.inhibits[i];
     const QString n = QString::number(i + 1);
     const int top = 780 + i * 600;
-    c.on = AddCheck(Frame2, "Inhibit" + n, "Inibizione " + n, TwipsRect(120, top, 1560, 300));
+    c.on = AddCheck(Frame2, "Inhibit" + n, tr("Inibizione %1").arg(n), TwipsRect(120, top, 1560, 300));
     c.lower = AddSpin<QSpinBox>(Frame2, "Inhibit" + n + "Low", "Inibizione " + n + " da Hz", TwipsRect(1680, top - 30, 960, 360));
     c.upper = AddSpin<QSpinBox>(Frame2, "Inhibit" + n + "High", "Inibizione " + n + " a Hz", TwipsRect(2700, top - 30, 960, 360));
     for (QSpinBox* s : {c.lower, c.upper}) {
@@ -65,7 +65,7 @@ void Form5::CreateRewardControls() {
                                           TwipsRect(3780, top - 30, 1320, 360));
     c.threshold->setRange(0, 999.99);
     c.threshold->setDecimals(2);
-    c.baseline = AddCheck(Frame2, "Inhibit" + n + "Baseline", "Soglia da baseline al", TwipsRect(5280, top, 2400, 300));
+    c.baseline = AddCheck(Frame2, "Inhibit" + n + "Baseline", tr("Soglia da baseline al"), TwipsRect(5280, top, 2400, 300));
     c.share = AddSpin<QSpinBox>(Frame2, "Inhibit" + n + "Share", "Quota sotto la soglia di inibizione " + n,
                                 TwipsRect(7740, top - 30, 1080, 360));
     c.share->setRange(1, 99);

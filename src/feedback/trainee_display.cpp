@@ -30,7 +30,7 @@ QColor Mix(const QColor& a, const QColor& b, double t) {
 
 TraineeDisplay::TraineeDisplay(QWidget* owner) : QWidget(owner, Qt::Window) {
   setObjectName("TraineeDisplay");
-  setWindowTitle("Velquor - Schermo allievo");
+  setWindowTitle(tr("Velquor - Schermo allievo"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(320, 240);
   frameTimer_.setInterval(kFrameMs);

@@ -33,11 +33,11 @@ class TraineeDisplayControl : public QObject {
  private:
   void FillMenu() {
     menu_->clear();
-    menu_->addAction("In una finestra", this, [this] { Open(nullptr); });
+    menu_->addAction(Form4::tr("In una finestra"), this, [this] { Open(nullptr); });
     const QList<QScreen*> screens = QGuiApplication::screens();
     for (int i = 0; i < screens.size(); ++i) {
       QScreen* screen = screens[i];
-      const QString text = QString("Schermo intero %1 (%2 x %3)")
+      const QString text = Form4::tr("Schermo intero %1 (%2 x %3)")
                                .arg(i + 1)
                                .arg(screen->geometry().width())
                                .arg(screen->geometry().height());
@@ -74,7 +74,7 @@ class TraineeDisplayControl : public QObject {
 }  // namespace
 
 QPushButton* AddTraineeDisplayControl(Form4& form, const QRect& place) {
-  auto* button = new QPushButton("Schermo allievo", &form);
+  auto* button = new QPushButton(Form4::tr("Schermo allievo"), &form);
   button->setObjectName("SchermoAllievo");
   button->setGeometry(place);
   new TraineeDisplayControl(form, button);

@@ -215,7 +215,6 @@ TEST(FedFile, UnknownVersionsAndDamagedPagesAreToldWithTheirLine) {
     EXPECT_TRUE(count.damaged) << c.what;
     EXPECT_EQ(count.errorLine, c.line) << c.what << ": " << count.error;
   }
-  EXPECT_EQ(FedDamageText(CountFedPages(good + badNote)), "Letta 1 pagina: il file e' danneggiato alla riga 14.");
 }
 
 // A page torn by a power cut, with pages appended after it: as the window appended them
@@ -267,13 +266,6 @@ TEST(FedFile, EveryWholePageAfterATornOneIsRead) {
   const FedPageCount count = CountFedPages(FedPageReader(std::move(*items)));
   EXPECT_EQ(count.blocks, (std::vector<int>{600, 40}));
   fs::remove(file);
-}
-
-TEST(FedFile, TheDamageMessageCountsThePagesRead) {
-  FedPageCount count;
-  count.pages = 3;
-  count.errorLine = 40;
-  EXPECT_EQ(FedDamageText(count), "Lette 3 pagine: il file e' danneggiato alla riga 40.");
 }
 
 TEST(FedFile, AccentedSubjectAndNotesRoundTripInTheFilesCodePage) {

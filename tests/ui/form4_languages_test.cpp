@@ -97,6 +97,8 @@ class Walk {
   }
 
   void ReadBack() {
+    t.dialogs().QueueOpenFileAnswer(QString::fromStdString((t.root() / "DATAFILE" / "ROTTO.FED").string()));
+    form->OpenfilClick();
     t.dialogs().QueueOpenFileAnswer(QString::fromStdString((t.root() / "DATAFILE" / "seduta.FED").string()));
     form->OpenfilClick();
     form->NotexClick();
@@ -136,6 +138,8 @@ class Walk {
       lines.removeDuplicates();
     }
     const QString name = "Form4." + stage;
+    QDir().mkpath(VELQOR_ARTIFACTS);
+    window->grab().save(QString("%1/%2.%3.png").arg(VELQOR_ARTIFACTS, name, language_));
     stages_.push_back({name, testing::Kept(lines, t.root(), name + "." + language_ + ".txt"), testing::CutCaptions(window)});
   }
 
@@ -152,6 +156,22 @@ class Walk {
 TEST(Form4Languages, ItalianShowsTheTextsItAlwaysShowed) {
   for (const Stage& s : Walk("it").Run())
     EXPECT_EQ(s.texts.join('\n').toStdString(), testing::Captured(s.name).join('\n').toStdString()) << s.name.toStdString();
+}
+
+// The same walk in English: no Italian word left, every caption whole, and the window and
+// the dialog looked at in their pictures.
+TEST(Form4Languages, EnglishHasNoItalianLeftAndItsCaptionsFit) {
+  testing::English english;
+  ASSERT_TRUE(english.Loaded());
+  for (const Stage& s : Walk("en").Run()) {
+    // The name boxes and the note hold what the user typed, not the suite's words.
+    QStringList suites = s.texts;
+    suites.erase(std::remove_if(suites.begin(), suites.end(), [](const QString& l) { return l.startsWith("Text"); }),
+                 suites.end());
+    EXPECT_EQ(testing::ItalianLeft(suites).join('\n').toStdString(), "") << s.name.toStdString();
+    EXPECT_EQ(s.cut.join('\n').toStdString(), "") << s.name.toStdString();
+    EXPECT_NE(s.texts, testing::Captured(s.name)) << s.name.toStdString();
+  }
 }
 
 }  // namespace
