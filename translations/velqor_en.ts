@@ -2023,4 +2023,241 @@ C 1%1C 2%2</translation>
         <translation>Velquor - Trainee screen</translation>
     </message>
 </context>
+<context>
+    <name>velqor::installer::Form1</name>
+    <message>
+        <source>Installa Software</source>
+        <translation>Install Software</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Start%1</source>
+        <translation>Start%1</translation>
+    </message>
+    <message>
+        <source>Installa software</source>
+        <translation>Install software</translation>
+    </message>
+    <message>
+        <source>Errore!</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source> Un file non e&apos; stato ricopiato sul computer.</source>
+        <translation> One file was not copied to the computer.</translation>
+    </message>
+    <message>
+        <source> %1 files non sono stati ricopiati sul computer.</source>
+        <translation> %1 files were not copied to the computer.</translation>
+    </message>
+    <message>
+        <source>I seguenti files esistevano gia&apos; e sono stati conservati:</source>
+        <translation>The following files already existed and have been kept:</translation>
+    </message>
+    <message>
+        <source>... e altri %1 files.</source>
+        <translation>... and %1 more files.</translation>
+    </message>
+    <message>
+        <source>Si e&apos; verificato un errore non identificato!<byte value="xd"/>E&apos; tuttavia possibile continuare premendo OK</source>
+        <translation>An unidentified error has occurred!<byte value="xd"/>You can still continue by pressing OK</translation>
+    </message>
+    <message>
+        <source>%1 e&apos; un collegamento e non viene copiato.<byte value="xd"/>E&apos; tuttavia possibile continuare premendo OK</source>
+        <translation>%1 is a link and is not copied.<byte value="xd"/>You can still continue by pressing OK</translation>
+    </message>
+    <message>
+        <source>Er=%1</source>
+        <translation>Errors:%1</translation>
+    </message>
+    <message>
+        <source>Installazione completata, premere END.</source>
+        <translation>Installation complete, press END.</translation>
+    </message>
+    <message>
+        <source>Il componente %1 non e&apos; stato registrato: la cartella di sistema (%2 o %3) non e&apos; stata trovata.<byte value="xd"/>I files del pacchetto non sono stati rimossi.</source>
+        <translation>The component %1 was not registered: the system folder (%2 or %3) was not found.<byte value="xd"/>The package files have not been removed.</translation>
+    </message>
+    <message>
+        <source>Errore</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Velquor  software installation  by Internet</source>
+        <translation>Velquor  software installation  by Internet</translation>
+    </message>
+    <message>
+        <source> INSTALLAZIONE  PROGRAMMI  VELQUOR </source>
+        <translation> VELQUOR  SOFTWARE  INSTALLATION </translation>
+    </message>
+    <message>
+        <source> Il software verra&apos; installato in %1</source>
+        <translation> The software will be installed in %1</translation>
+    </message>
+    <message>
+        <source> Questo software richiede una impostazione grafica</source>
+        <translation> This software needs a screen resolution</translation>
+    </message>
+    <message>
+        <source> dello schermo di 1024 x768 pixel.</source>
+        <translation> of 1024 x 768 pixels.</translation>
+    </message>
+    <message>
+        <source> Con Windows 7 eseguire questo programma coi </source>
+        <translation> On Windows 7 run this program with </translation>
+    </message>
+    <message>
+        <source> diritti di amministratore.</source>
+        <translation> administrator rights.</translation>
+    </message>
+    <message>
+        <source> Premere  Installa Software</source>
+        <translation> Press  Install Software</translation>
+    </message>
+    <message>
+        <source> Tutti i files sono stati ricopiati sul computer.</source>
+        <translation> All the files have been copied to the computer.</translation>
+    </message>
+    <message>
+        <source> Ora  e&apos; necessario procedere a registrare le</source>
+        <translation> Now the user licences of some of the</translation>
+    </message>
+    <message>
+        <source> licenze d&apos;uso di alcuni componenti del software.</source>
+        <translation> software&apos;s components must be registered.</translation>
+    </message>
+    <message>
+        <source> Premere in successione i 5 bottoni e seguire le istruzioni.</source>
+        <translation> Press the 5 buttons in turn and follow the instructions.</translation>
+    </message>
+    <message>
+        <source>Velquor  software installation by CD</source>
+        <translation>Velquor  software installation by CD</translation>
+    </message>
+    <message>
+        <source> INSTALLAZIONE  PROGRAMMI  VELQUOR (CD)</source>
+        <translation> VELQUOR  SOFTWARE  INSTALLATION (CD)</translation>
+    </message>
+    <message>
+        <source> Con Win 7 occorre eseguire questo programma coi diritti</source>
+        <translation> On Win 7 this program must be run with administrator</translation>
+    </message>
+    <message>
+        <source> di amministratore.   Premere  Installa Software</source>
+        <translation> rights.   Press  Install Software</translation>
+    </message>
+    <message>
+        <source> E&apos; ora necessario procedere  a registrare</source>
+        <translation> Now the user licences of some of the</translation>
+    </message>
+    <message>
+        <source> le licenze d&apos;uso di alcuni componenti del software.</source>
+        <translation> software&apos;s components must be registered.</translation>
+    </message>
+</context>
+<context>
+    <name>velqor::installer::Installation</name>
+    <message>
+        <source>La cartella %1 e&apos; la cartella di installazione: avviare l&apos;installazione dalla cartella del pacchetto o dal CD.</source>
+        <translation>The folder %1 is the installation folder: start the installation from the package folder or from the CD.</translation>
+    </message>
+    <message>
+        <source>Nessun file da installare: la cartella %1 manca o non contiene i files del pacchetto.</source>
+        <translation>No files to install: the folder %1 is missing or does not hold the package&apos;s files.</translation>
+    </message>
+    <message>
+        <source>%1 e&apos; un collegamento ad un&apos;altra posizione.<byte value="xd"/>Installazione annullata: nessun file e&apos; stato scritto.</source>
+        <translation>%1 is a link to another place.<byte value="xd"/>Installation cancelled: no file has been written.</translation>
+    </message>
+    <message>
+        <source>e&apos; un collegamento: non copiato</source>
+        <translation>is a link: not copied</translation>
+    </message>
+    <message>
+        <source>elencato in %1 ma assente</source>
+        <translation>listed in %1 but missing</translation>
+    </message>
+    <message>
+        <source>oltre i 300 files della lista</source>
+        <translation>beyond the 300 files of the list</translation>
+    </message>
+    <message>
+        <source>non e&apos; un nome di file valido</source>
+        <translation>not a valid file name</translation>
+    </message>
+    <message>
+        <source>il file da copiare manca</source>
+        <translation>the file to copy is missing</translation>
+    </message>
+    <message>
+        <source>cartella di destinazione sconosciuta</source>
+        <translation>unknown target folder</translation>
+    </message>
+    <message>
+        <source>la destinazione e&apos; un collegamento</source>
+        <translation>the target is a link</translation>
+    </message>
+    <message>
+        <source>la destinazione non e&apos; un file</source>
+        <translation>the target is not a file</translation>
+    </message>
+    <message>
+        <source>copia non riuscita</source>
+        <translation>the copy failed</translation>
+    </message>
+</context>
+<context>
+    <name>velqor::installer::ScriptedInstall</name>
+    <message>
+        <source>dati dell&apos;utente</source>
+        <translation>the user&apos;s data</translation>
+    </message>
+    <message>
+        <source>gia&apos; aggiornato</source>
+        <translation>already up to date</translation>
+    </message>
+    <message>
+        <source>copiato</source>
+        <translation>copied</translation>
+    </message>
+    <message>
+        <source>conservato</source>
+        <translation>kept</translation>
+    </message>
+    <message>
+        <source>errore</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <source>collegamento</source>
+        <translation>link</translation>
+    </message>
+    <message>
+        <source>rimosso</source>
+        <translation>removed</translation>
+    </message>
+    <message>
+        <source>registrato %1</source>
+        <translation>registered %1</translation>
+    </message>
+    <message>
+        <source>errore %1 - cartella di sistema non trovata</source>
+        <translation>error %1 - system folder not found</translation>
+    </message>
+    <message>
+        <source>errore %1 - registrazione non riuscita</source>
+        <translation>error %1 - registration failed</translation>
+    </message>
+    <message>
+        <source>Installazione completata.</source>
+        <translation>Installation completed.</translation>
+    </message>
+    <message>
+        <source>Installazione terminata con errori: %1.</source>
+        <translation>Installation ended with errors: %1.</translation>
+    </message>
+</context>
 </TS>

@@ -35,12 +35,13 @@ int main(int argc, char** argv) {
                                                     : installer::NetInstallVariant();
   installer::InstallerPlatform platform =
       installer::InstallerPlatform::FromArguments(variant, argc, argv, QCoreApplication::applicationDirPath());
+  // The window and --yes speak the same language.
+  const RootFolder root(platform.root);
+  InstallLanguage(ChooseLanguage(LanguageFromArguments(argc, argv), RecordedLanguage(root.InstallationRecord())));
   ProcessLauncher launcher;
   if (scripted) return installer::RunScriptedInstall(variant, platform, &launcher, std::cout, std::cerr);
 
   QApplication::setWindowIcon(SuiteIcon());
-  const RootFolder root(platform.root);
-  InstallLanguage(ChooseLanguage(LanguageFromArguments(argc, argv), RecordedLanguage(root.InstallationRecord())));
   double timeScale = 1.0;
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--time-scale") == 0) timeScale = std::atof(argv[i + 1]);

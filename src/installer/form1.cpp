@@ -18,7 +18,6 @@ namespace velqor::installer {
 
 namespace {
 
-const char kCopyError[] = "Si e' verificato un errore non identificato!\rE' tuttavia possibile continuare premendo OK";
 // The user files kept that the box names one by one.
 constexpr int kKeptNamesShown = 15;
 
@@ -29,11 +28,11 @@ Form1::Form1(Services& services, const InstallerVariant& variant, InstallerPlatf
       variant_(variant),
       platform_(std::move(platform)),
       installation_(variant_, platform_, services.launcher, *this) {
-  setWindowTitle(variant_.caption);
+  setWindowTitle(tr(variant_.caption));
   setFont(SuiteFont("MS Sans Serif", 8.25, true));
   SetBackgroundColor(QColor(0xE0, 0xE0, 0xE0));
 
-  start1_ = AddButton("Start1", "Installa Software", 120, 2280, 1695, 360, QColor(0x80, 0xFF, 0x80));
+  start1_ = AddButton("Start1", tr("Installa Software"), 120, 2280, 1695, 360, QColor(0x80, 0xFF, 0x80));
   connect(start1_, &QPushButton::clicked, this, &Form1::Start1Click);
 
   text1_ = new QLineEdit(this);
@@ -47,7 +46,7 @@ Form1::Form1(Services& services, const InstallerVariant& variant, InstallerPlatf
     label2_->setStyleSheet("background-color: #C0C0C0;");
   }
 
-  endex_ = AddButton("Endex", "End", variant_.endexLeft, 2280, 735, 372, QColor(0xFF, 0xFF, 0x80));
+  endex_ = AddButton("Endex", tr("End"), variant_.endexLeft, 2280, 735, 372, QColor(0xFF, 0xFF, 0x80));
   connect(endex_, &QPushButton::clicked, this, &Form1::EndexClick);
 
   picture1_ = AddPicture("Picture1", 120, 2760, variant_.picture1Width, 372, Qt::white);
@@ -58,7 +57,7 @@ Form1::Form1(Services& services, const InstallerVariant& variant, InstallerPlatf
   void (Form1::*const handlers[5])() = {&Form1::Command1Click, &Form1::Command2Click, &Form1::Command3Click,
                                         &Form1::Command4Click, &Form1::Command5Click};
   for (int i = 0; i < 5; ++i) {
-    commands_[i] = AddButton(QString("Command%1").arg(i + 1), QString("Start%1").arg(i + 1), 240 + 960 * i, 1080,
+    commands_[i] = AddButton(QString("Command%1").arg(i + 1), tr("Start%1").arg(i + 1), 240 + 960 * i, 1080,
                              855, 375);
     commands_[i]->hide();
     connect(commands_[i], &QPushButton::clicked, this, handlers[i]);
@@ -82,15 +81,15 @@ void Form1::FormLoad() {
   started_ = false;
   text1_->setText(FolderText(platform_.root));
   PrintIntroduction();
-  start1_->setText("Installa software");
+  start1_->setText(tr("Installa software"));
 }
 
 void Form1::PrintIntroduction() {
   DrawingSurface& s = Surface();
   s.Clear();
-  for (int i = 0; i < variant_.introLines.size(); ++i) {
+  for (std::size_t i = 0; i < variant_.introLines.size(); ++i) {
     s.SetForeColor(PaletteQColor(i == 0 ? 12 : 1));
-    QString line = variant_.introLines[i];
+    QString line = tr(variant_.introLines[i]);
     if (line.contains("%1")) line = line.arg(FolderText(platform_.root));
     s.Print(line);
   }
@@ -103,7 +102,7 @@ void Form1::Start1Click() {
   if (!refusal.isEmpty()) {
     // Nothing was written: the user may put things right and press again.
     QApplication::beep();
-    if (services_.dialogs) services_.dialogs->Message(this, refusal, MsgButtons::Ok, MsgIcon::None, "Errore!");
+    if (services_.dialogs) services_.dialogs->Message(this, refusal, MsgButtons::Ok, MsgIcon::None, tr("Errore!"));
     return;
   }
   started_ = true;
@@ -112,11 +111,12 @@ void Form1::Start1Click() {
 
   QApplication::beep();
   Surface().Clear();
-  QStringList lines = variant_.copiedLines;
+  QStringList lines;
+  for (const char* line : variant_.copiedLines) lines << tr(line);
   // Files that were not copied are never reported as all copied.
   const int failures = installation_.Failures();
-  if (failures == 1) lines[0] = " Un file non e' stato ricopiato sul computer.";
-  if (failures > 1) lines[0] = QString(" %1 files non sono stati ricopiati sul computer.").arg(failures);
+  if (failures == 1) lines[0] = tr(" Un file non e' stato ricopiato sul computer.");
+  if (failures > 1) lines[0] = tr(" %1 files non sono stati ricopiati sul computer.").arg(failures);
   for (const QString& line : lines) Surface().Print(line);
   for (QPushButton* button : commands_) button->show();
   label1_->show();
@@ -125,9 +125,9 @@ void Form1::Start1Click() {
 void Form1::ShowKeptUserFiles() {
   const QStringList& kept = installation_.KeptUserFiles();
   if (kept.isEmpty() || !services_.dialogs) return;
-  QStringList lines{"I seguenti files esistevano gia' e sono stati conservati:"};
+  QStringList lines{tr("I seguenti files esistevano gia' e sono stati conservati:")};
   lines << kept.mid(0, kKeptNamesShown);
-  if (kept.size() > kKeptNamesShown) lines << QString("... e altri %1 files.").arg(kept.size() - kKeptNamesShown);
+  if (kept.size() > kKeptNamesShown) lines << tr("... e altri %1 files.").arg(kept.size() - kKeptNamesShown);
   services_.dialogs->Message(this, lines.join('\r'), MsgButtons::Ok);
 }
 
@@ -138,18 +138,18 @@ void Form1::Showing(const QString& name) {
 
 void Form1::FileDone(const FileReport& report) {
   if (report.outcome == FileOutcome::Failed)
-    ShowCopyError(kCopyError);
+    ShowCopyError(tr("Si e' verificato un errore non identificato!\rE' tuttavia possibile continuare premendo OK"));
   else if (report.outcome == FileOutcome::LinkSkipped)
-    ShowCopyError(QString("%1 e' un collegamento e non viene copiato.\rE' tuttavia possibile continuare premendo OK")
+    ShowCopyError(tr("%1 e' un collegamento e non viene copiato.\rE' tuttavia possibile continuare premendo OK")
                       .arg(report.file));
 }
 
 void Form1::ShowCopyError(const QString& text) {
   if (!variant_.countsErrors) QApplication::beep();
-  if (services_.dialogs) services_.dialogs->Message(this, text, MsgButtons::Ok, MsgIcon::None, "Errore!");
+  if (services_.dialogs) services_.dialogs->Message(this, text, MsgButtons::Ok, MsgIcon::None, tr("Errore!"));
   if (variant_.countsErrors) {
     ++errors_;
-    label2_->setText(QString::fromStdString("Er=" + CaptionText(errors_)));
+    label2_->setText(tr("Er=%1").arg(QString::fromStdString(CaptionText(errors_))));
   }
 }
 
@@ -164,7 +164,7 @@ void Form1::RegisterControl(int n) {
       button->setEnabled(false);
       if (n == 5) {
         if (variant_.removesPackage) installation_.RemovePackageFiles();
-        label1_->setText("Installazione completata, premere END.");
+        label1_->setText(tr("Installazione completata, premere END."));
       }
       break;
     case Registration::NoSystemFolder:
@@ -172,13 +172,13 @@ void Form1::RegisterControl(int n) {
       if (n == 5 && services_.dialogs)
         services_.dialogs->Message(
             this,
-            QString("Il componente %1 non e' stato registrato: la cartella di sistema (%2 o %3) non e' stata "
-                    "trovata.\rI files del pacchetto non sono stati rimossi.")
+            tr("Il componente %1 non e' stato registrato: la cartella di sistema (%2 o %3) non e' stata "
+               "trovata.\rI files del pacchetto non sono stati rimossi.")
                 .arg(QString(kControlFiles[n - 1]), FolderText(platform_.sysWow64), FolderText(platform_.system32)),
-            MsgButtons::Ok, MsgIcon::None, "Errore");
+            MsgButtons::Ok, MsgIcon::None, tr("Errore"));
       break;
     case Registration::Failed:
-      if (services_.dialogs) services_.dialogs->Message(this, "Errore", MsgButtons::Ok);
+      if (services_.dialogs) services_.dialogs->Message(this, tr("Errore"), MsgButtons::Ok);
       break;
   }
 }

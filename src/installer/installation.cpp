@@ -49,16 +49,16 @@ QString Installation::Refusal() {
   else
     PlanMediumTree();
   if (IsSameOrUnder(platform_.source, platform_.root))
-    return QString("La cartella %1 e' la cartella di installazione: avviare l'installazione dalla cartella "
-                   "del pacchetto o dal CD.")
+    return tr("La cartella %1 e' la cartella di installazione: avviare l'installazione dalla cartella "
+              "del pacchetto o dal CD.")
         .arg(FolderText(platform_.source));
   if (!packageFound_)
-    return QString("Nessun file da installare: la cartella %1 manca o non contiene i files del pacchetto.")
+    return tr("Nessun file da installare: la cartella %1 manca o non contiene i files del pacchetto.")
         .arg(FolderText(platform_.source));
   const QString link = LinkOnTargetPaths();
   if (!link.isEmpty())
-    return QString("%1 e' un collegamento ad un'altra posizione.\rInstallazione annullata: nessun file e' stato "
-                   "scritto.")
+    return tr("%1 e' un collegamento ad un'altra posizione.\rInstallazione annullata: nessun file e' stato "
+              "scritto.")
         .arg(link);
   return QString();
 }
@@ -68,10 +68,10 @@ void Installation::PlanPackageFolder() {
   const PackageContents package = SelectPackage(source, QString::fromStdString(platform_.shortcutName));
   packageFound_ = !package.files.isEmpty() || !package.links.isEmpty() || !package.missing.isEmpty();
   for (const QString& link : package.links)
-    AddFailure(FileOutcome::LinkSkipped, PathText(source / FsPath(link)), "e' un collegamento: non copiato");
+    AddFailure(FileOutcome::LinkSkipped, PathText(source / FsPath(link)), tr("e' un collegamento: non copiato"));
   for (const QString& name : package.missing)
     AddFailure(FileOutcome::Failed, PathText(source / FsPath(name)),
-               QString("elencato in %1 ma assente").arg(kManifestName));
+               tr("elencato in %1 ma assente").arg(kManifestName));
 
   QStringList excess;
   const QStringList names = ListedNames(package.files, excess);
@@ -96,7 +96,7 @@ void Installation::PlanPackageFolder() {
     }
     // Names beyond the list's room are touched by every pass, and fail in each.
     for (const QString& name : excess)
-      AddFailure(FileOutcome::Failed, PathText(source / FsPath(name)), "oltre i 300 files della lista");
+      AddFailure(FileOutcome::Failed, PathText(source / FsPath(name)), tr("oltre i 300 files della lista"));
   }
 }
 
@@ -106,7 +106,7 @@ void Installation::PlanMediumTree() {
     const fs::path to = *sub ? platform_.root / sub : platform_.root;
     if (*sub && IsLink(from)) {
       packageFound_ = true;
-      AddFailure(FileOutcome::LinkSkipped, PathText(from), "e' un collegamento: non copiato");
+      AddFailure(FileOutcome::LinkSkipped, PathText(from), tr("e' un collegamento: non copiato"));
       continue;
     }
     const FolderListing listing = ListFolder(from);
@@ -115,12 +115,12 @@ void Installation::PlanMediumTree() {
       const bool subfolder = !*sub && std::any_of(std::begin(kSubfolders), std::end(kSubfolders),
                                                   [&](const char* s) { return link == s; });
       if (!subfolder)  // a linked subfolder is told when its turn comes
-        AddFailure(FileOutcome::LinkSkipped, PathText(from / FsPath(link)), "e' un collegamento: non copiato");
+        AddFailure(FileOutcome::LinkSkipped, PathText(from / FsPath(link)), tr("e' un collegamento: non copiato"));
     }
     QStringList excess;
     for (const QString& name : ListedNames(listing.files, excess)) AddCopy(from, name, to, name);
     for (const QString& name : excess)
-      AddFailure(FileOutcome::Failed, PathText(from / FsPath(name)), "oltre i 300 files della lista");
+      AddFailure(FileOutcome::Failed, PathText(from / FsPath(name)), tr("oltre i 300 files della lista"));
   }
 }
 
@@ -131,7 +131,7 @@ QStringList Installation::ListedNames(const QStringList& names, QStringList& exc
       listed << name;
     } else {
       excess << name;
-      AddFailure(FileOutcome::Failed, name, "oltre i 300 files della lista");
+      AddFailure(FileOutcome::Failed, name, tr("oltre i 300 files della lista"));
     }
   }
   return listed;
@@ -141,7 +141,7 @@ void Installation::AddCopy(const fs::path& fromFolder, const QString& name, cons
                            const QString& targetName) {
   // A listed name is a file name, never a path.
   if (!IsPlainFileName(name.toStdString()) || !IsPlainFileName(targetName.toStdString())) {
-    AddFailure(FileOutcome::Failed, name, "non e' un nome di file valido");
+    AddFailure(FileOutcome::Failed, name, tr("non e' un nome di file valido"));
     return;
   }
   Step step;
@@ -205,31 +205,31 @@ void Installation::Execute(const Step& step) {
 FileOutcome Installation::InstallFile(const fs::path& from, const fs::path& to, bool userData, QString* detail) {
   std::error_code ec;
   if (IsLink(from)) {
-    *detail = "e' un collegamento: non copiato";
+    *detail = tr("e' un collegamento: non copiato");
     return FileOutcome::LinkSkipped;
   }
   if (!fs::is_regular_file(from, ec)) {
-    *detail = "il file da copiare manca";
+    *detail = tr("il file da copiare manca");
     return FileOutcome::Failed;
   }
   if (to.empty()) {
-    *detail = "cartella di destinazione sconosciuta";
+    *detail = tr("cartella di destinazione sconosciuta");
     return FileOutcome::Failed;
   }
   if (fs::exists(fs::symlink_status(to, ec))) {
     if (IsLink(to)) {
-      *detail = "la destinazione e' un collegamento";
+      *detail = tr("la destinazione e' un collegamento");
       return FileOutcome::Failed;
     }
     if (!fs::is_regular_file(to, ec)) {
-      *detail = "la destinazione non e' un file";
+      *detail = tr("la destinazione non e' un file");
       return FileOutcome::Failed;
     }
     if (userData) return FileOutcome::KeptUserData;
     if (!IsNewer(from, to)) return FileOutcome::KeptNotNewer;
   }
   if (!CopyWhole(from, to)) {
-    *detail = "copia non riuscita";
+    *detail = tr("copia non riuscita");
     return FileOutcome::Failed;
   }
   return FileOutcome::Copied;

@@ -3,6 +3,7 @@
 // anything is written, the folders, the copies, the shortcut, the registration of the
 // controls and the removal of the installed package files. The window and the
 // scripted install (--yes) each say how what happens is shown.
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <filesystem>
@@ -50,6 +51,10 @@ enum class Registration {
 };
 
 class Installation {
+  // Its texts (the refusals and why a file failed) are shown in the window's boxes and by
+  // --yes, in the language chosen.
+  Q_DECLARE_TR_FUNCTIONS(velqor::installer::Installation)
+
  public:
   // Entries 1 to 300 of the list of names.
   static constexpr int kListEntries = 300;

@@ -1,5 +1,6 @@
 #include "installer/installer_setup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -15,7 +16,7 @@ const char* const kControlFiles[5] = {"MSCOMM32.OCX", "MCI32.OCX", "RICHTX32.OCX
 const InstallerVariant& NetInstallVariant() {
   static const InstallerVariant v{
       "netinstall",
-      "Velquor  software installation  by Internet",
+      QT_TRANSLATE_NOOP("velqor::installer::Form1", "Velquor  software installation  by Internet"),
       6735,   // window width
       5880,   // Endex left
       6495,   // Picture1 width
@@ -23,12 +24,21 @@ const InstallerVariant& NetInstallVariant() {
       true,   // counts errors
       false,  // only the serial control to System32 as well
       true,   // removes the package
-      {" INSTALLAZIONE  PROGRAMMI  VELQUOR ", " Il software verra' installato in %1",
-       " Questo software richiede una impostazione grafica", " dello schermo di 1024 x768 pixel.",
-       " Con Windows 7 eseguire questo programma coi ", " diritti di amministratore.", " Premere  Installa Software"},
-      {" Tutti i files sono stati ricopiati sul computer.", " Ora  e' necessario procedere a registrare le",
-       " licenze d'uso di alcuni componenti del software.",
-       " Premere in successione i 5 bottoni e seguire le istruzioni."},
+      {
+          QT_TRANSLATE_NOOP("velqor::installer::Form1", " INSTALLAZIONE  PROGRAMMI  VELQUOR "),
+          QT_TRANSLATE_NOOP("velqor::installer::Form1", " Il software verra' installato in %1"),
+          QT_TRANSLATE_NOOP("velqor::installer::Form1", " Questo software richiede una impostazione grafica"),
+          QT_TRANSLATE_NOOP("velqor::installer::Form1", " dello schermo di 1024 x768 pixel."),
+          QT_TRANSLATE_NOOP("velqor::installer::Form1", " Con Windows 7 eseguire questo programma coi "),
+          QT_TRANSLATE_NOOP("velqor::installer::Form1", " diritti di amministratore."),
+          QT_TRANSLATE_NOOP("velqor::installer::Form1", " Premere  Installa Software"),
+      },
+      {
+          QT_TRANSLATE_NOOP("velqor::installer::Form1", " Tutti i files sono stati ricopiati sul computer."),
+          QT_TRANSLATE_NOOP("velqor::installer::Form1", " Ora  e' necessario procedere a registrare le"),
+          QT_TRANSLATE_NOOP("velqor::installer::Form1", " licenze d'uso di alcuni componenti del software."),
+          QT_TRANSLATE_NOOP("velqor::installer::Form1", " Premere in successione i 5 bottoni e seguire le istruzioni."),
+      },
   };
   return v;
 }
@@ -36,7 +46,7 @@ const InstallerVariant& NetInstallVariant() {
 const InstallerVariant& CdInstallVariant() {
   static const InstallerVariant v{
       "cdinstall",
-      "Velquor  software installation by CD",
+      QT_TRANSLATE_NOOP("velqor::installer::Form1", "Velquor  software installation by CD"),
       6495,   // window width
       5520,   // Endex left
       3675,   // Picture1 width
@@ -44,12 +54,20 @@ const InstallerVariant& CdInstallVariant() {
       false,  // beeps instead of counting errors
       true,   // every control to System32 as well
       false,  // leaves the medium alone
-      {" INSTALLAZIONE  PROGRAMMI  VELQUOR (CD)", " Il software verra' installato in %1",
-       " Questo software richiede una impostazione grafica", " dello schermo di 1024 x768 pixel.",
-       " Con Win 7 occorre eseguire questo programma coi diritti", " di amministratore.   Premere  Installa Software"},
-      {" Tutti i files sono stati ricopiati sul computer.", " E' ora necessario procedere  a registrare",
-       " le licenze d'uso di alcuni componenti del software.",
-       " Premere in successione i 5 bottoni e seguire le istruzioni."},
+      {
+          QT_TRANSLATE_NOOP("velqor::installer::Form1", " INSTALLAZIONE  PROGRAMMI  VELQUOR (CD)"),
+          QT_TRANSLATE_NOOP("velqor::installer::Form1", " Il software verra' installato in %1"),
+          QT_TRANSLATE_NOOP("velqor::installer::Form1", " Questo software richiede una impostazione grafica"),
+          QT_TRANSLATE_NOOP("velqor::installer::Form1", " dello schermo di 1024 x768 pixel."),
+          QT_TRANSLATE_NOOP("velqor::installer::Form1", " Con Win 7 occorre eseguire questo programma coi diritti"),
+          QT_TRANSLATE_NOOP("velqor::installer::Form1", " di amministratore.   Premere  Installa Software"),
+      },
+      {
+          QT_TRANSLATE_NOOP("velqor::installer::Form1", " Tutti i files sono stati ricopiati sul computer."),
+          QT_TRANSLATE_NOOP("velqor::installer::Form1", " E' ora necessario procedere  a registrare"),
+          QT_TRANSLATE_NOOP("velqor::installer::Form1", " le licenze d'uso di alcuni componenti del software."),
+          QT_TRANSLATE_NOOP("velqor::installer::Form1", " Premere in successione i 5 bottoni e seguire le istruzioni."),
+      },
   };
   return v;
 }

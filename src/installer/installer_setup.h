@@ -6,9 +6,12 @@
 #include <QStringList>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace velqor::installer {
 
+// The shown texts below are the catalogue's source texts, in the window's context: the
+// window turns them into the language chosen.
 struct InstallerVariant {
   const char* program;  // "netinstall", "cdinstall"
   const char* caption;
@@ -25,8 +28,8 @@ struct InstallerVariant {
   bool everyControlToSystem32;
   // netinstall removes the package files it installed after the last registration.
   bool removesPackage;
-  QStringList introLines;
-  QStringList copiedLines;
+  std::vector<const char*> introLines;
+  std::vector<const char*> copiedLines;
 };
 
 const InstallerVariant& NetInstallVariant();

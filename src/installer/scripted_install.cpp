@@ -1,5 +1,6 @@
 #include "installer/scripted_install.h"
 
+#include <QCoreApplication>
 #include <ostream>
 
 #include "installer/installation.h"
@@ -10,29 +11,31 @@ namespace {
 
 // One line per file: a word saying what happened, the file, and why where it failed.
 class LinePerFile : public InstallationObserver {
+  Q_DECLARE_TR_FUNCTIONS(velqor::installer::ScriptedInstall)
+
  public:
   explicit LinePerFile(std::ostream& out) : out_(out) {}
   void Showing(const QString&) override {}
   void Pause() override {}
   void FileDone(const FileReport& report) override {
-    out_ << Word(report.outcome) << ' ' << report.file.toStdString();
-    if (report.outcome == FileOutcome::KeptUserData) out_ << " - dati dell'utente";
-    if (report.outcome == FileOutcome::KeptNotNewer) out_ << " - gia' aggiornato";
+    out_ << Word(report.outcome).toStdString() << ' ' << report.file.toStdString();
+    if (report.outcome == FileOutcome::KeptUserData) out_ << " - " << tr("dati dell'utente").toStdString();
+    if (report.outcome == FileOutcome::KeptNotNewer) out_ << " - " << tr("gia' aggiornato").toStdString();
     if (!report.detail.isEmpty()) out_ << " - " << report.detail.toStdString();
     out_ << std::endl;
   }
 
  private:
-  static const char* Word(FileOutcome outcome) {
+  static QString Word(FileOutcome outcome) {
     switch (outcome) {
-      case FileOutcome::Copied: return "copiato";
+      case FileOutcome::Copied: return tr("copiato");
       case FileOutcome::KeptUserData:
-      case FileOutcome::KeptNotNewer: return "conservato";
-      case FileOutcome::Failed: return "errore";
-      case FileOutcome::LinkSkipped: return "collegamento";
-      case FileOutcome::Removed: return "rimosso";
+      case FileOutcome::KeptNotNewer: return tr("conservato");
+      case FileOutcome::Failed: return tr("errore");
+      case FileOutcome::LinkSkipped: return tr("collegamento");
+      case FileOutcome::Removed: return tr("rimosso");
     }
-    return "";
+    return QString();
   }
   std::ostream& out_;
 };
@@ -56,18 +59,18 @@ int RunScriptedInstall(const InstallerVariant& variant, const InstallerPlatform&
     const char* control = kControlFiles[n - 1];
     switch (installation.RegisterControl(n)) {
       case Registration::Done:
-        out << "registrato " << control << std::endl;
+        out << LinePerFile::tr("registrato %1").arg(control).toStdString() << std::endl;
         lastRegistered = n == 5;
         break;
       case Registration::NotNeeded:
         lastRegistered = n == 5;
         break;
       case Registration::NoSystemFolder:
-        out << "errore " << control << " - cartella di sistema non trovata" << std::endl;
+        out << LinePerFile::tr("errore %1 - cartella di sistema non trovata").arg(control).toStdString() << std::endl;
         ++registrationFailures;
         break;
       case Registration::Failed:
-        out << "errore " << control << " - registrazione non riuscita" << std::endl;
+        out << LinePerFile::tr("errore %1 - registrazione non riuscita").arg(control).toStdString() << std::endl;
         ++registrationFailures;
         break;
     }
@@ -76,10 +79,10 @@ int RunScriptedInstall(const InstallerVariant& variant, const InstallerPlatform&
 
   const int failures = installation.Failures() + registrationFailures;
   if (failures == 0) {
-    out << "Installazione completata." << std::endl;
+    out << LinePerFile::tr("Installazione completata.").toStdString() << std::endl;
     return 0;
   }
-  out << "Installazione terminata con errori: " << failures << "." << std::endl;
+  out << LinePerFile::tr("Installazione terminata con errori: %1.").arg(failures).toStdString() << std::endl;
   return 1;
 }
 

@@ -154,16 +154,28 @@ class InstallerProgramTest : public InstallerTest {
   }
 };
 
+// In the language asked for, as the window would speak.
 TEST_F(InstallerProgramTest, NetinstallYesInstallsWithoutADisplay) {
-  Write(Package() / "Factors.val", "factors");
-  Write(Package() / "IMG-00.JPG", "picture");
-  const Outcome o = Start(NETINSTALL_PROGRAM, {"--yes", "--source", PathText(Package()), "--root", PathText(Root()),
-                                               "--desktop", PathText(Desktop())});
-  EXPECT_EQ(o.status, 0) << o.errors;
-  EXPECT_EQ(o.lines.last(), "Installazione completata.");
-  EXPECT_EQ(Read(Root() / "IMAGES" / "IMG-00.JPG"), "picture");
-  EXPECT_EQ(Read(Root() / "Factors.val"), "factors");
-  EXPECT_TRUE(Tree(Package()).empty()) << "the package files installed whole are removed";
+  struct Case {
+    const char* language;
+    QString copied, done;
+  };
+  for (const Case& c : {Case{"it", "copiato ", "Installazione completata."},
+                        Case{"en", "copied ", "Installation completed."}}) {
+    SCOPED_TRACE(c.language);
+    fs::remove_all(Scratch(""));
+    Write(Package() / "Factors.val", "factors");
+    Write(Package() / "IMG-00.JPG", "picture");
+    const Outcome o = Start(NETINSTALL_PROGRAM, {"--yes", "--lang", c.language, "--source", PathText(Package()),
+                                                 "--root", PathText(Root()), "--desktop", PathText(Desktop())});
+    EXPECT_EQ(o.status, 0) << o.errors;
+    ASSERT_FALSE(o.lines.isEmpty());
+    EXPECT_EQ(o.lines.first(), c.copied + PathText(Root() / "IMAGES" / "IMG-00.JPG"));
+    EXPECT_EQ(o.lines.last(), c.done);
+    EXPECT_EQ(Read(Root() / "IMAGES" / "IMG-00.JPG"), "picture");
+    EXPECT_EQ(Read(Root() / "Factors.val"), "factors");
+    EXPECT_TRUE(Tree(Package()).empty()) << "the package files installed whole are removed";
+  }
 }
 
 TEST_F(InstallerProgramTest, CdinstallRunFromTheMediumsRootFindsItsFolder) {
