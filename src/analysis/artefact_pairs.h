@@ -5,6 +5,8 @@
 // window, FixedDecimal in the feedback window).
 #include <array>
 
+#include "common/instrument.h"
+
 namespace velqor {
 
 // w1[1..n], w2[1..n] are repaired in place. Returns true when the result lies within
@@ -18,7 +20,7 @@ bool ReplaceArtefactPairs(T* w1, T* w2, int n) {
   for (int i = 1; i <= n; ++i) inside &= !(w1[i] > hi || w1[i] < lo) & !(w2[i] > hi || w2[i] < lo);
   if (inside) return true;
   // Good pairs G(1..n); entries beyond those filled read as (0, 0).
-  std::array<T, 257> g1{}, g2{};
+  std::array<T, instrument::kLongestTransform + 1> g1{}, g2{};
   int count = 0;
   for (int i = 1; i <= n; ++i) {
     if (lo < w1[i] && w1[i] < hi && lo < w2[i] && w2[i] < hi) {

@@ -8,6 +8,7 @@
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "feedback/form4.h"
+#include "feedback/form4_units.h"
 #include "feedback/protocol_options.h"
 #include "platform/system_helpers.h"
 #include "ui/fitted_print.h"
@@ -28,13 +29,11 @@ QString Joined(T v) {
 }
 int Round(double v) { return static_cast<int>(Rounded(v)); }
 
-// The drawing's units follow the window's block: the trace boxes a unit a sample, the
-// spectrum boxes 256 units high for the band lines (line k's bar ends 8 units a line
-// above the base), the page charts a unit a block with a mark every half minute, and the
-// time axis under them 91 units a minute.
-constexpr int kBarLines = instrument::kFeedbackSpectrum.BandLines();
-constexpr int kLinePitch = 256 / kBarLines;
-constexpr int kPageChartUnits = kFeedbackPageBlocks;
+// The page charts' marks every half minute, and the time axis under them 91 units a
+// minute.
+using form4_units::kBarLines;
+using form4_units::kLinePitch;
+using form4_units::kPageChartUnits;
 constexpr int kHalfMinuteUnits = static_cast<int>(30 / instrument::kFeedbackBlock.Seconds());
 constexpr int kPageMinutes = static_cast<int>(kFeedbackPageBlocks * instrument::kFeedbackBlock.Seconds() / 60);
 constexpr int kTimeAxisUnits = 910;
@@ -197,7 +196,7 @@ void Form4::DrawSignalTraces(const QColor& colour, bool clear) {
     if (clear) box.Clear();
     const auto& y = run_.Analysis().WorkingBlock[c];
     double previous = y[1].ToDouble();
-    for (int i = 1; i <= kFeedbackSamples; ++i) {
+    for (int i = 1; i <= form4_units::kTraceUnits; ++i) {
       const double v = y[i].ToDouble();
       box.Line(i - 1, Round(255 - previous), i, Round(255 - v), colour);
       previous = v;

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "feedback/form4.h"
+#include "feedback/form4_units.h"
 #include "feedback/protocol_options.h"
 #include "feedback/trainee_display_control.h"
 #include "ui/geometry.h"
@@ -40,12 +41,13 @@ class EnterFilter : public QObject {
 
 void Form4::CreateControls() {
   struct PictureSpec { int n; double l, t, w, h, sw, sh; QColor back; };
+  using namespace form4_units;
   const PictureSpec pictures[] = {
-      {1, 12, 3, 438, 80, 128, 256, Qt::white},      {2, 490, 3, 438, 80, 128, 256, Qt::white},
-      {3, 12, 108, 438, 375, 256, 256, Qt::white},   {8, 452, 108, 38, 375, 20, 60, Qt::white},
-      {4, 490, 108, 438, 375, 256, 256, Qt::white},  {10, 12, 484, 438, 26, 200, 20, Qt::white},
-      {11, 490, 484, 438, 26, 200, 20, Qt::white},   {5, 12, 510, 918, 140, 600, 200, Qt::white},
-      {6, 12, 652, 918, 140, 600, 200, Qt::white},   {7, 943, 652, 243, 70, 180, 70, Qt::white},
+      {1, 12, 3, 438, 80, kTraceUnits, 256, Qt::white},           {2, 490, 3, 438, 80, kTraceUnits, 256, Qt::white},
+      {3, 12, 108, 438, 375, 256, kSpectrumBoxUnits, Qt::white},  {8, 452, 108, 38, 375, 20, 60, Qt::white},
+      {4, 490, 108, 438, 375, 256, kSpectrumBoxUnits, Qt::white}, {10, 12, 484, 438, 26, 200, 20, Qt::white},
+      {11, 490, 484, 438, 26, 200, 20, Qt::white},  {5, 12, 510, 918, 140, kPageChartUnits, 200, Qt::white},
+      {6, 12, 652, 918, 140, kPageChartUnits, 200, Qt::white},    {7, 943, 652, 243, 70, 180, 70, Qt::white},
       {9, 944, 130, 244, 70, 200, 200, kLightYellow}};
   for (const PictureSpec& p : pictures) {
     const QRect r = UnitsRect(p.l, p.t, p.w, p.h);

@@ -12,6 +12,7 @@
 #include "common/instrument.h"
 #include "common/rounding.h"
 #include "longrec/form9.h"
+#include "longrec/form9_units.h"
 
 namespace velqor {
 namespace {
@@ -30,13 +31,9 @@ constexpr int kBandColours[5] = {4, 12, 10, 9, 13};
 double AtLeast1(double x) { return x < 1 ? 1 : x; }
 double AtMost200(double x) { return x > 200 ? 200 : x; }
 
-// The drawing's units follow the window's tick: the trace boxes a unit a sample, the
-// spectrum boxes 128 units high for the band lines (line k's bar at 128 − 2k), the trend
-// chart a unit a tick of the page, and the window's time axis under it 1170 units for
-// the page's minutes, a mark every ten seconds.
-constexpr int kSpectrumBoxUnits = 128;
-constexpr int kLinePitch = kSpectrumBoxUnits / kBandLines;
-constexpr int LineY(int k) { return kSpectrumBoxUnits - kLinePitch * k; }
+// The window's time axis under the trend chart: 1170 units for the page's minutes, a
+// mark every ten seconds.
+using form9_units::LineY;
 constexpr int kPageMinutes = kPageTicks * instrument::kLongRecordingSecondsPerTick / 60;
 constexpr double kTimeAxisUnits = 1170;
 
@@ -76,7 +73,7 @@ void Form9::DrawWindowAxes() {
   PrintAt(&w, 1160, 810, QString::number(kPageMinutes), startColor_);
   PrintAt(&w, 482, 815, tr("Tempo-minuti"), startColor_);
 
-  for (int c = 1; c <= 2; ++c) pictures_[c]->Line(0, 128, kBlockSamples, 128, Pal(1));
+  for (int c = 1; c <= 2; ++c) pictures_[c]->Line(0, 128, form9_units::kTraceUnits, 128, Pal(1));
 
   DrawingSurface* p7 = pictures_[7];
   p7->Clear();
@@ -121,7 +118,7 @@ void Form9::DrawTraces() {
   for (int c = 1; c <= 2; ++c) {
     DrawingSurface* box = pictures_[c];
     box->Clear();
-    for (int n = 2; n <= kBlockSamples; ++n)
+    for (int n = 2; n <= form9_units::kTraceUnits; ++n)
       box->Line(n - 1, 128 - block_(n - 1, c), n, 128 - block_(n, c), Pal(1));
   }
 }
@@ -203,7 +200,7 @@ void Form9::DrawTrendPage() {
   st.CurrentSynchrony = st.TrendTable[p][1].ToFloat();
   DrawingSurface* p8 = pictures_[8];
   p8->Clear();
-  p8->Line(0, 100, kPageTicks, 100, Pal(14));
+  p8->Line(0, 100, form9_units::kTrendChartUnits, 100, Pal(14));
   if (Check1->isChecked())
     for (int j = 1; j <= p; ++j)
       p8->Line(j - 1, 100 - st.TrendTable[j - 1][1].ToDouble(), j, 100 - st.TrendTable[j][1].ToDouble(), Pal(1));

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "longrec/form9.h"
+#include "longrec/form9_units.h"
 #include "ui/geometry.h"
 
 namespace velqor {
@@ -26,11 +27,14 @@ QString Colours(const QColor& background, const QColor& text = QColor()) {
 void Form9::CreateControls() {
   struct PictureSpec { int n, l, t, w, h; double sw, sh; QColor back; };
   const QColor window = QColor(0xC0, 0xC0, 0xC0);
+  using namespace form9_units;
   const PictureSpec pictures[] = {
-      {1, 120, 120, 5085, 1095, 256, 256, Qt::white},   {2, 5640, 120, 5085, 1095, 256, 256, Qt::white},
-      {3, 120, 1440, 5080, 3855, 200, 128, Qt::white},  {4, 5640, 1440, 5080, 3855, 200, 128, Qt::white},
+      {1, 120, 120, 5085, 1095, kTraceUnits, 256, Qt::white},
+      {2, 5640, 120, 5085, 1095, kTraceUnits, 256, Qt::white},
+      {3, 120, 1440, 5080, 3855, 200, kSpectrumBoxUnits, Qt::white},
+      {4, 5640, 1440, 5080, 3855, 200, kSpectrumBoxUnits, Qt::white},
       {7, 5232, 1440, 375, 3855, 20, 320, kLightOrange}, {5, 120, 5400, 5070, 255, 200, 20, window},
-      {6, 5640, 5400, 5070, 255, 200, 20, window},      {8, 120, 5760, 14625, 3825, 300, 200, Qt::white},
+      {6, 5640, 5400, 5070, 255, 200, 20, window},      {8, 120, 5760, 14625, 3825, kTrendChartUnits, 200, Qt::white},
       {9, 10920, 4440, 3855, 562, 200, 50, kLightYellow}};
   for (const PictureSpec& p : pictures) {
     DrawingSurface* box = AddPicture(QString("Picture%1").arg(p.n), p.l, p.t, p.w, p.h, p.back);
