@@ -19,6 +19,8 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -p "$work/root" "$WINEPREFIX/dosdevices"
+# Made before the simulator starts: the wait below may read it before its shell opens it.
+: >"$work/sim.out"
 "$sim" --root "$work/root" --port "$port" --print-blocks "$@" >"$work/sim.out" 2>&1 &
 pid=$!
 device=
