@@ -18,7 +18,8 @@ mkdir -p "$work/Desktop"
 root=$work/VELQOR
 win() { echo "Z:${1//\//\\}"; }
 
-"$wine" "$work/package/netinstall.exe" --yes --root "$(win "$root")" --desktop "$(win "$work/Desktop")" \
+# In Italian whatever Wine's locale, as the lines are read below.
+"$wine" "$work/package/netinstall.exe" --yes --lang it --root "$(win "$root")" --desktop "$(win "$work/Desktop")" \
   </dev/null >"$work/install.out" 2>&1 || { echo "netinstall failed:"; cat "$work/install.out"; exit 1; }
 tr -d '\r' <"$work/install.out" >"$work/install.txt"
 if grep -q '^errore' "$work/install.txt" || [ "$(tail -1 "$work/install.txt")" != "Installazione completata." ]; then
