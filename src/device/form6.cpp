@@ -47,7 +47,7 @@ Form6::~Form6() { link_.ClosePort(); }
 void Form6::FormLoad() {
   SetWindowTwips(12000, 8655);
   Surface().SetScale(800, 600);
-  picture1_->SetScale(600, 256);
+  picture1_->SetScale(instrument::kPortTestBlock.pairsUsed, 256);  // a unit a sample
   show();
   started_ = false;
   PrintIntroduction();
@@ -227,7 +227,7 @@ void Form6::DataRead() {
 }
 
 void Form6::ShowChannel(int ch) {
-  if (ch > 2) {
+  if (ch > instrument::kChannels) {
     WriteRecord();
     return Pause([this] { RecordWritten(); });
   }

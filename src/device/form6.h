@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "common/instrument.h"
 #include "device/instrument_link.h"
 #include "ui/form_window.h"
 
@@ -77,7 +78,8 @@ class Form6 : public FormWindow {
   std::function<void()> afterPause_;
   bool scanning_ = false;
   bool closePending_ = false;
-  std::array<std::array<int16_t, 4>, 611> block_{};
+  // [pair 0..][channel 0..]: the test block's pairs with room to spare.
+  std::array<std::array<int16_t, instrument::kChannels + 2>, instrument::kPortTestBlock.pairsUsed + 11> block_{};
 };
 
 }  // namespace velqor

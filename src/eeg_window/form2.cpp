@@ -64,7 +64,9 @@ std::filesystem::path Form2::TempPath() const {
 
 void Form2::CreateControls() {
   struct PictureSpec { int n; double l, t, w, h, sw, sh; };
-  const PictureSpec pictures[] = {{1, 15, 2, 438, 80, 258, 258},    {2, 494, 2, 438, 80, 258, 258},
+  // The trace boxes: a unit a sample of the block, and a unit either side.
+  constexpr double kTraceUnits = kBlockSamples + 2;
+  const PictureSpec pictures[] = {{1, 15, 2, 438, 80, kTraceUnits, 258},    {2, 494, 2, 438, 80, kTraceUnits, 258},
                                   {3, 15, 100, 438, 418, 256, 256}, {4, 494, 100, 438, 418, 256, 256},
                                   {7, 455, 100, 38, 418, 20, 60},   {8, 15, 520, 438, 26, 200, 30},
                                   {9, 495, 520, 438, 26, 200, 30},  {5, 955, 100, 232, 418, 200, 258},
