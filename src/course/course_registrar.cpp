@@ -50,6 +50,9 @@ void CourseRegistrar::Post(std::function<void()> f) {
 void CourseRegistrar::Work() {
   // The worker's own connection: made, used and closed on this thread only.
   std::unique_ptr<CourseRecord> record;
+  // The database set aside at the opening is told once, in the start's box or else on
+  // standard error; the record stays open, so its message stays set.
+  bool setAsideTold = false;
   auto open = [&](int waitMs, std::string& error) {
     if (!record) {
       auto r = std::make_unique<CourseRecord>(root_);
@@ -77,12 +80,15 @@ void CourseRegistrar::Work() {
           told = "Il registro del percorso degli allievi non si puo' aggiornare:\r" + error;
         else
           told = record->SetAsideMessage();
+        setAsideTold = record && told == record->SetAsideMessage();
         if (job.told) Post([told = std::move(told), f = std::move(job.told)] { f(told); });
         break;
       }
       case Job::Kind::Register:
         if (open(registrationWaitMs_, error) && record->RegisterFile(job.file, error, job.used)) {
-          if (!record->SetAsideMessage().empty()) std::fprintf(stderr, "velqor: %s\n", record->SetAsideMessage().c_str());
+          if (!setAsideTold && !record->SetAsideMessage().empty())
+            std::fprintf(stderr, "velqor: %s\n", record->SetAsideMessage().c_str());
+          setAsideTold = true;
         } else {
           std::fprintf(stderr, "velqor: the course record did not take %s (the next start adds it): %s\n",
                        job.file.filename().string().c_str(), error.c_str());

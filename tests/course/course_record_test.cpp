@@ -352,6 +352,25 @@ TEST_F(CourseRecordTest, ADamagedOrForeignDatabaseIsSetAsideAndRebuilt) {
   }
 }
 
+// The start tells the user once that the database was set aside; the registrations after
+// it say nothing more of it.
+TEST_F(CourseRecordTest, ASetAsideDatabaseIsToldOnceAtTheStart) {
+  WriteCourse();
+  std::ofstream(Db(), std::ios::binary) << std::string(8192, '\x5A');
+  ::testing::internal::CaptureStderr();
+  std::string told;
+  {
+    CourseRegistrar suite(root_);
+    told = testing::StartAndWait(suite);
+    WriteFed(Data() / "NUOVO.FED", {{"Carla Verdi", "Beta band", 1, {2, 2}}});
+    for (int i = 0; i < 3; ++i) suite.Written(Data() / "NUOVO.FED");
+    ASSERT_TRUE(testing::WaitUntilDone(suite));
+  }
+  const std::string stderrText = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("messo da parte come CORSO.DB.guasto-"), std::string::npos) << told;
+  EXPECT_EQ(stderrText.find("guasto-"), std::string::npos) << stderrText;
+}
+
 TEST_F(CourseRecordTest, RatingsComeBackFromTheBackupWhenTheDatabaseIsDamaged) {
   WriteCourse();
   std::string error;
