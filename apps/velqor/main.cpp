@@ -79,8 +79,12 @@ int main(int argc, char** argv) {
   // about what the disk refuses; a signal asks nothing, and one that comes while such a
   // box is open has the windows write what they can once more before the exit.
   auto finishWindows = [&registry] { registry.FinishAll(); };
-  services.endProgram = [finishWindows] {
+  // The sessions the windows wrote last are registered in the course record before the exit,
+  // for as long as a registration may wait for another suite holding the record.
+  CourseRegistrar* registrar = nullptr;
+  services.endProgram = [finishWindows, &registrar] {
     finishWindows();
+    if (registrar) registrar->WaitIdle(CourseRegistrar::kRegistrationWaitMs);
     ExitProgramNow(0);
   };
   EndProgramOnSignals([&services] { services.EndProgramUnattended(); });
@@ -98,6 +102,7 @@ int main(int argc, char** argv) {
   // The trainees' course record: what was written while the suite was away is added now,
   // and every session file from here on as soon as it is written.
   CourseWiring course(services);
+  registrar = &course.Registrar();
   RegisterWindows(registry);
 
   Form1 menu(services);

@@ -79,6 +79,15 @@ bool CourseRecord::RegisterInTransaction(const CourseSession& s, std::string& er
   const qint64 trainee = TraineeId(s.trainee, true, error);
   if (trainee == 0) return false;
   QSqlQuery q(db_.Db());
+  // The file does not keep the threshold's mode: a session read again from its file (grown
+  // by a page the window did not register, at the next start) keeps what the window said.
+  QVariant thresholdMode = Or(s.thresholdMode);
+  if (!s.thresholdMode) {
+    q.prepare("SELECT threshold_mode FROM sessions WHERE file = ?");
+    q.addBindValue(Q(s.file));
+    if (!Run(q, error)) return false;
+    if (q.next()) thresholdMode = q.value(0);
+  }
   q.prepare("DELETE FROM sessions WHERE file = ?");
   q.addBindValue(Q(s.file));
   if (!Run(q, error)) return false;
@@ -87,7 +96,7 @@ bool CourseRecord::RegisterInTransaction(const CourseSession& s, std::string& er
       " file_size, file_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   for (const QVariant& v : {QVariant(trainee), QVariant(SessionKindName(s.kind)), QVariant(Q(s.file)),
                             QVariant(Q(s.start)), QVariant(s.durationSeconds), Or(s.protocol), Or(s.f1), Or(s.f2),
-                            Or(s.thresholdMode), QVariant(Q(s.notes)), QVariant(qint64(s.fileSize)),
+                            thresholdMode, QVariant(Q(s.notes)), QVariant(qint64(s.fileSize)),
                             QVariant(qint64(s.fileTime))})
     q.addBindValue(v);
   if (!Run(q, error)) return false;

@@ -1,6 +1,7 @@
 #include "course/course_registrar.h"
 
 #include <QThread>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -43,6 +44,11 @@ void CourseRegistrar::Written(const std::filesystem::path& file, const std::opti
 
 void CourseRegistrar::WhenDone(std::function<void()> then) { Queue({Job::Kind::Notify, {}, {}, {}, std::move(then)}); }
 
+bool CourseRegistrar::WaitIdle(int ms) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return idle_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return jobs_.empty() && !working_; });
+}
+
 void CourseRegistrar::Post(std::function<void()> f) {
   QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
 }
@@ -67,10 +73,15 @@ void CourseRegistrar::Work() {
     Job job;
     {
       std::unique_lock<std::mutex> lock(mutex_);
+      if (working_) {
+        working_ = false;
+        if (jobs_.empty()) idle_.notify_all();
+      }
       wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
       if (stopping_) return;
       job = std::move(jobs_.front());
       jobs_.pop_front();
+      working_ = true;
     }
     std::string error;
     switch (job.kind) {

@@ -40,6 +40,9 @@ class CourseRegistrar : public QObject {
   void Written(const std::filesystem::path& file, const std::optional<TraineeSettings>& used = std::nullopt);
   // `then` runs on this thread once everything asked for so far has been done.
   void WhenDone(std::function<void()> then);
+  // Blocks until everything asked for so far has been done, or `ms` have passed: the
+  // program's end lets the last page's registration finish. True when all was done.
+  bool WaitIdle(int ms);
 
  private:
   struct Job {
@@ -58,7 +61,9 @@ class CourseRegistrar : public QObject {
   int registrationWaitMs_;
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable idle_;
   std::deque<Job> jobs_;
+  bool working_ = false;  // a job taken off the queue is in progress
   bool stopping_ = false;
   QThread* worker_ = nullptr;
 };

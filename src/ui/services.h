@@ -43,13 +43,13 @@ struct Services {
 
   // A session file just written whole (a feedback page, a long recording's records at
   // a page's end or the run's, an analysis recording): the program registers it in the
-  // trainees' course record. Not while a signal ends the program: nobody waits then,
-  // and the next start adds what is missing.
+  // trainees' course record, also at the program's end (which gives the registration a
+  // bounded wait): the next start adds what is missing, but not what only the window knew.
   // `used`: what the feedback window used that its file does not keep.
   std::function<void(const std::filesystem::path&, const std::optional<TraineeSettings>&)> sessionWritten;
   void SessionWritten(const std::filesystem::path& file,
                       const std::optional<TraineeSettings>& used = std::nullopt) const {
-    if (sessionWritten && !endingUnattended) sessionWritten(file, used);
+    if (sessionWritten) sessionWritten(file, used);
   }
   // A feedback run ended in order (Stop, its last page) having written pages to `file`:
   // the program offers to rate the session.

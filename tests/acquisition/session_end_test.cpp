@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 #include "common/file_io.h"
+#include "course/course_wiring.h"
 #include "edf_reading.h"
 #include "eeg_window/egs_recovery.h"
 #include "eeg_window/form2.h"
@@ -107,6 +108,8 @@ TEST_P(FeedbackSessionEnd, ThePageInProgressHoldsEveryBlockRecordedBeforeTheEnd)
   const Ending way = GetParam();
   sim = testing::StartSim(t.root(), 3, "none", t.time().Scale());
   EndProgramOnSignals([this] { t.services().EndProgramUnattended(); });
+  CourseWiring course(t.services());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return course.Record() != nullptr; }, 60000));
   Form1 menu(t.services());
   FeedbackSettings settings;
   RecordingSoundDevice sound;
@@ -141,6 +144,12 @@ TEST_P(FeedbackSessionEnd, ThePageInProgressHoldsEveryBlockRecordedBeforeTheEnd)
   ASSERT_EQ(page.Blocks(), static_cast<int>(atEnd.size())) << Name(way);
   for (size_t i = 0; i < atEnd.size(); ++i) EXPECT_EQ(page.feedbackValues[i + 1], atEnd[i]) << i;
   EXPECT_EQ(RawRecords("seduta.FED"), page.Blocks()) << "the raw EEG is made at the end too, " << Name(way);
+  // The course record has the session with what only the window knew of it.
+  ASSERT_TRUE(course.Registrar().WaitIdle(60000));
+  std::string error;
+  const std::vector<CourseSession> sessions = course.Record()->Sessions(error);
+  ASSERT_EQ(sessions.size(), 1u) << error << Name(way);
+  EXPECT_EQ(sessions[0].thresholdMode, "manual") << Name(way);
   if (way == Ending::TimeoutCancel) {
     const auto& shown = t.dialogs().Shown();
     ASSERT_EQ(shown.size(), 1u);

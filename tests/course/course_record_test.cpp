@@ -156,6 +156,10 @@ TEST_F(CourseRecordTest, SessionsWrittenMeanwhileAreAddedAndGoneOnesDropped) {
   CourseRecord record(root_);
   std::string error;
   ASSERT_TRUE(record.Open(error)) << error;
+  // What the window said of a session its file does not keep.
+  TraineeSettings used;
+  used.thresholdMode = "auto";
+  ASSERT_TRUE(record.RegisterFile(Data() / "rossi2.FED", error, used)) << error;
   // Written while another suite held the record: a new session, a page more, a file removed.
   WriteFed(Data() / "NUOVO.FED", {{"Carla Verdi", "Beta band", 1, {2, 2}}});
   WriteFed(Data() / "rossi2.FED", {{"niccolo_rossi", "Alpha Rhythm", 2, {3}}});
@@ -169,6 +173,7 @@ TEST_F(CourseRecordTest, SessionsWrittenMeanwhileAreAddedAndGoneOnesDropped) {
   ASSERT_TRUE(Find(sessions, "NUOVO.FED"));
   EXPECT_EQ(Find(sessions, "NUOVO.FED")->protocol, "beta");
   EXPECT_EQ(Find(sessions, "rossi2.FED")->pages.size(), 2u);
+  EXPECT_EQ(Find(sessions, "rossi2.FED")->thresholdMode, "auto") << "read again from its file";
   ASSERT_TRUE(record.RegisterUnrecorded(error, &registered)) << error;
   EXPECT_EQ(registered, 0);
 }
