@@ -12,6 +12,9 @@ simpid=$!
 for _ in $(seq 50); do grep -q '^READY' "$root/sim.log" && break; sleep 0.1; done
 grep -q '^READY' "$root/sim.log"
 XDG_CONFIG_HOME="$root/config" QT_QPA_PLATFORM=offscreen "$velqor" --root "$root" --open Form2 --quit-after 2
+# On an empty root the start shows a box: --quit-after ends the program all the same.
+mkdir "$root/empty"
+XDG_CONFIG_HOME="$root/config" QT_QPA_PLATFORM=offscreen timeout 60 "$velqor" --root "$root/empty" --quit-after 2
 kill -TERM $simpid
 wait $simpid
 [ ! -e "$root/ports/COM1" ]  # the simulator removed its link

@@ -90,6 +90,13 @@ int main(int argc, char** argv) {
   EndProgramOnSignals([&services] { services.EndProgramUnattended(); });
   // The event loop ending otherwise (the last window closed) keeps the same promise.
   QObject::connect(&app, &QCoreApplication::aboutToQuit, finishWindows);
+  // --quit-after is kept even when a box is waiting for an answer then (one of the start's
+  // own, on an empty root): nobody is there to answer it, so the end asks nothing.
+  if (quitAfter > 0)
+    QTimer::singleShot(static_cast<int>(quitAfter * 1000), &app, [&services] {
+      if (QApplication::activeModalWidget()) services.EndProgramUnattended();
+      else QApplication::quit();
+    });
   // First start of an installed suite: the root is made from its shared folder.
   services.root.MakeFromSharedFolder(
       QString(QCoreApplication::applicationDirPath() + "/../share/velquor").toStdString());
@@ -110,7 +117,6 @@ int main(int argc, char** argv) {
   menu.FormLoad();
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--open") == 0) registry.Show(argv[i + 1]);
-  if (quitAfter > 0) QTimer::singleShot(static_cast<int>(quitAfter * 1000), &app, &QApplication::quit);
   const int status = app.exec();
   // The windows the menu opened are still there: their ports close as at END.
   CloseOpenSerialPorts();
