@@ -3,33 +3,28 @@
 #include <system_error>
 
 namespace velqor {
-namespace {
 
-// The file's size and time, false when they cannot be read.
-bool Stamp(const std::string& path, std::uintmax_t& size, std::filesystem::file_time_type& time) {
+std::optional<DecodedSoundCache::FileStamp> DecodedSoundCache::StampOf(const std::string& path) {
   std::error_code e1, e2;
-  size = std::filesystem::file_size(path, e1);
-  time = std::filesystem::last_write_time(path, e2);
-  return !e1 && !e2;
+  FileStamp stamp{std::filesystem::file_size(path, e1), std::filesystem::last_write_time(path, e2)};
+  if (e1 || e2) return std::nullopt;
+  return stamp;
 }
-
-}  // namespace
 
 std::shared_ptr<const DecodedSound> DecodedSoundCache::Read(const std::string& path, std::string* error) {
   if (auto sound = Find(path)) return sound;
+  const std::optional<FileStamp> before = StampOf(path);
   auto sound = std::make_shared<DecodedSound>();
   if (!ReadSoundFile(path, sound.get(), error)) return nullptr;
-  Keep(path, sound);
+  Keep(path, before, sound);
   return sound;
 }
 
 std::shared_ptr<const DecodedSound> DecodedSoundCache::Find(const std::string& path) {
-  std::uintmax_t size = 0;
-  std::filesystem::file_time_type time;
-  const bool known = Stamp(path, size, time);
+  const std::optional<FileStamp> now = StampOf(path);
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
     if (it->path != path) continue;
-    if (known && it->size == size && it->time == time) {
+    if (now && it->stamp.size == now->size && it->stamp.time == now->time) {
       entries_.splice(entries_.begin(), entries_, it);
       return entries_.front().sound;
     }
@@ -39,16 +34,15 @@ std::shared_ptr<const DecodedSound> DecodedSoundCache::Find(const std::string& p
   return nullptr;
 }
 
-void DecodedSoundCache::Keep(const std::string& path, std::shared_ptr<const DecodedSound> sound) {
-  std::uintmax_t size = 0;
-  std::filesystem::file_time_type time;
-  if (!Stamp(path, size, time)) return;
+void DecodedSoundCache::Keep(const std::string& path, const std::optional<FileStamp>& before,
+                             std::shared_ptr<const DecodedSound> sound) {
+  if (!before) return;
   for (auto it = entries_.begin(); it != entries_.end(); ++it)
     if (it->path == path) {
       entries_.erase(it);
       break;
     }
-  entries_.push_front({path, size, time, std::move(sound)});
+  entries_.push_front({path, *before, std::move(sound)});
   size_t kept = 0;
   for (auto it = entries_.begin(); it != entries_.end();) {
     kept += it->sound->samples.size();

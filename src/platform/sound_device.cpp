@@ -284,9 +284,10 @@ void MediaSoundDevice::LoadFrom(size_t index, const std::string& failure) {
   const std::string path = o.tracks[index];
   if (auto sound = o.decoded.Find(path)) return Loaded(index, std::move(sound));
   o.loading = true;
-  o.decoder.Start(path, &o.home, [this, index, ticket, path](std::shared_ptr<const DecodedSound> sound, const std::string& why) {
+  const auto before = DecodedSoundCache::StampOf(path);
+  o.decoder.Start(path, &o.home, [this, index, ticket, path, before](std::shared_ptr<const DecodedSound> sound, const std::string& why) {
     Output& o = *output_;
-    if (sound) o.decoded.Keep(path, sound);
+    if (sound) o.decoded.Keep(path, before, sound);
     if (ticket != o.loadTicket) return;
     o.loading = false;
     if (sound) return Loaded(index, std::move(sound));
@@ -350,9 +351,10 @@ void MediaSoundDevice::PreloadFrom(size_t index) {
   };
   if (auto sound = o.decoded.Find(path)) return take(std::move(sound));
   o.preloading = true;
-  o.decoder.Start(path, &o.home, [this, index, ticket, path, take](std::shared_ptr<const DecodedSound> sound, const std::string& why) {
+  const auto before = DecodedSoundCache::StampOf(path);
+  o.decoder.Start(path, &o.home, [this, index, ticket, path, take, before](std::shared_ptr<const DecodedSound> sound, const std::string& why) {
     Output& o = *output_;
-    if (sound) o.decoded.Keep(path, sound);
+    if (sound) o.decoded.Keep(path, before, sound);
     if (ticket != o.preloadTicket) return;
     o.preloading = false;
     if (sound) return take(std::move(sound));

@@ -125,6 +125,15 @@ TEST(SoundFile, TheCacheGivesTheSoundAgainUntilTheFileChanges) {
   std::filesystem::remove(a);
   EXPECT_FALSE(cache.Read(a, &error));
   EXPECT_EQ(error, "file non leggibile");
+  // A file rewritten while a worker decoded it: the sound is not taken for the new file.
+  std::ofstream(a, std::ios::binary) << Wave(1, 1, 8000, 16, std::string(200, '\4'));
+  const auto before = DecodedSoundCache::StampOf(a);
+  ASSERT_TRUE(before);
+  DecodedSound decoded;
+  ASSERT_TRUE(ReadSoundFile(a, &decoded, &error)) << error;
+  std::ofstream(a, std::ios::binary) << Wave(1, 1, 8000, 16, std::string(300, '\5'));
+  cache.Keep(a, before, std::make_shared<DecodedSound>(decoded));
+  EXPECT_FALSE(cache.Find(a)) << "decoded from the file as it was before";
 }
 
 TEST(SoundDevice, AFolderOpensAsItsTracksAndEachFailureIsToldWithItsName) {
