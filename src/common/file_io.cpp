@@ -1,6 +1,10 @@
 #include "common/file_io.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <mutex>
+#include <set>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -134,6 +138,54 @@ std::string FreshSuffix() {
 
 fs::path FreshNameBeside(const fs::path& target) {
   return target.parent_path() / ("." + target.filename().string() + "." + FreshSuffix());
+}
+
+// A name FreshNameBeside gives for the target: "." NAME "." and eight letters or digits.
+bool IsFreshNameOf(const std::string& name, const std::string& target) {
+  if (name.size() != target.size() + 10 || name[0] != '.' || name.compare(1, target.size(), target) != 0 ||
+      name[target.size() + 1] != '.')
+    return false;
+  return std::all_of(name.end() - 8, name.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+// The last change to a temporary: a folder's own time, or the newest of what it holds.
+fs::file_time_type LastChange(const fs::path& path, bool folder) {
+  std::error_code ec;
+  fs::file_time_type newest = fs::last_write_time(path, ec);
+  if (ec) return fs::file_time_type::max();
+  if (folder)
+    for (const fs::directory_entry& e : fs::directory_iterator(path, ec)) {
+      std::error_code ec2;
+      newest = std::max(newest, e.last_write_time(ec2));
+    }
+  return newest;
+}
+
+// The temporaries of a write to the target that was cut (the program killed before it
+// could remove them): swept once per target in a run, when the target is next written.
+// Only our own names for that target, files and folders (never a link), and only those
+// nobody has changed for an hour: a write in progress, here or in another suite, changes
+// its temporary all the time.
+void SweepCutTemporaries(const fs::path& target) {
+  static std::mutex mutex;
+  static std::set<fs::path> swept;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!swept.insert(target).second) return;
+  }
+  const std::string name = target.filename().u8string();
+  const fs::file_time_type stale = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  std::error_code ec;
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::vector<fs::path> gone;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+    if (!IsFreshNameOf(e.path().filename().u8string(), name)) continue;
+    std::error_code ec2;
+    const fs::file_status st = e.symlink_status(ec2);
+    if (ec2 || (!fs::is_regular_file(st) && !fs::is_directory(st))) continue;
+    if (LastChange(e.path(), fs::is_directory(st)) < stale) gone.push_back(e.path());
+  }
+  for (const fs::path& p : gone) fs::remove_all(p, ec);
 }
 
 // Writes everything or reports the errno of the failure.
@@ -426,6 +478,7 @@ FileResult CreateNewFile(const fs::path& path, std::FILE*& file) {
 }
 
 FileResult CreateFreshFileBeside(const fs::path& target, fs::path& fresh, std::FILE*& file) {
+  SweepCutTemporaries(target);
   FileResult r;
   // A name taken already (by chance, or by someone placing names) is simply passed over.
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -442,6 +495,7 @@ PrivateFolder::~PrivateFolder() {
 }
 
 FileResult PrivateFolder::Create(const fs::path& target) {
+  SweepCutTemporaries(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path folder = FreshNameBeside(target);
 #ifndef _WIN32

@@ -57,7 +57,8 @@ FileResult WriteWholeFile(const std::filesystem::path& path, const std::string& 
 // makes it fail (EEXIST), so nothing is ever written through a name another user placed.
 FileResult CreateNewFile(const std::filesystem::path& path, std::FILE*& file);
 // A new file beside the target under a fresh name drawn from the system's random source
-// (".NAME.XXXXXXXX" in the target's folder), created as CreateNewFile does.
+// (".NAME.XXXXXXXX" in the target's folder), created as CreateNewFile does. The first
+// time in a run, the target's temporaries left by a cut write (untouched for an hour) go.
 FileResult CreateFreshFileBeside(const std::filesystem::path& target, std::filesystem::path& fresh, std::FILE*& file);
 // A fresh folder beside a target, that only this user may write in: a writer that opens
 // its file by name (a library) writes there, where nobody else can have placed a link,
@@ -69,6 +70,7 @@ class PrivateFolder {
   PrivateFolder(const PrivateFolder&) = delete;
   PrivateFolder& operator=(const PrivateFolder&) = delete;
   ~PrivateFolder();
+  // Also sweeps the target's temporaries left by a cut write, as CreateFreshFileBeside.
   FileResult Create(const std::filesystem::path& target);
   // The target's name inside the folder.
   const std::filesystem::path& File() const { return file_; }

@@ -114,6 +114,48 @@ TEST_F(FileIo, SyncSaysWhenThereIsNothingToSync) {
   EXPECT_EQ(SyncFolder(dir_ / "missing"), ENOENT);
 }
 
+// A write cut by the program's end leaves its temporary: the next write of that file
+// sweeps those of its own name nobody touched for an hour, and nothing else.
+TEST_F(FileIo, TemporariesOfACutWriteGoWhenTheFileIsNextWritten) {
+  const auto write = [](const fs::path& p) { std::ofstream(p) << "x"; };
+  const auto age = [](const fs::path& p) {
+    fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  };
+  struct Case {
+    const char* name;
+    bool stale, folder, goes;
+  };
+  const Case cases[] = {
+      {".rec.EGS.a1B2c3D4", true, false, true},     // a cut WriteFileReplacing
+      {".rec.EGS.Zz9Yy8Xx", true, true, true},      // a cut private folder, its file inside
+      {".rec.EGS.q1w2e3r4", false, false, false},   // a write going on now
+      {".rec.EGS.n0w1n0w2", true, true, false},     // an old folder whose file is being written
+      {".rec.EGS.abc", true, false, false},         // not a name of ours
+      {".rec.EGS.a1B2c3D4x", true, false, false},
+      {".other.EGS.a1B2c3D4", true, false, false},  // another file's
+      {"rec.EGS.a1B2c3D4", true, false, false},
+  };
+  for (const Case& c : cases) {
+    const fs::path p = dir_ / c.name;
+    if (c.folder) {
+      fs::create_directory(p);
+      write(p / "rec.EGS");
+      if (c.goes) age(p / "rec.EGS");
+    } else {
+      write(p);
+    }
+    if (c.stale) age(p);
+  }
+  // A link of our pattern is nobody's temporary: it stays.
+  write(dir_ / "elsewhere");
+  age(dir_ / "elsewhere");
+  fs::create_symlink(dir_ / "elsewhere", dir_ / ".rec.EGS.L1nkL1nk");
+  ASSERT_TRUE(WriteFileReplacing(dir_ / "rec.EGS", "recording\r\n"));
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(dir_ / c.name), !c.goes) << c.name;
+  EXPECT_TRUE(fs::is_symlink(dir_ / ".rec.EGS.L1nkL1nk"));
+  EXPECT_TRUE(fs::exists(dir_ / "elsewhere"));
+}
+
 TEST_F(FileIo, ReplaceAndAppend) {
   const fs::path p = dir_ / "a.txt";
   ASSERT_TRUE(WriteFileReplacing(p, "one\r\n"));
