@@ -1,6 +1,8 @@
 #include "eeg_window/text_windows.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
 
 #include "analysis/commentary_words.h"
 #include "ui/button_keys.h"
@@ -40,12 +42,24 @@ QStringList Form10::Lines() {
 }
 
 void Form10::FormLoad() {
-  SetWindowTwips(5895, 3195);
+  const QStringList lines = Lines();
+  SetWindowTwips(kDesignWidthTwips, kDesignHeightTwips);
+  Surface().SetTextFont("MS Sans Serif", 8.25, false);
+  // The designed size holds one line less than the text has, and longer lines in some
+  // languages: the window opens as large as its lines need, never smaller than designed.
+  const QSize designed = Surface().size();
+  Surface().SetScale(designed.width(), designed.height());
+  double widest = 0;
+  for (const QString& line : lines) widest = std::max(widest, Surface().TextWidth(line));
+  const int needWidth = static_cast<int>(std::ceil(widest + Surface().TextWidth(" ")));
+  const int needHeight = static_cast<int>(std::ceil((lines.size() + 0.5) * Surface().TextHeight()));
+  if (needWidth > designed.width() || needHeight > designed.height())
+    SetWindowTwips(std::max(kDesignWidthTwips, (needWidth + kFrameWidthPx) * kTwipsPerPixel),
+                   std::max(kDesignHeightTwips, (needHeight + kFrameHeightPx) * kTwipsPerPixel));
   const QSize client = Surface().size();
   Surface().SetScale(client.width(), client.height());
-  Surface().SetTextFont("MS Sans Serif", 8.25, false);
   show();
-  for (const QString& line : Lines()) Surface().Print(line);
+  for (const QString& line : lines) Surface().Print(line);
 }
 
 Form3::Form3(Services& services, QWidget* owner) : FormWindow(services, "Form3", owner) {

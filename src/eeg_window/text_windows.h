@@ -16,6 +16,8 @@ class Form10 : public FormWindow {
   void FormLoad();
   // Its lines in the language shown.
   static QStringList Lines();
+  // The outer size it is designed at, in twips.
+  static constexpr int kDesignWidthTwips = 5895, kDesignHeightTwips = 3195;
 };
 
 class Form3 : public FormWindow {

@@ -26,10 +26,10 @@ namespace velqor {
 namespace {
 namespace fs = std::filesystem;
 
-// The texts printed wider than the surface: the lines and their places are the same in
-// both languages, only their widths differ (Form10's last line reaches below its bottom
-// edge in both at the size it opens with; the window is sizable).
-QStringList PastTheRightEdge(const DrawingSurface& surface) {
+// The texts printed past the surface's right edge, or (`bottomToo`) partly below its
+// bottom edge.
+QStringList PastTheEdge(const DrawingSurface& surface, bool bottomToo) {
+  if (bottomToo) return testing::TextsPastTheEdge(surface);
   QStringList found;
   for (const DrawItem& item : surface.Items())
     if (item.op == DrawItem::Op::Print && !item.text.trimmed().isEmpty() &&
@@ -41,7 +41,8 @@ QStringList PastTheRightEdge(const DrawingSurface& surface) {
 struct Stage {
   QString name;
   QStringList texts;
-  QStringList cut;  // captions wider than their controls, texts printed over others or past an edge
+  QStringList cut;   // captions wider than their controls, texts printed over others
+  QStringList past;  // drawn texts that run past an edge of their surface
 };
 
 class Walk {
@@ -186,12 +187,13 @@ class Walk {
     static const QRegularExpression printed("Stampa-[0-9-]+\\.pdf");
     for (QString& line : lines) line.replace(today, "TODAY").replace(printed, "PRINTED.pdf");
     const QString name = "Form2." + stage;
-    QStringList cut = testing::CutCaptions(window);
+    QStringList cut = testing::CutCaptions(window), past;
     for (const DrawingSurface* s : window->findChildren<DrawingSurface*>()) {
       for (const QString& pair : testing::OverprintedTexts(*s)) cut << s->objectName() + " over: " + pair;
-      for (const QString& text : PastTheRightEdge(*s)) cut << s->objectName() + " past the right edge: " + text;
+      // A second comment is printed below the first, past the comment window's bottom.
+      for (const QString& text : PastTheEdge(*s, stage != "Form3")) past << s->objectName() + ": " + text;
     }
-    stages_.push_back({name, testing::Kept(lines, t.root(), name + "." + language_ + ".txt"), cut});
+    stages_.push_back({name, testing::Kept(lines, t.root(), name + "." + language_ + ".txt"), cut, past});
     // A look at each stage, by the screen's scale (100, 125, 200 %).
     const int scale = qRound(window->devicePixelRatioF() * 100);
     window->grab().save(QString("%1/%2.%3.%4.png").arg(VELQOR_ARTIFACTS, name, language_).arg(scale));
@@ -205,9 +207,11 @@ class Walk {
   std::vector<Stage> stages_;
 };
 
-TEST(Form2Languages, ItalianShowsTheTextsItAlwaysShowed) {
-  for (const Stage& s : Walk("it").Run())
+TEST(Form2Languages, ItalianShowsTheTextsItAlwaysShowedAndEveryLineWhole) {
+  for (const Stage& s : Walk("it").Run()) {
     EXPECT_EQ(s.texts.join('\n').toStdString(), testing::Captured(s.name).join('\n').toStdString()) << s.name.toStdString();
+    EXPECT_EQ(s.past.join('\n').toStdString(), "") << s.name.toStdString();
+  }
 }
 
 TEST(Form2Languages, EnglishHasNoItalianLeftAndItsCaptionsFit) {
@@ -217,6 +221,7 @@ TEST(Form2Languages, EnglishHasNoItalianLeftAndItsCaptionsFit) {
     EXPECT_EQ(testing::ItalianLeft(s.texts).join('\n').toStdString(), "") << s.name.toStdString();
     EXPECT_NE(s.texts, testing::Captured(s.name)) << s.name.toStdString();
     EXPECT_EQ(s.cut.join('\n').toStdString(), "") << s.name.toStdString();
+    EXPECT_EQ(s.past.join('\n').toStdString(), "") << s.name.toStdString();
   }
   // Every verdict of the commentary, each in its turn.
   for (int i = 0; i < 5; ++i) {
