@@ -5,17 +5,19 @@
 #     as the host tools;
 #   SQLite, from its source package's amalgamation, and Qt's SQLite driver against it
 #     (the course record);
-#   libsndfile, static, with its own formats only (WAV, AIFF and the like: FLAC, Ogg and
-#     MP3 need libraries of their own that are not built for Windows here).
+#   the codecs of the trainee's music, static: libogg, libvorbis, FLAC, Opus, mpg123 (MP3
+#     reading) and LAME (libsndfile asks for it beside mpg123 to offer MP3 at all);
+#   libsndfile, static, against them.
 #   scripts/windows-qt.sh [PREFIX]    default: $VELQOR_WINDOWS_QT or ~/.cache/velqor/qt-6.4.2-mingw
-# Qt takes about 2,300-2,500 CPU-seconds the first time, SQLite and libsndfile about a
-# minute; nothing the second time.
+# Qt takes about 2,300-2,500 CPU-seconds the first time, SQLite, the codecs and libsndfile
+# a few minutes; nothing the second time.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 prefix=${1:-${VELQOR_WINDOWS_QT:-$HOME/.cache/velqor/qt-6.4.2-mingw}}
 have_qt=$prefix/lib/cmake/Qt6/Qt6Config.cmake
 have_sqlite=$prefix/plugins/sqldrivers/qsqlite.dll
-have_sndfile=$prefix/lib/cmake/SndFile/SndFileConfig.cmake
+# libsndfile with the codecs leaves its finders for them beside its package.
+have_sndfile=$prefix/lib/cmake/SndFile/FindMpg123.cmake
 if [ -f "$have_qt" ] && [ -f "$have_sqlite" ] && [ -f "$have_sndfile" ]; then
   echo "Qt for Windows: $prefix"
   exit 0
@@ -84,13 +86,52 @@ if [ ! -f "$have_sqlite" ]; then
 fi
 
 if [ ! -f "$have_sndfile" ]; then
-  echo "== libsndfile for Windows =="
+  echo "== the codecs and libsndfile for Windows =="
+  static=(-DBUILD_SHARED_LIBS=OFF -DCMAKE_PREFIX_PATH="$prefix")
+  # A CMake project of source package $1 (folder $2*, subfolder $3), built and installed.
+  cmake_library() {
+    local pkg=$1 dir=$2 sub=$3
+    shift 3
+    local from
+    from=$(source_of "$pkg" "$dir")
+    cmake -S "$from/$sub" -B "$work/$pkg" "${cross[@]}" "${static[@]}" "$@" >/dev/null
+    cmake --build "$work/$pkg" -j "$(nproc)" >/dev/null
+    cmake --install "$work/$pkg" >/dev/null
+    rm -rf "$work/$pkg"
+  }
+  # One with its own configure only (or whose CMake project is not whole in the tarball).
+  configured_library() {
+    local pkg=$1 dir=$2
+    shift 2
+    local from
+    from=$(source_of "$pkg" "$dir")
+    rm -rf "$work/$pkg" && mkdir -p "$work/$pkg"
+    # pkg-config looks at the libraries built for Windows only, never at the machine's.
+    (cd "$work/$pkg" && PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" "$from/configure" --host=x86_64-w64-mingw32 \
+      --prefix="$prefix" --enable-static --disable-shared CC=x86_64-w64-mingw32-gcc-posix "$@" >/dev/null &&
+      make -j "$(nproc)" >/dev/null && make install >/dev/null)
+    rm -rf "$work/$pkg"
+  }
+  cmake_library libogg libogg- . -DINSTALL_DOCS=OFF
+  cmake_library libvorbis libvorbis- .
+  # Opus fortifies its string calls unless told otherwise, with checks MinGW's C library
+  # lacks.
+  configured_library opus opus- --disable-doc --disable-extra-programs \
+    CPPFLAGS=-D_FORTIFY_SOURCE=0
+  cmake_library flac flac- . -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
+    -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DWITH_STACK_PROTECTOR=OFF -DWITH_FORTIFY_SOURCE=OFF
+  cmake_library mpg123 mpg123- ports/cmake -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF
+  configured_library lame lame- --disable-frontend --disable-decoder
   sndfile_src=$(source_of libsndfile libsndfile-)
-  cmake -S "$sndfile_src" -B "$work/sndfile" "${cross[@]}" -DBUILD_SHARED_LIBS=OFF -DBUILD_PROGRAMS=OFF \
-    -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF \
-    -DINSTALL_MANPAGES=OFF -DBUILD_REGTEST=OFF >/dev/null
+  cmake -S "$sndfile_src" -B "$work/sndfile" "${cross[@]}" "${static[@]}" -DBUILD_PROGRAMS=OFF \
+    -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=ON -DENABLE_CPACK=OFF \
+    -DINSTALL_MANPAGES=OFF -DBUILD_REGTEST=OFF -DCMAKE_C_FLAGS=-DFLAC__NO_DLL >/dev/null
   cmake --build "$work/sndfile" -j "$(nproc)"
   cmake --install "$work/sndfile" >/dev/null
+  # Its static package asks for the codecs' packages, which Opus and LAME do not install:
+  # libsndfile's own finders go with it, on the module path of whoever reads it.
+  cp "$sndfile_src"/cmake/Find{Ogg,Vorbis,FLAC,Opus,Mpg123,mp3lame}.cmake "$prefix/lib/cmake/SndFile/"
+  sed -i '1i list(APPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}")' "$prefix/lib/cmake/SndFile/SndFileConfig.cmake"
   rm -rf "$work/sndfile"
 fi
 echo "Qt for Windows: $prefix"

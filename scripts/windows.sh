@@ -7,7 +7,8 @@
 #                               build-windows/gui/, and their own tests under Wine
 # A Linux build's velqor-tool (VELQOR_LINUX_BUILD, build/ by default), when there, is run
 # beside velqor-tool.exe by the test that compares their output and files; its velqor-sim
-# is the instrument the --gui build's COM port tests talk to.
+# is the instrument the --gui build's COM port tests talk to, and its sound-formats makes
+# the music files the --gui build must decode as Linux does.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -50,8 +51,10 @@ linux_tool=${VELQOR_LINUX_BUILD:-$here/build}/apps/velqor-tool/velqor-tool
 compare=()
 [ -x "$linux_tool" ] && compare=(-DVELQOR_LINUX_TOOL="$linux_tool")
 linux_sim=${VELQOR_LINUX_BUILD:-$here/build}/apps/velqor-sim/velqor-sim
-instrument=()
-[ -x "$linux_sim" ] && instrument=(-DVELQOR_LINUX_SIM="$linux_sim")
+from_linux=()
+[ -x "$linux_sim" ] && from_linux=(-DVELQOR_LINUX_SIM="$linux_sim")
+linux_sound=${VELQOR_LINUX_BUILD:-$here/build}/tests/platform/sound-formats
+[ -x "$linux_sound" ] && from_linux+=(-DVELQOR_LINUX_SOUND_FORMATS="$linux_sound")
 
 if [ $gui -eq 1 ]; then
   qt=${VELQOR_WINDOWS_QT:-$HOME/.cache/velqor/qt-6.4.2-mingw}
@@ -60,7 +63,7 @@ if [ $gui -eq 1 ]; then
   tests=$build/gui
   cmake -S "$here" -B "$tests" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVELQOR_GUI=ON -DVELQOR_BENCH=OFF -DVELQOR_WINDOWS_ROOTS="$qt" -DGTest_DIR="$gtest/lib/cmake/GTest" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${launcher[@]}" "${instrument[@]}"
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${launcher[@]}" "${from_linux[@]}"
   cmake --build "$tests" -j "$jobs"
 else
   tests=$build
