@@ -120,6 +120,45 @@
     </message>
 </context>
 <context>
+    <name>ReadError</name>
+    <message>
+        <source>oltre la fine del file (riga %1)</source>
+        <translation>past the end of the file (line %1)</translation>
+    </message>
+    <message>
+        <source>impossibile leggere il file: %1 (riga %2)</source>
+        <translation>cannot read the file: %1 (line %2)</translation>
+    </message>
+    <message>
+        <source>non e&apos; un numero: &quot;%1&quot; (riga %2)</source>
+        <translation>not a number: &quot;%1&quot; (line %2)</translation>
+    </message>
+    <message>
+        <source>numero fuori misura (riga %1)</source>
+        <translation>number out of range (line %1)</translation>
+    </message>
+    <message>
+        <source>versione sconosciuta &quot;%1&quot; (riga %2)</source>
+        <translation>unknown version &quot;%1&quot; (line %2)</translation>
+    </message>
+    <message>
+        <source>versione errata &quot;%1&quot; (riga %2)</source>
+        <translation>wrong version &quot;%1&quot; (line %2)</translation>
+    </message>
+    <message>
+        <source>numero di blocchi o di note errato (riga %1)</source>
+        <translation>wrong block or note count (line %1)</translation>
+    </message>
+    <message>
+        <source>la nota %1 di %2 non e&apos; su una riga sua (riga %3)</source>
+        <translation>note %1 of %2 is not a note line (line %3)</translation>
+    </message>
+    <message>
+        <source>%1 (riga %2)</source>
+        <translation>%1 (line %2)</translation>
+    </message>
+</context>
+<context>
     <name>velqor::AcquisitionCore</name>
     <message>
         <source>Nome di file troppo lungo!<byte value="xd"/>Scrivere un nome piu&apos; breve.</source>

@@ -52,7 +52,7 @@ bool ItemReader::ReadMore(size_t i) const {
     const size_t got = std::fread(data_.data() + had, 1, kFilePiece, file_.get());
     data_.resize(had + got);
     if (got < kFilePiece) {
-      if (std::ferror(file_.get())) readFailure_ = std::string("cannot read the file: ") + std::strerror(errno);
+      if (std::ferror(file_.get())) readFailure_ = std::strerror(errno);
       file_.reset();
     }
   }
@@ -115,18 +115,42 @@ bool ItemReader::ResumeAtTextBefore(size_t from, std::string_view following) {
     pos_ = open;
     failed_ = false;
     errorLine_ = 0;
+    failure_ = ReadError();
     error_.clear();
     return true;
   }
 }
 
-bool ItemReader::FailAtEnd() { return Fail(readFailure_.empty() ? "past the end of the file" : readFailure_); }
+std::string ReadErrorText(const ReadError& error) {
+  using Kind = ReadError::Kind;
+  std::string what;
+  switch (error.kind) {
+    case Kind::None: return std::string();
+    case Kind::PastTheEnd: what = "past the end of the file"; break;
+    case Kind::CannotRead: what = "cannot read the file: " + error.field; break;
+    case Kind::NotANumber: what = "not a number: \"" + error.field + "\""; break;
+    case Kind::OutOfRange: what = "number out of range"; break;
+    case Kind::UnknownVersion: what = "unknown version \"" + error.field + "\""; break;
+    case Kind::WrongVersion: what = "wrong version \"" + error.field + "\""; break;
+    case Kind::WrongCount: what = "wrong block or note count"; break;
+    case Kind::NotANoteLine:
+      what = "note " + std::to_string(error.note) + " of " + std::to_string(error.notes) + " is not a note line";
+      break;
+    case Kind::Other: what = error.field; break;
+  }
+  return what + " (line " + std::to_string(error.line) + ")";
+}
 
-bool ItemReader::Fail(const std::string& what, size_t line) {
+bool ItemReader::FailAtEnd() {
+  return readFailure_.empty() ? Fail(ReadError::Kind::PastTheEnd) : Fail(ReadError::Kind::CannotRead, readFailure_);
+}
+
+bool ItemReader::Fail(ReadError::Kind kind, const std::string& field, size_t line) {
   if (!failed_) {
     failed_ = true;
     errorLine_ = line ? line : line_;
-    error_ = what + " (line " + std::to_string(errorLine_) + ")";
+    failure_ = ReadError{kind, errorLine_, field, 0, 0};
+    error_ = ReadErrorText(failure_);
   }
   return false;
 }
@@ -247,7 +271,7 @@ bool ItemReader::ReadNumber(double& out) {
   if (quoted || res.ec != std::errc() || res.ptr != last || !digitSeen || !std::isfinite(value) ||
       token.find_first_of("nNiI") != std::string::npos) {
     line_ = line;
-    return Fail("not a number: \"" + token.substr(0, 20) + "\"");
+    return Fail(ReadError::Kind::NotANumber, token.substr(0, 20));
   }
   out = value;
   return true;
@@ -268,7 +292,7 @@ bool ItemReader::ReadPrintNumber(double& out) {
   double value = 0.0;
   const auto res = std::from_chars(first, last, value);
   if (first == last || res.ec != std::errc() || res.ptr != last || !std::isfinite(value))
-    return Fail("not a number: \"" + data_.substr(pos_, std::min<size_t>(end - pos_, 20)) + "\"");
+    return Fail(ReadError::Kind::NotANumber, data_.substr(pos_, std::min<size_t>(end - pos_, 20)));
   pos_ = end;
   SkipBlanks();
   if (Has(pos_) && data_[pos_] == ',') ++pos_;
@@ -279,7 +303,7 @@ bool ItemReader::ReadPrintNumber(double& out) {
 bool ItemReader::ReadFloat(float& out) {
   double value = 0;
   if (!ReadNumber(value)) return false;
-  if (std::fabs(value) > std::numeric_limits<float>::max()) return Fail("number out of range");
+  if (std::fabs(value) > std::numeric_limits<float>::max()) return Fail(ReadError::Kind::OutOfRange);
   out = static_cast<float>(value);
   return true;
 }
@@ -287,7 +311,7 @@ bool ItemReader::ReadFloat(float& out) {
 bool ItemReader::ReadInt(int64_t& out) {
   double value = 0;
   if (!ReadNumber(value)) return false;
-  if (std::fabs(value) > 9.0e18) return Fail("number out of range");
+  if (std::fabs(value) > 9.0e18) return Fail(ReadError::Kind::OutOfRange);
   out = Rounded(value);
   return true;
 }
@@ -295,7 +319,7 @@ bool ItemReader::ReadInt(int64_t& out) {
 bool ItemReader::ReadFixed(FixedDecimal& out) {
   double value = 0;
   if (!ReadNumber(value)) return false;
-  if (std::fabs(value) > 9.0e14) return Fail("number out of range");
+  if (std::fabs(value) > 9.0e14) return Fail(ReadError::Kind::OutOfRange);
   out = FixedDecimal::FromDouble(value);
   return true;
 }

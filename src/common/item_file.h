@@ -16,6 +16,29 @@
 
 namespace velqor {
 
+// Why a reading failed, and where: a code and its details. The tool prints it in
+// English (ReadErrorText); the windows word it in the user's language.
+struct ReadError {
+  enum class Kind {
+    None,
+    PastTheEnd,      // the file ends before the item
+    CannotRead,      // the system failed a read; `field` is its reason
+    NotANumber,      // `field`: the item's first 20 characters
+    OutOfRange,      // a number too large for its item
+    UnknownVersion,  // `field`: the version text's first 20 characters
+    WrongVersion,    // `field`: the version text's first 20 characters
+    WrongCount,      // a page's block or note count does not match its items
+    NotANoteLine,    // note `note` of `notes` is not a line of its own
+    Other,           // `field` says what, in English
+  };
+  Kind kind = Kind::None;
+  size_t line = 0;
+  std::string field;
+  int64_t note = 0, notes = 0;
+};
+// The English text of a failure, as the tool prints it: "not a number: "x" (line 4)".
+std::string ReadErrorText(const ReadError& error);
+
 class ItemReader {
  public:
   explicit ItemReader(std::string content) : data_(std::move(content)) {}
@@ -45,13 +68,15 @@ class ItemReader {
   bool NextIsText() const;
   // Marks the reader failed, for a value its caller refuses: at `line`, or at the read
   // position when line is 0.
-  bool Fail(const std::string& what, size_t line = 0);
+  bool Fail(ReadError::Kind kind, const std::string& field = std::string(), size_t line = 0);
+  bool Fail(const std::string& what, size_t line = 0) { return Fail(ReadError::Kind::Other, what, line); }
   // The 1-based line where the reading failed (0 while it has not).
   size_t ErrorLine() const { return errorLine_; }
   // Nothing at all remains.
   bool AtByteEnd() const { return !Has(pos_); }
   bool Failed() const { return failed_; }
   const std::string& Error() const { return error_; }
+  const ReadError& Failure() const { return failure_; }
   // 1-based line of the read position.
   size_t Line() const { return line_; }
   // Byte offset of the read position from the start of the content.
@@ -103,7 +128,8 @@ class ItemReader {
   size_t line_ = 1;
   bool failed_ = false;
   size_t errorLine_ = 0;
-  std::string error_;
+  ReadError failure_;
+  std::string error_;  // failure_ in English
 };
 
 class ItemWriter {

@@ -19,10 +19,11 @@ bool RecordingHeader::HasSampleData() const {
   return (v == "V3" || v == "V4") && Channels() != 0;
 }
 
-bool RecordingReader::Fail(const std::string& what) {
+bool RecordingReader::Fail(const ReadError& failure) {
   if (!failed_) {
     failed_ = true;
-    error_ = what;
+    failure_ = failure;
+    error_ = ReadErrorText(failure);
   }
   return false;
 }
@@ -31,16 +32,15 @@ bool RecordingReader::ReadRecordingHeader(RecordingHeader& header) {
   header = RecordingHeader();
   if (!items_.ReadText(header.subject) || !items_.ReadText(header.dateAndVersion) ||
       !items_.ReadText(header.format) || !items_.ReadInt(header.noteCount)) {
-    return Fail(items_.Error());
+    return Fail(items_.Failure());
   }
   for (int64_t n = 1; n <= header.noteCount; ++n) {
     RecordingNote note;
     const size_t line = items_.Line();
-    if (!items_.ReadInt(note.block) || !items_.ReadText(note.text)) return Fail(items_.Error());
+    if (!items_.ReadInt(note.block) || !items_.ReadText(note.text)) return Fail(items_.Failure());
     // A note line holds two items; more on the line means the blocks were reached.
     if (items_.Line() == line && !items_.AtByteEnd()) {
-      return Fail("note " + std::to_string(n) + " of " + std::to_string(header.noteCount) +
-                  " is not a note line (line " + std::to_string(line) + ")");
+      return Fail(ReadError{ReadError::Kind::NotANoteLine, line, std::string(), n, header.noteCount});
     }
     header.notes.push_back(std::move(note));
   }
@@ -55,16 +55,16 @@ bool RecordingReader::ReadRecordedBlock(SampleBlock& block) {
     for (int c = 1; c <= channels_; ++c) {
       float* samples = block.ch[c].data();
       for (int i = 1; i <= kBlockSamples; ++i)
-        if (!items_.ReadFloat(samples[i])) return Fail(items_.Error());
+        if (!items_.ReadFloat(samples[i])) return Fail(items_.Failure());
     }
   } else if (version_ == "V3") {
     std::string chars;
     for (int c = 1; c <= channels_; ++c) {
-      if (!items_.ReadRawChars(kBlockSamples, chars)) return Fail(items_.Error());
+      if (!items_.ReadRawChars(kBlockSamples, chars)) return Fail(items_.Failure());
       for (int i = 1; i <= kBlockSamples; ++i) block(i, c) = static_cast<unsigned char>(chars[i - 1]);
       // The file may end inside the three skipped characters after the last channel:
       // the samples are whole, and the reader is then at the end.
-      if (!items_.ReadRawChars(3, chars) && c < channels_) return Fail(items_.Error());
+      if (!items_.ReadRawChars(3, chars) && c < channels_) return Fail(items_.Failure());
     }
   }
   return true;

@@ -54,18 +54,20 @@ class RecordingReader {
   // Nothing but blanks and line ends remains.
   bool AtEnd() const { return items_.AtEnd(); }
   bool ReadFailed() const { return failed_; }
-  // What failed and on which line.
+  // What failed and on which line, in English; and as a code to be worded.
   const std::string& Error() const { return error_; }
+  const ReadError& Failure() const { return failure_; }
   // The line where a block read failed (0 when none did, or the header was refused).
   size_t ErrorLine() const { return items_.ErrorLine(); }
 
  private:
-  bool Fail(const std::string& what);
+  bool Fail(const ReadError& failure);
 
   ItemReader items_;
   std::string version_;
   int channels_ = 0;
   bool failed_ = false;
+  ReadError failure_;
   std::string error_;
 };
 

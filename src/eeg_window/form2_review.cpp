@@ -24,6 +24,7 @@
 #include "ui/services.h"
 #include "ui/file_text.h"
 #include "ui/fitted_print.h"
+#include "ui/read_error_words.h"
 
 namespace velqor {
 
@@ -96,7 +97,7 @@ void Form2::OpenRecording(const QString& chosen) {
   if (!reader.ReadRecordingHeader(header) || !header.HasSampleData()) {
     services_.dialogs->Message(this,
                                tr("Il file non e' una registrazione leggibile:\r%1\r%2")
-                                   .arg(OneLineName(openedTitle_), QString::fromStdString(reader.Error())),
+                                   .arg(OneLineName(openedTitle_), ReadErrorWords(reader.Failure())),
                                MsgButtons::Ok, MsgIcon::Exclamation);
     openedFile_.clear();
     pictures_[3]->Clear();
@@ -164,7 +165,7 @@ void Form2::OpenRecording(const QString& chosen) {
     // The blocks before the damage are shown; the user must know the file is cut short.
     services_.dialogs->Message(this,
                                tr("Il file e' danneggiato: sono stati letti %1 blocchi.\r%2")
-                                   .arg(QString::number(blockTotal_), QString::fromStdString(reader.Error())),
+                                   .arg(QString::number(blockTotal_), ReadErrorWords(reader.Failure())),
                                MsgButtons::Ok, MsgIcon::Exclamation);
   }
 }

@@ -86,7 +86,7 @@ std::string FedAppendText(const std::filesystem::path& file, std::string pageTex
 bool FedPageReader::Whole(int& out) {
   int64_t v = 0;
   if (!items_.ReadInt(v)) return false;
-  if (v < -32768 || v > 32767) return items_.Fail("number out of range");
+  if (v < -32768 || v > 32767) return items_.Fail(ReadError::Kind::OutOfRange);
   out = static_cast<int>(v);
   return true;
 }
@@ -95,7 +95,7 @@ bool FedPageReader::Whole(int& out) {
 static bool ReadNote(ItemReader& items, FedNote& note) {
   double position = 0;
   if (!items.ReadPrintNumber(position)) return false;
-  if (std::fabs(position) > 32767.5) return items.Fail("number out of range");
+  if (std::fabs(position) > 32767.5) return items.Fail(ReadError::Kind::OutOfRange);
   note.position = static_cast<int>(RoundHalfEvenToDouble(position));
   return items.ReadText(note.text);
 }
@@ -123,7 +123,7 @@ FedReadResult FedPageReader::ReadPage(FedPage& page, size_t& resumeFrom) {
   const bool v7 = EndsWith(page.version, "V7");
   const bool v5 = EndsWith(page.version, "V5");
   if (!v7 && !v5) {
-    items_.Fail("unknown version \"" + page.version.substr(0, 20) + "\"");
+    items_.Fail(ReadError::Kind::UnknownVersion, page.version.substr(0, 20));
     return FedReadResult::UnknownVersion;
   }
   if (v7 && !items_.ReadText(page.date)) return FedReadResult::Damaged;
@@ -133,7 +133,7 @@ FedReadResult FedPageReader::ReadPage(FedPage& page, size_t& resumeFrom) {
     return FedReadResult::Damaged;
   page.protocol = ProtocolOfStoredName(page.protocolName);
   if (n < 0 || m < 0 || m > kFedPageNotes) {
-    items_.Fail("wrong block or note count");
+    items_.Fail(ReadError::Kind::WrongCount);
     return FedReadResult::Damaged;
   }
   const int lines = v7 ? 32 : 64;
@@ -161,7 +161,7 @@ FedReadResult FedPageReader::ReadPage(FedPage& page, size_t& resumeFrom) {
       for (int j = 1; j <= 32; ++j) {
         const double mean = (static_cast<double>(halves[c][2 * j - 1]) + halves[c][2 * j]) / 2.0;
         if (std::fabs(mean) > 9.0e14) {
-          items_.Fail("number out of range");
+          items_.Fail(ReadError::Kind::OutOfRange);
           return FedReadResult::Damaged;
         }
         page.meanSpectrum[c][j] = FixedDecimal::FromDouble(mean).ToFloat();

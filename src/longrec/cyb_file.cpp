@@ -21,6 +21,7 @@ void ReadHeader(ItemReader& r, CybReading& reading) {
   if (!r.ReadText(h.version) || !r.ReadText(h.subject) || !r.ReadText(h.date) || !r.ReadInt(h.numbersToggle)) {
     reading.header = CybHeaderResult::Unreadable;
     reading.error = r.Error();
+    reading.failure = r.Failure();
     return;
   }
   reading.header = VersionAccepted(h.version) ? CybHeaderResult::Ok : CybHeaderResult::WrongVersion;
@@ -53,6 +54,7 @@ void StopOnDamage(const ItemReader& r, CybReading& reading) {
   reading.readError = true;
   reading.errorLine = r.ErrorLine();
   reading.error = r.Error();
+  reading.failure = r.Failure();
 }
 
 // Reads the headers and records of a file in sequence.
@@ -72,7 +74,7 @@ class RecordStream {
       const size_t line = r_.Line();
       ReadHeader(r_, segment);
       if (segment.header != CybHeaderResult::Ok) {
-        if (!r_.Failed()) r_.Fail("wrong version \"" + segment.headerItems.version.substr(0, 20) + "\"", line);
+        if (!r_.Failed()) r_.Fail(ReadError::Kind::WrongVersion, segment.headerItems.version.substr(0, 20), line);
         StopOnDamage(r_, reading_);
         return false;
       }

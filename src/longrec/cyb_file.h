@@ -59,7 +59,8 @@ struct CybReading {
   int segments = 0;       // headers read
   bool readError = false;
   size_t errorLine = 0;  // the line of the damage
-  std::string error;     // what stopped the reading, for the user's message
+  std::string error;     // what stopped the reading, in English
+  ReadError failure;     // the same, to be worded in the user's language
 };
 
 struct CybPageCount : CybReading {

@@ -12,6 +12,7 @@
 #include "platform/root_folder.h"
 #include "platform/time_scale.h"
 #include "ui/file_text.h"
+#include "ui/read_error_words.h"
 #include "ui/services.h"
 
 namespace velqor {
@@ -143,7 +144,7 @@ bool Form9::CountFilePages() {
     flags_.ReadError = true;
     services_.dialogs->Message(this,
                                tr("Il file non e' una registrazione leggibile:\r%1\r%2")
-                                   .arg(OneLineName(openedTitle_), QString::fromStdString(count.error)),
+                                   .arg(OneLineName(openedTitle_), ReadErrorWords(count.failure)),
                                MsgButtons::Ok, MsgIcon::Exclamation);
     return false;
   }

@@ -12,6 +12,7 @@
 #include "shell/form1.h"
 #include "shell/form7.h"
 #include "shell/form8.h"
+#include "ui/read_error_words.h"
 #include "language_checks.h"
 #include "test_services.h"
 
@@ -137,6 +138,36 @@ TEST(Languages, TheFirstChoiceThatSaysSomethingWins) {
   EXPECT_EQ(LanguageFromArguments(3, withEnglish), L::English);
   EXPECT_EQ(LanguageFromArguments(3, withUnknown), none);
   EXPECT_EQ(LanguageFromArguments(2, withNothing), none);
+}
+
+// A file's failure in the windows' boxes: Italian words in the Italian interface, and in
+// the English one the very text the tool prints.
+TEST(Languages, AFileReadingsFailureIsWordedInTheLanguageShown) {
+  using K = ReadError::Kind;
+  const ReadError cases[] = {
+      {K::PastTheEnd, 2, "", 0, 0},        {K::CannotRead, 9, "Input/output error", 0, 0},
+      {K::NotANumber, 4, "x4", 0, 0},      {K::OutOfRange, 7, "", 0, 0},
+      {K::UnknownVersion, 1, "V9", 0, 0},  {K::WrongVersion, 3, "7", 0, 0},
+      {K::WrongCount, 12, "", 0, 0},       {K::NotANoteLine, 5, "", 2, 40},
+  };
+  const QStringList italianWords = {"oltre la fine del file (riga 2)",
+                                    "impossibile leggere il file: Input/output error (riga 9)",
+                                    "non e' un numero: \"x4\" (riga 4)",
+                                    "numero fuori misura (riga 7)",
+                                    "versione sconosciuta \"V9\" (riga 1)",
+                                    "versione errata \"7\" (riga 3)",
+                                    "numero di blocchi o di note errato (riga 12)",
+                                    "la nota 2 di 40 non e' su una riga sua (riga 5)"};
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(ReadErrorWords(cases[i]).toStdString(), italianWords[static_cast<qsizetype>(i)].toStdString());
+  // A file's bytes are shown as the file holds them (Windows-1252).
+  EXPECT_EQ(ReadErrorWords({K::NotANumber, 4, "\xE8x", 0, 0}), QString::fromUtf8("non e' un numero: \"\xC3\xA8x\" (riga 4)"));
+
+  testing::English english;
+  ASSERT_TRUE(english.Loaded());
+  for (const ReadError& e : cases) EXPECT_EQ(ReadErrorWords(e).toStdString(), ReadErrorText(e));
+  EXPECT_EQ(ReadErrorText(cases[0]), "past the end of the file (line 2)");
+  EXPECT_EQ(ReadErrorText(cases[7]), "note 2 of 40 is not a note line (line 5)");
 }
 
 }  // namespace
