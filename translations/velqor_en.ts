@@ -174,6 +174,48 @@
     </message>
 </context>
 <context>
+    <name>velqor::CourseChart</name>
+    <message>
+        <source>Valore medio e premiato per seduta di feedback</source>
+        <translation>Mean value and share rewarded per feedback session</translation>
+    </message>
+    <message>
+        <source>Valore medio (scala a sinistra)</source>
+        <translation>Mean value (left scale)</translation>
+    </message>
+    <message>
+        <source>Premiato (scala a destra)</source>
+        <translation>Rewarded (right scale)</translation>
+    </message>
+    <message>
+        <source>Nessuna seduta di feedback</source>
+        <translation>No feedback session</translation>
+    </message>
+    <message>
+        <source>Valutazioni rispetto alla prima seduta</source>
+        <translation>Ratings against the first session</translation>
+    </message>
+    <message>
+        <source>Nessuna valutazione</source>
+        <translation>No ratings</translation>
+    </message>
+</context>
+<context>
+    <name>velqor::CourseProgress</name>
+    <message>
+        <source>Analisi EEG</source>
+        <translation>EEG analysis</translation>
+    </message>
+    <message>
+        <source>Neuro Feedback</source>
+        <translation>Neurofeedback</translation>
+    </message>
+    <message>
+        <source>Lunga registrazione</source>
+        <translation>Long recording</translation>
+    </message>
+</context>
+<context>
     <name>velqor::CourseWindow</name>
     <message>
         <source>Velquor - Percorso allievo</source>

@@ -1,6 +1,7 @@
 #include "course_window/course_chart.h"
 #include "report/axis_step.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
@@ -158,7 +159,23 @@ void DrawNothing(QPainter& p, const Frame& f, const QString& text) {
   p.drawText(f.plot, Qt::AlignCenter | Qt::TextWordWrap, text);
 }
 
+// One list of the words for both forms.
+ChartWords Words(QString (*word)(const char*)) {
+  return {word(QT_TRANSLATE_NOOP("velqor::CourseChart", "Valore medio e premiato per seduta di feedback")),
+          word(QT_TRANSLATE_NOOP("velqor::CourseChart", "Valore medio (scala a sinistra)")),
+          word(QT_TRANSLATE_NOOP("velqor::CourseChart", "Premiato (scala a destra)")),
+          word(QT_TRANSLATE_NOOP("velqor::CourseChart", "Nessuna seduta di feedback")),
+          word(QT_TRANSLATE_NOOP("velqor::CourseChart", "Valutazioni rispetto alla prima seduta")),
+          word(QT_TRANSLATE_NOOP("velqor::CourseChart", "Nessuna valutazione"))};
+}
+
+QString AsWritten(const char* text) { return QString::fromUtf8(text); }
+QString AsShown(const char* text) { return QCoreApplication::translate("velqor::CourseChart", text); }
+
 }  // namespace
+
+ChartWords ChartWords::Written() { return Words(AsWritten); }
+ChartWords ChartWords::Shown() { return Words(AsShown); }
 
 QColor ConcernColour(size_t n) {
   static const QColor colours[] = {{200, 0, 0},   {0, 0, 200},   {0, 150, 0},   {200, 120, 0},
@@ -168,14 +185,13 @@ QColor ConcernColour(size_t n) {
 QColor MeanValueColour() { return QColor(0, 0, 200); }
 QColor RewardedColour() { return QColor(0, 150, 0); }
 
-void DrawProgressChart(QPainter& p, const QRectF& area, double text, const TraineeCourse& course) {
+void DrawProgressChart(QPainter& p, const QRectF& area, double text, const TraineeCourse& course,
+                       const ChartWords& words) {
   const ChartLine mean = MeanValueLine(course), rewarded = RewardedLine(course);
-  const Legend legend = {{"Valore medio (scala a sinistra)", MeanValueColour()},
-                         {"Premiato (scala a destra)", RewardedColour()}};
-  const Frame f = DrawFrame(p, area, text, "Valore medio e premiato per seduta di feedback", {mean, rewarded}, legend,
-                            text * 4.6, text * 4.6);
+  const Legend legend = {{words.meanLegend, MeanValueColour()}, {words.rewardedLegend, RewardedColour()}};
+  const Frame f = DrawFrame(p, area, text, words.progressTitle, {mean, rewarded}, legend, text * 4.6, text * 4.6);
   if (mean.points.empty() && rewarded.points.empty()) {
-    DrawNothing(p, f, "Nessuna seduta di feedback");
+    DrawNothing(p, f, words.noFeedback);
     return;
   }
   double top = 0;
@@ -188,16 +204,17 @@ void DrawProgressChart(QPainter& p, const QRectF& area, double text, const Train
   DrawLegend(p, f, legend);
 }
 
-void DrawRatingsChart(QPainter& p, const QRectF& area, double text, const TraineeCourse& course) {
+void DrawRatingsChart(QPainter& p, const QRectF& area, double text, const TraineeCourse& course,
+                      const ChartWords& words) {
   const std::vector<ChartLine> lines = RatingChangeLines(course);
   Legend legend;
   for (size_t i = 0; i < lines.size(); ++i) legend.emplace_back(lines[i].name, ConcernColour(i));
   const Frame f =
-      DrawFrame(p, area, text, "Valutazioni rispetto alla prima seduta", lines, legend, text * 4.6, text * 1.5);
+      DrawFrame(p, area, text, words.ratingsTitle, lines, legend, text * 4.6, text * 1.5);
   bool any = false;
   for (const ChartLine& l : lines) any = any || !l.points.empty();
   if (!any) {
-    DrawNothing(p, f, "Nessuna valutazione");
+    DrawNothing(p, f, words.noRatings);
     return;
   }
   DrawScale(p, f, -10, 10, false, QString(), true);

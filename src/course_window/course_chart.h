@@ -9,9 +9,20 @@
 
 namespace velqor {
 
+// The charts' titles, legends and empty-chart notes: as the report writes them (the
+// suite's Italian, whatever the windows speak), or as the window shows them.
+struct ChartWords {
+  QString progressTitle, meanLegend, rewardedLegend, noFeedback;
+  QString ratingsTitle, noRatings;
+  static ChartWords Written();
+  static ChartWords Shown();
+};
+
 // `area` in the painter's units; `text`: the height of the captions' letters in them.
-void DrawProgressChart(QPainter& p, const QRectF& area, double text, const TraineeCourse& course);
-void DrawRatingsChart(QPainter& p, const QRectF& area, double text, const TraineeCourse& course);
+void DrawProgressChart(QPainter& p, const QRectF& area, double text, const TraineeCourse& course,
+                       const ChartWords& words);
+void DrawRatingsChart(QPainter& p, const QRectF& area, double text, const TraineeCourse& course,
+                      const ChartWords& words);
 
 // The colour of the n-th concern's line, and of the two progress lines.
 QColor ConcernColour(size_t n);

@@ -1,5 +1,6 @@
 #include "course_window/course_progress.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -76,6 +77,17 @@ namespace {
 
 bool IsFeedback(const CourseRow& row) { return row.session.kind == SessionKind::Feedback; }
 
+constexpr const char* kKindContext = "velqor::CourseProgress";
+
+const char* KindWords(SessionKind kind) {
+  switch (kind) {
+    case SessionKind::Analysis: return QT_TRANSLATE_NOOP("velqor::CourseProgress", "Analisi EEG");
+    case SessionKind::Feedback: return QT_TRANSLATE_NOOP("velqor::CourseProgress", "Neuro Feedback");
+    case SessionKind::LongRecording: return QT_TRANSLATE_NOOP("velqor::CourseProgress", "Lunga registrazione");
+  }
+  return "";
+}
+
 }  // namespace
 
 ChartLine MeanValueLine(const TraineeCourse& course) {
@@ -108,14 +120,9 @@ std::vector<ChartLine> RatingChangeLines(const TraineeCourse& course) {
   return lines;
 }
 
-QString KindText(SessionKind kind) {
-  switch (kind) {
-    case SessionKind::Analysis: return "Analisi EEG";
-    case SessionKind::Feedback: return "Neuro Feedback";
-    case SessionKind::LongRecording: return "Lunga registrazione";
-  }
-  return QString();
-}
+QString KindText(SessionKind kind) { return QString::fromUtf8(KindWords(kind)); }
+
+QString ShownKindText(SessionKind kind) { return QCoreApplication::translate(kKindContext, KindWords(kind)); }
 
 QString DurationText(double seconds) {
   const long total = std::max(0L, std::lround(seconds));

@@ -60,8 +60,11 @@ ChartLine RewardedLine(const TraineeCourse& course);
 // rated it: 0 is where the trainee started, below it is better.
 std::vector<ChartLine> RatingChangeLines(const TraineeCourse& course);
 
-// Texts of the sessions' table, as both the window and the report show them.
+// Texts of the sessions' table, as both the window and the report show them. The kind of
+// a session in words: as the report writes it (the suite's Italian, whatever the windows
+// speak), and as the window shows it (through the catalogue).
 QString KindText(SessionKind kind);
+QString ShownKindText(SessionKind kind);
 QString DurationText(double seconds);
 QString ShareText(const std::optional<double>& share);
 QString ValueText(const std::optional<double>& value);

@@ -143,8 +143,9 @@ void DrawCourseReport(QPainter& p, const TraineeCourse& course) {
   const double charts = ratings.top() - kGap - tableEnd - kGap;
   const QRectF progress(kLeft, tableEnd, kWidth, charts * 0.55);
   const QRectF ratingsChart(kLeft, progress.bottom() + kGap, kWidth, charts * 0.45);
-  DrawProgressChart(p, progress, kChartText, course);
-  DrawRatingsChart(p, ratingsChart, kChartText, course);
+  // The report is written in the suite's Italian whatever the windows speak.
+  DrawProgressChart(p, progress, kChartText, course, ChartWords::Written());
+  DrawRatingsChart(p, ratingsChart, kChartText, course, ChartWords::Written());
   RatingsTable(p, ratings, course);
 }
 

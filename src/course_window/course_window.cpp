@@ -101,9 +101,16 @@ void CourseWindow::CreateControls() {
     if (row >= 0 && row < Valutazioni->columnCount()) Valutazioni->selectColumn(row);
   });
 
-  GraficoAndamento = new CourseChartView(this, "GraficoAndamento", course_, DrawProgressChart);
+  // The charts in the window's language (the report keeps the suite's Italian).
+  GraficoAndamento = new CourseChartView(this, "GraficoAndamento", course_,
+                                         [](QPainter& p, const QRectF& area, double text, const TraineeCourse& c) {
+                                           DrawProgressChart(p, area, text, c, ChartWords::Shown());
+                                         });
   GraficoAndamento->setGeometry(TwipsRect(120, 5160, 7500, 3300));
-  GraficoValutazioni = new CourseChartView(this, "GraficoValutazioni", course_, DrawRatingsChart);
+  GraficoValutazioni = new CourseChartView(this, "GraficoValutazioni", course_,
+                                           [](QPainter& p, const QRectF& area, double text, const TraineeCourse& c) {
+                                             DrawRatingsChart(p, area, text, c, ChartWords::Shown());
+                                           });
   GraficoValutazioni->setGeometry(TwipsRect(7740, 5160, 7380, 3300));
 
   AddLabel("Label3", tr("Valutazioni per seduta (0-10)"), 120, 8580, 11160, 255);
@@ -209,7 +216,7 @@ void CourseWindow::FillSessions() {
   for (int r = 0; r < Sedute->rowCount(); ++r) {
     const CourseRow& row = course_.rows[r];
     const QString cells[] = {DateText(row.start),
-                             KindText(row.session.kind),
+                             ShownKindText(row.session.kind),
                              Text(row.session.protocol.value_or("-")),
                              DurationText(row.session.durationSeconds),
                              ShareText(row.figures.rewarded),

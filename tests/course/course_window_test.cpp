@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTableWidget>
+#include <QTranslator>
 #include <QtTest/QTest>
 #include <fstream>
 
@@ -27,6 +28,8 @@
 #include "platform/sound_device.h"
 #include "shell_command.h"
 #include "test_services.h"
+#include "course_window/course_chart.h"
+#include "ui/suite_language.h"
 #include "ui/window_placement.h"
 
 namespace velqor {
@@ -311,6 +314,40 @@ TEST_F(CourseWindowTest, TheReportFromTheWindowAndFromTheToolHoldsTheTraineesSes
   EXPECT_EQ(QImage(QString::fromStdString((t.root() / "bianchi.png").string())).size(), QSize(1240, 1754));
 }
 
+
+// In English the window shows the sessions' kinds and its charts' words in English, and
+// the report it writes is the one the tool writes, in the suite's Italian.
+TEST_F(CourseWindowTest, InEnglishTheWindowSpeaksEnglishAndItsReportStaysItalian) {
+  const std::vector<QTranslator*> english = InstallLanguage(Language::English);
+  ASSERT_FALSE(english.empty());
+  CourseWindow& w = Open();
+  Choose("rossi");
+  EXPECT_EQ(Column(w.Sedute, 1), (QStringList{"Neurofeedback", "Neurofeedback", "Neurofeedback", "Long recording"}));
+  const ChartWords shown = ChartWords::Shown(), written = ChartWords::Written();
+  EXPECT_EQ(shown.ratingsTitle, "Ratings against the first session");
+  EXPECT_EQ(written.ratingsTitle, "Valutazioni rispetto alla prima seduta");
+  EXPECT_EQ(written.noFeedback, "Nessuna seduta di feedback");
+  w.Rapporto->click();
+  const std::string text = PdfText(w.ReportPath());
+  for (QTranslator* t : english) {
+    QCoreApplication::removeTranslator(t);
+    delete t;
+  }
+  InstallLanguage(Language::Italian);
+  for (const char* expected : {"Percorso allievo", "Neuro Feedback", "Lunga registrazione",
+                               "Valore medio e premiato per seduta di feedback", "Valutazioni rispetto alla prima seduta"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+  for (const char* english : {"Neurofeedback", "Long recording", "Ratings", "Mean value"})
+    EXPECT_EQ(text.find(english), std::string::npos) << english << " in\n" << text;
+  const fs::path out = t.root() / "tool.pdf";
+  std::string said;
+  ASSERT_EQ(testing::Shell(std::string(VELQOR_TOOL_PATH) + " course NICCOLO_ROSSI '" + out.string() + "' --root '" +
+                               t.root().string() + "'",
+                           said),
+            0)
+      << said;
+  EXPECT_EQ(PdfText(out), text);
+}
 TEST(CourseReport, ALongCourseShowsItsLatestSessionsAndSaysHowManyAreLeftOut) {
   TraineeCourse course;
   course.trainee = "Anna Bianchi";
