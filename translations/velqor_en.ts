@@ -2031,6 +2031,49 @@ C 1%1C 2%2</translation>
     </message>
 </context>
 <context>
+    <name>velqor::LinkVariant</name>
+    <message>
+        <source>Errore di comunicazione!<byte value="xd"/>Verificare se i cavi sono connessi<byte value="xd"/>oppure se lo strumento e&apos; acceso!<byte value="xd"/>Premere OK per continuare.</source>
+        <translation>Communication error!<byte value="xd"/>Check that the cables are connected<byte value="xd"/>and that the instrument is switched on!<byte value="xd"/>Press OK to go on.</translation>
+    </message>
+    <message>
+        <source>Errore di comunicazione!<byte value="xd"/>Verificare se lo strumento e&apos; acceso<byte value="xd"/>Premere OK per continuare<byte value="xd"/>oppure Cancel per terminare.</source>
+        <translation>Communication error!<byte value="xd"/>Check that the instrument is switched on<byte value="xd"/>Press OK to go on<byte value="xd"/>or Cancel to stop.</translation>
+    </message>
+    <message>
+        <source>Errore di comunicazione!<byte value="xd"/>Verificare se il dispositivo e&apos; acceso!<byte value="xd"/>Premere OK per continuare <byte value="xd"/></source>
+        <translation>Communication error!<byte value="xd"/>Check that the device is switched on!<byte value="xd"/>Press OK to go on <byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Errore! Porta seriale occupata da un altro programma!<byte value="xd"/>Chiudere l&apos;altro programma e riprovare.</source>
+        <translation>Error! The serial port is in use by another program!<byte value="xd"/>Close the other program and try again.</translation>
+    </message>
+    <message>
+        <source>Aspetta 4 secondi..</source>
+        <translation>Wait 4 seconds..</translation>
+    </message>
+    <message>
+        <source>Error!</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source>Errore! Non c&apos;e&apos; comunicazione!</source>
+        <translation>Error! No communication!</translation>
+    </message>
+    <message>
+        <source>Errore!</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source> Aspettare 4 secondi...</source>
+        <translation> Please wait 4 seconds...</translation>
+    </message>
+    <message>
+        <source>Errore! Manca la comunicazione!</source>
+        <translation>Error! No communication!</translation>
+    </message>
+</context>
+<context>
     <name>velqor::Protocols</name>
     <message>
         <source>Alpha band</source>
@@ -2095,6 +2138,24 @@ C 1%1C 2%2</translation>
     <message>
         <source> sincronia fra i due emisferi.</source>
         <translation> synchrony of the two hemispheres.</translation>
+    </message>
+</context>
+<context>
+    <name>velqor::RunSession</name>
+    <message>
+        <source>Premere Start per cominciare..</source>
+        <translation>Press Start to begin..</translation>
+    </message>
+</context>
+<context>
+    <name>velqor::SetupFiles</name>
+    <message>
+        <source>File di installazione mancante o danneggiato:<byte value="xd"/>%1<byte value="xd"/>Eseguire il Test porta seriale dal menu&apos;.</source>
+        <translation>Installation file missing or damaged:<byte value="xd"/>%1<byte value="xd"/>Run the Serial port test from the menu.</translation>
+    </message>
+    <message>
+        <source>File dei fattori di correzione mancante o danneggiato:<byte value="xd"/>%1<byte value="xd"/>Lo spettro viene calcolato senza correzione.</source>
+        <translation>Correction factors file missing or damaged:<byte value="xd"/>%1<byte value="xd"/>The spectrum is computed without correction.</translation>
     </message>
 </context>
 <context>

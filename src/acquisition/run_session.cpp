@@ -1,5 +1,7 @@
 #include "acquisition/run_session.h"
 
+#include <QCoreApplication>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QWidget>
@@ -66,8 +68,8 @@ void RunSession::OpenOutcome(InstrumentLink::OpenOutcome outcome) {
     case InstrumentLink::OpenOutcome::PortBusy: {
       const bool busy = outcome == InstrumentLink::OpenOutcome::PortBusy;
       if (!variant.openErrorText.isEmpty() && services_.dialogs)
-        services_.dialogs->Message(window_, busy ? QString(kPortBusyText) : variant.openErrorText, MsgButtons::Ok,
-                                   MsgIcon::Critical, variant.openErrorTitle);
+        services_.dialogs->Message(window_, LinkWords(busy ? QString(kPortBusyText) : variant.openErrorText),
+                                   MsgButtons::Ok, MsgIcon::Critical, LinkWords(variant.openErrorTitle));
       // A port another program holds is freed by closing that program: no reason to
       // end this one.
       if (variant.openErrorEndsProgram && !busy) services_.EndProgram();
@@ -79,8 +81,8 @@ void RunSession::OpenOutcome(InstrumentLink::OpenOutcome outcome) {
       break;
   }
   if (!variant.linkFailureBox || RunEnding()) return notStarted();
-  const MsgResult r = services_.dialogs ? services_.dialogs->Message(window_, kLinkFailureText, MsgButtons::OkCancel,
-                                                                     MsgIcon::None, variant.linkFailureTitle)
+  const MsgResult r = services_.dialogs ? services_.dialogs->Message(window_, LinkWords(kLinkFailureText), MsgButtons::OkCancel,
+                                                                     MsgIcon::None, LinkWords(variant.linkFailureTitle))
                                         : MsgResult::Cancel;
   if (r != MsgResult::Ok) {
     services_.EndProgram();
@@ -132,8 +134,8 @@ void RunSession::AnswerRead(InstrumentLink::BlockOutcome outcome) {
   // Stop (or a close) asked for while the instrument stays silent ends the run here,
   // without a box that would only bring the same wait back.
   if (RunEnding()) return Deliver(BlockOutcome::Stopped);
-  const MsgResult r = services_.dialogs ? services_.dialogs->Message(window_, variant.timeoutText, MsgButtons::OkCancel,
-                                                                     variant.timeoutIcon, variant.timeoutTitle)
+  const MsgResult r = services_.dialogs ? services_.dialogs->Message(window_, LinkWords(variant.timeoutText), MsgButtons::OkCancel,
+                                                                     variant.timeoutIcon, LinkWords(variant.timeoutTitle))
                                         : MsgResult::Cancel;
   if (variant.beepAfterTimeoutBox) QApplication::beep();
   if (r != MsgResult::Ok) {
@@ -213,10 +215,10 @@ void RunSession::DrawWaitingText() {
       // ("Fine della registrazione!", a file's name) goes, not printed over.
       box->Clear();
       box->Point(2, 2, PaletteQColor(15));
-      box->Print(Variant().waitingText);
+      box->Print(LinkWords(Variant().waitingText));
       break;
     case LinkVariant::WaitingText::AtPrintPosition:
-      box->Print(Variant().waitingText);
+      box->Print(LinkWords(Variant().waitingText));
       break;
     case LinkVariant::WaitingText::None:
       break;
@@ -231,7 +233,7 @@ void RunSession::DrawAfterLink() {
   }
   if (DrawingSurface* box = drawings_.prompt) {
     box->Point(2, 30, PaletteQColor(15));
-    box->Print("Premere Start per cominciare..");
+    box->Print(QCoreApplication::translate("velqor::RunSession", "Premere Start per cominciare.."));
   }
 }
 

@@ -1,19 +1,28 @@
 #include "device/link_variant.h"
 
+#include <QCoreApplication>
+
 #include "common/instrument.h"
 
 namespace velqor {
 
-const char* const kLinkFailureText =
+// The texts the windows show, words of the catalogue's "velqor::LinkVariant" (LinkWords).
+const char* const kLinkFailureText = QT_TRANSLATE_NOOP(
+    "velqor::LinkVariant",
     "Errore di comunicazione!\rVerificare se i cavi sono connessi\roppure se lo strumento e' acceso!\r"
-    "Premere OK per continuare.";
-const char* const kTimeoutText =
+    "Premere OK per continuare.");
+const char* const kTimeoutText = QT_TRANSLATE_NOOP(
+    "velqor::LinkVariant",
     "Errore di comunicazione!\rVerificare se lo strumento e' acceso\rPremere OK per continuare\r"
-    "oppure Cancel per terminare.";
-const char* const kFeedbackTimeoutText =
-    "Errore di comunicazione!\rVerificare se il dispositivo e' acceso!\rPremere OK per continuare \r";
-const char* const kPortBusyText =
-    "Errore! Porta seriale occupata da un altro programma!\rChiudere l'altro programma e riprovare.";
+    "oppure Cancel per terminare.");
+const char* const kFeedbackTimeoutText = QT_TRANSLATE_NOOP(
+    "velqor::LinkVariant", "Errore di comunicazione!\rVerificare se il dispositivo e' acceso!\rPremere OK per continuare \r");
+const char* const kPortBusyText = QT_TRANSLATE_NOOP(
+    "velqor::LinkVariant", "Errore! Porta seriale occupata da un altro programma!\rChiudere l'altro programma e riprovare.");
+
+QString LinkWords(const QString& text) {
+  return QCoreApplication::translate("velqor::LinkVariant", text.toUtf8().constData());
+}
 
 namespace {
 
@@ -31,7 +40,7 @@ LinkVariant AnalysisRow() {
   LinkVariant v;
   v.window = LinkWindow::Analysis;
   v.waitingTextPlace = W::AtTopLeftOfTraces;
-  v.waitingText = "Aspetta 4 secondi..";
+  v.waitingText = QT_TRANSLATE_NOOP("velqor::LinkVariant", "Aspetta 4 secondi..");
   v.readLengthBeforeOpen = 1;
   v.inputBufferSize = 1600;
   v.settleBeforeLines = 1.0;
@@ -40,14 +49,14 @@ LinkVariant AnalysisRow() {
   v.linkReplyTimeout = 2.0;
   v.linkReplyOnTimeout = "NO!";
   v.linkFailureBox = true;
-  v.linkFailureTitle = "Error!";
+  v.linkFailureTitle = QT_TRANSLATE_NOOP("velqor::LinkVariant", "Error!");
   v.drawAfterLink = true;
-  v.openErrorText = "Errore! Non c'e' comunicazione!";
-  v.openErrorTitle = "Error!";
+  v.openErrorText = QT_TRANSLATE_NOOP("velqor::LinkVariant", "Errore! Non c'e' comunicazione!");
+  v.openErrorTitle = QT_TRANSLATE_NOOP("velqor::LinkVariant", "Error!");
   v.openErrorEndsProgram = false;
   SetBlock(v, instrument::kAnalysisBlock);
   v.readTimeout = 4.0;
-  v.timeoutTitle = "Error!";
+  v.timeoutTitle = QT_TRANSLATE_NOOP("velqor::LinkVariant", "Error!");
   v.timeoutText = kTimeoutText;
   v.timeoutIcon = MsgIcon::None;
   v.beepAfterTimeoutBox = false;
@@ -62,9 +71,9 @@ LinkVariant LongRecordingRow() {
   LinkVariant v = AnalysisRow();
   v.window = LinkWindow::LongRecording;
   SetBlock(v, instrument::kLongRecordingBlock);
-  v.linkFailureTitle = "Errore!";
+  v.linkFailureTitle = QT_TRANSLATE_NOOP("velqor::LinkVariant", "Errore!");
   v.drawAfterLink = false;
-  v.timeoutTitle = "Errore!";
+  v.timeoutTitle = QT_TRANSLATE_NOOP("velqor::LinkVariant", "Errore!");
   v.linesOffAtClose = false;
   return v;
 }
@@ -73,7 +82,7 @@ LinkVariant FeedbackRow() {
   LinkVariant v;
   v.window = LinkWindow::Feedback;
   v.waitingTextPlace = W::AtPrintPosition;
-  v.waitingText = " Aspettare 4 secondi...";
+  v.waitingText = QT_TRANSLATE_NOOP("velqor::LinkVariant", " Aspettare 4 secondi...");
   v.readLengthBeforeOpen = 0;
   v.inputBufferSize = 4000;
   v.settleBeforeLines = 1.0;
@@ -82,14 +91,14 @@ LinkVariant FeedbackRow() {
   v.linkReplyTimeout = 2.0;
   v.linkReplyOnTimeout = "NO!";
   v.linkFailureBox = true;
-  v.linkFailureTitle = "Errore!";
+  v.linkFailureTitle = QT_TRANSLATE_NOOP("velqor::LinkVariant", "Errore!");
   v.drawAfterLink = false;
-  v.openErrorText = "Errore! Manca la comunicazione!";
-  v.openErrorTitle = "Errore!";
+  v.openErrorText = QT_TRANSLATE_NOOP("velqor::LinkVariant", "Errore! Manca la comunicazione!");
+  v.openErrorTitle = QT_TRANSLATE_NOOP("velqor::LinkVariant", "Errore!");
   v.openErrorEndsProgram = true;
   SetBlock(v, instrument::kFeedbackBlock);
   v.readTimeout = 6.0;
-  v.timeoutTitle = "Error!";
+  v.timeoutTitle = QT_TRANSLATE_NOOP("velqor::LinkVariant", "Error!");
   v.timeoutText = kFeedbackTimeoutText;
   v.timeoutIcon = MsgIcon::Exclamation;
   v.beepAfterTimeoutBox = true;

@@ -55,6 +55,9 @@ struct LinkVariant {
 
 const LinkVariant& VariantFor(LinkWindow window);
 
+// The window's words for a text of the table (the boxes' texts and titles, the wait).
+QString LinkWords(const QString& text);
+
 // Texts of the boxes, lines joined by carriage returns.
 extern const char* const kLinkFailureText;
 extern const char* const kTimeoutText;

@@ -121,5 +121,26 @@ TEST(LanguagesRun, TheEnglishLongRecordingWindowHasNoItalianLeftAndItsCaptionsFi
   EXPECT_EQ(seen.cut.join('\n').toStdString(), "");
 }
 
+// The boxes of a window without its setup files and of a Start with no instrument on the
+// port, in English.
+TEST(LanguagesRun, TheSetupAndLinkBoxesSpeakEnglish) {
+  testing::English english;
+  ASSERT_TRUE(english.Loaded());
+  testing::LinkTestServices t;
+  Form9 form(t.services());
+  form.FormLoad();
+  form.Text1->setText("corsa");
+  form.Text2->setText("Mario");
+  form.Startx1->click();
+  ASSERT_TRUE(testing::RunUntil(t, [&] { return t.dialogs().Shown().size() >= 3 && !form.Session().Active(); }, 30));
+  QStringList boxes;
+  for (const ShownBox& box : t.dialogs().Shown()) boxes << box.title + ": " + box.text;
+  ASSERT_EQ(boxes.size(), 3) << boxes.join('\n').toStdString();
+  EXPECT_TRUE(boxes[0].contains("Installation file missing or damaged:\r")) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[1].contains("Correction factors file missing or damaged:\r")) << boxes[1].toStdString();
+  EXPECT_EQ(boxes[2], "Error!: Error! No communication!");
+  EXPECT_EQ(testing::ItalianLeft(boxes, testing::ItalianWords() + kLongRecordingWords).join('\n').toStdString(), "");
+}
+
 }  // namespace
 }  // namespace velqor
