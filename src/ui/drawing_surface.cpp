@@ -47,10 +47,7 @@ void DrawingSurface::Forget() {
 }
 
 void DrawingSurface::SetTextFont(const QString& family, double pointSize, bool bold) {
-  font_ = QFont();
-  font_.setFamilies(SuiteFamilies(family));
-  font_.setStyleHint(QFont::SansSerif);
-  font_.setBold(bold);
+  font_ = SuiteFace(family, bold);
   SetFontSize(pointSize);
 }
 

@@ -11,6 +11,10 @@ namespace velqor {
 // Arial, or the metric-compatible Liberation Sans or Arimo that Debian packages.
 QStringList SuiteFamilies(const QString& family);
 
+// The families of `family` (SuiteFamilies), bold or not, drawn as every window draws
+// its texts; no size set.
+QFont SuiteFace(const QString& family, bool bold);
+
 // A font as the windows name it, size in points, at 96 pixels an inch.
 QFont SuiteFont(const QString& family, double points, bool bold);
 
