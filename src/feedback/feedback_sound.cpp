@@ -20,6 +20,19 @@ std::string VariantFileName(const std::string& timbreFile, int digit) {
   return prefix ? prefix + std::to_string(digit) + ".WAV" : std::string();
 }
 
+namespace {
+
+// A melody or a one-second sound without a file to play: the sounds' folder itself is no
+// sound (the device would play all of it, as a music folder). Nothing opens, and the
+// failure is told as a device's is, so that the window says it and stands in as for a
+// sound that cannot play.
+void NoSoundChosen(SoundDevice& device, const std::string& why) {
+  device.SetFileName(std::string());
+  if (device.onError) device.onError(why);
+}
+
+}  // namespace
+
 void DriveFeedbackSound(int16_t soundWanted, int16_t& soundPlaying, FeedbackSettings& settings,
                         SoundDevice& device, const std::filesystem::path& soundsFolder,
                         const std::function<double()>& random) {
@@ -36,24 +49,29 @@ void DriveFeedbackSound(int16_t soundWanted, int16_t& soundPlaying, FeedbackSett
     std::transform(settings.SoundFile.begin(), settings.SoundFile.end(), settings.SoundFile.begin(),
                    [](unsigned char c) { return std::toupper(c); });
     const std::string variant = VariantFileName(settings.SoundFile, VariantDigit(random()));
-    // A name that is none of the timbres leaves only the folder: nothing opens.
+    soundPlaying = 1;
+    settings.SoundLoaded = 0;
+    if (variant.empty()) return NoSoundChosen(device, "nessun suono di 1 secondo scelto");
     device.SetFileName((soundsFolder / variant).string());
     device.Command("Open");
     device.Command("Play");
-    soundPlaying = 1;
-    settings.SoundLoaded = 0;
     return;
   }
   if (settings.SoundLoaded == 0 && (settings.SoundMelody != 0 || settings.SoundCd != 0)) {
     device.Command("Close");
+    soundPlaying = 1;
+    settings.SoundLoaded = 1;
+    if (settings.SoundMelody != 0 && settings.SoundFile.empty()) return NoSoundChosen(device, "nessuna melodia scelta");
     device.SetFileName(settings.SoundMelody != 0 ? (soundsFolder / settings.SoundFile).string() : settings.CdFolder);
     device.Command("Open");
     device.Command("Play");
-    soundPlaying = 1;
-    settings.SoundLoaded = 1;
     return;
   }
   if (settings.SoundMelody != 0 || settings.SoundCd != 0) {
+    if (settings.SoundMelody != 0 && device.FileName().empty()) {
+      soundPlaying = 1;
+      return NoSoundChosen(device, "nessuna melodia scelta");
+    }
     device.Command("Open");
     device.Command("Play");
     soundPlaying = 1;

@@ -86,6 +86,27 @@ TEST(FeedbackSound, MelodyIsPausedAndResumedUntilItCompletes) {
   EXPECT_EQ(d.device.output, "cuffie");
 }
 
+// No file chosen for the melody, or a one-second name that is none of the timbres: the
+// sounds' folder is not opened (it would play as a music folder), the failure is told.
+TEST(FeedbackSound, NoSoundChosenOpensNothingAndSaysSo) {
+  const struct {
+    const char* type;
+    const char* file;
+    const char* told;
+  } cases[] = {{"melody", "", "nessuna melodia scelta"}, {"one", "MELODY1.WAV", "nessun suono di 1 secondo scelto"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    Drive d(c.type, c.file);
+    std::vector<std::string> told;
+    d.device.onError = [&](const std::string& text) { told.push_back(text); };
+    for (int16_t w : {1, 1, 0, 1}) d.Block(w);
+    for (const auto& e : d.device.log) EXPECT_NE(e.word, "Open") << e.file;
+    ASSERT_FALSE(told.empty());
+    for (const std::string& text : told) EXPECT_EQ(text, c.told);
+    EXPECT_EQ(d.device.FileName(), "");
+  }
+}
+
 TEST(FeedbackSound, CdOpensWithAnEmptyNameAndStopCloses) {
   Drive d("cd", "MELODY1.WAV");
   d.Block(1);
