@@ -280,8 +280,9 @@ TEST_F(Form2ReviewTest, PrintingPlacesTheWindowImageOnThePage) {
   const QString pdf = QString::fromStdString((t.root() / "DATAFILE").string()) + "/" + pdfs[0];
   EXPECT_TRUE(t.dialogs().Shown()[1].text.contains(pdf));
 
-  // Rendered at 254 dots per inch, one millimetre is ten pixels.
-  const QString png = QDir::temp().filePath("velqor-print-page");
+  // Rendered at 254 dots per inch, one millimetre is ten pixels; into the test's own root,
+  // never a name shared with another run of the suite on the machine.
+  const QString png = QString::fromStdString((t.root() / "printed-page").string());
   ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "254", "-png", "-singlefile", pdf, png}), 0);
   const QImage page(png + ".png");
   ASSERT_FALSE(page.isNull());
