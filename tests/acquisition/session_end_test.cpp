@@ -24,6 +24,7 @@
 #include "eeg_window/form2.h"
 #include "feedback/fed_file.h"
 #include "feedback/form4.h"
+#include "killed_child.h"
 #include "longrec/cyb_file.h"
 #include "longrec/form9.h"
 #include "platform/end_signals.h"
@@ -497,23 +498,10 @@ TEST(KilledRecording, DISABLED_Child) {
 // A run killed outright (SIGKILL, a power cut) is offered at the next start and becomes
 // a recording that the tool reads with every whole block the run had recorded.
 TEST_F(SessionEnd, ARecordingKilledOutrightIsOfferedAndKeptAtTheNextStart) {
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(kChildRoot, QString::fromStdString(t.root().string()));
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  child.setProcessEnvironment(env);
-  child.start(QCoreApplication::applicationFilePath(),
-              {"--gtest_filter=KilledRecording.DISABLED_Child", "--gtest_also_run_disabled_tests"});
   QByteArray out;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        out += child.readAllStandardOutput();
-        return out.contains("RECORDED 3");
-      },
-      60000))
+  ASSERT_TRUE(
+      testing::RunChildUntilKilled("KilledRecording.DISABLED_Child", kChildRoot, t.root(), "RECORDED 3", 60000, out))
       << out.toStdString();
-  ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-  ASSERT_TRUE(child.waitForFinished(10000));
   TempRecordingSummary left;
   ASSERT_TRUE(ReadTempRecordingSummary(DataFile("Tempor1.XXX"), left));
   ASSERT_GE(left.blocks.blocks, 3);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_folder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,23 +14,7 @@ namespace velqor {
 namespace {
 namespace fs = std::filesystem;
 
-class PendingAppendsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("velqor-pending-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  static std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  fs::path dir_;
-};
+using PendingAppendsTest = testing::TestFolderTest;
 
 // The data folder gone: nothing is lost and nothing half written; the items wait in
 // order and reach their files, oldest first, once it is back.

@@ -20,6 +20,7 @@
 #include "feedback/fed_file.h"
 #include "feedback/feedback_sound.h"
 #include "feedback/form4.h"
+#include "killed_child.h"
 #include "registrar_wait.h"
 #include "sim_fixture.h"
 
@@ -256,23 +257,10 @@ TEST(KilledFeedbackSession, DISABLED_Child) {
 TEST(KilledFeedbackSession, ASessionKilledMidPageIsInTheRecordAfterTheNextStart) {
   testing::LinkTestServices t{0.01};
   testing::WriteSetupFiles(t, 3);
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(kChildRoot, QString::fromStdString(t.root().string()));
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  child.setProcessEnvironment(env);
-  child.start(QCoreApplication::applicationFilePath(),
-              {"--gtest_filter=KilledFeedbackSession.DISABLED_Child", "--gtest_also_run_disabled_tests"});
   QByteArray out;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        out += child.readAllStandardOutput();
-        return out.contains("MIDPAGE");
-      },
-      240000))
+  ASSERT_TRUE(testing::RunChildUntilKilled("KilledFeedbackSession.DISABLED_Child", kChildRoot, t.root(), "MIDPAGE",
+                                           240000, out))
       << out.toStdString();
-  ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-  ASSERT_TRUE(child.waitForFinished(10000));
 
   {
     CourseRecord before(t.root());

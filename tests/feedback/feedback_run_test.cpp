@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_folder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -70,15 +72,8 @@ TEST(FeedbackRun, NotesOfAPage) {
   EXPECT_TRUE(run.Notes().empty());
 }
 
-class FeedbackRunFile : public ::testing::Test {
+class FeedbackRunFile : public testing::TestFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("velqor-fedrun-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   // A page of `values`, one a block, as the analysis would have left them.
   static void Blocks(FeedbackRun& run, const std::vector<float>& values) {
     run.StartPage();
@@ -88,13 +83,6 @@ class FeedbackRunFile : public ::testing::Test {
       run.BlockDone(t);
     }
   }
-  static std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  fs::path dir_;
 };
 
 // Pages the disk refuses (here the data folder is gone) wait in memory, each queued

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "feedback/form5.h"
+#include "audio_server_test.h"
 #include "null_sink_server.h"
 #include "platform/sound_device.h"
 #include "platform/sound_file.h"
@@ -54,15 +55,11 @@ void WriteTone(const fs::path& file, int format, int rate, double seconds) {
 
 void WriteWave(const fs::path& file, double seconds) { WriteTone(file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, seconds); }
 
-class SoundChoiceTest : public ::testing::Test {
+class SoundChoiceTest : public testing::AudioServerTest {
  protected:
-  static void SetUpTestSuite() { server_ = new NullSinkServer; }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
-    ASSERT_TRUE(server_->Ready()) << "the test's audio server did not start";
+    AudioServerTest::SetUp();
+    if (HasFatalFailure()) return;
     fs::create_directories(t.root() / "SOUNDS");
   }
 
@@ -85,12 +82,10 @@ class SoundChoiceTest : public ::testing::Test {
     return files;
   }
 
-  static NullSinkServer* server_;
   testing::TestServices t;
   int recordings_ = 0;
 };
 
-NullSinkServer* SoundChoiceTest::server_ = nullptr;
 
 // A melody of each format the suite plays is heard at the sink, whole.
 TEST_F(SoundChoiceTest, AMelodyOfEachFormatPlaysAtTheSink) {

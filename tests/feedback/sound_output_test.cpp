@@ -23,6 +23,7 @@
 #include "device/installation_record.h"
 #include "feedback/feedback_sound.h"
 #include "feedback/form4.h"
+#include "audio_server_test.h"
 #include "null_sink_server.h"
 #include "platform/sound_device.h"
 #include "sim_fixture.h"
@@ -87,16 +88,11 @@ class BlockSoundWatch {
   bool rewardedBefore_ = false;
 };
 
-class SoundOutputTest : public ::testing::Test {
+class SoundOutputTest : public testing::AudioServerTest {
  protected:
-  static void SetUpTestSuite() { server_ = new NullSinkServer; }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-
   void SetUp() override {
-    ASSERT_TRUE(server_->Ready()) << "the test's audio server did not start";
+    AudioServerTest::SetUp();
+    if (HasFatalFailure()) return;
     testing::WriteSetupFiles(t, 3);
     fs::create_directories(t.root() / "SOUNDS");
     for (const auto& e : fs::directory_iterator(VELQOR_SOUNDS))
@@ -153,13 +149,11 @@ class SoundOutputTest : public ::testing::Test {
     return QDir(QString::fromStdString(t.root().string())).filePath(name);
   }
 
-  static NullSinkServer* server_;
   testing::LinkTestServices t{1.0};
   std::unique_ptr<sim::SimInstrument> sim;
   FeedbackSettings settings;
 };
 
-NullSinkServer* SoundOutputTest::server_ = nullptr;
 
 TEST_F(SoundOutputTest, AboveTheThresholdTheSoundNeverFallsSilent) {
   const Loudness l = Run(0.0f, 9);
