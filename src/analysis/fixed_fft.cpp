@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "analysis/fixed_fft_range.h"
 #include "analysis/fixed_math.h"
 #include "analysis/lane_kernels.h"
 
@@ -17,7 +18,7 @@ namespace velqor {
 namespace {
 
 constexpr double kPi = 3.14159265;  // the value the instrument's software has always used
-constexpr int kMaxStages = 8;
+constexpr int kMaxStages = fft_range::kLongestStages;
 
 // Twiddles of every stage, produced by the same double-precision recurrence as the
 // butterflies expect (ur, ui updated after each j), so the values are bit-identical.
@@ -157,16 +158,17 @@ inline void ButterflyPair(FixedDecimal* re, FixedDecimal* im, int a, int b, int 
 #endif
 
 #if defined(__SSE2__)
-// The lane form below takes transforms whose counts start within ±2^39. Each stage turns a
-// bound M on |re| and |im| into at most M(1 + √2) + 1: a product xr·ur − xi·ui is at
-// most √(xr² + xi²)·√(ur² + ui²) ≤ √2·M (the twiddles are cosines and sines), and its
-// rounding adds at most one count. Over the 8 stages of n = 256, (1 + √2)^8 < 1153 < 2^11,
-// so counts that start at 2^39 or below stay below 2^50 all the way, inside the 2^51 both
-// CountsToDouble and the magic rounding need, with a factor of two to spare.
+// The lane form below takes transforms whose counts start within ±2^kEntryBits (39 bits
+// for n = 256). Each stage turns a bound M on |re| and |im| into at most M(1 + √2) + 1: a
+// product xr·ur − xi·ui is at most √(xr² + xi²)·√(ur² + ui²) ≤ √2·M (the twiddles are
+// cosines and sines), and its rounding adds at most one count. Over the 8 stages of
+// n = 256, (1 + √2)^8 < 1153 < 2^11, so counts that start at 2^39 or below stay below 2^50
+// all the way, inside the 2^51 both CountsToDouble and the magic rounding need, with a
+// factor of two to spare. fixed_fft_range.h derives the range from the longest
+// transform's stage count and checks that margin when it is built.
 
-// A count x lies in [−2^39, 2^39) exactly when its bits 39 to 63 are all equal (the sign
-// extended), that is when bits 40 to 63 of x ^ (x << 1) are all zero; OR-ing those of
-// every count asks it of all at once, in whole vectors.
+// Bits kEntryBits + 1 to 63 of x ^ (x << 1) all zero says x is in range (see
+// kOutsideMask); OR-ing those of every count asks it of all at once, in whole vectors.
 bool FitsTheLanes(const FftArrays& a, int n) {
   if (n > kMaxTransformLength || n % 2 != 0) return false;
   __m128i changes = _mm_setzero_si128();
@@ -177,7 +179,7 @@ bool FitsTheLanes(const FftArrays& a, int n) {
     changes = _mm_or_si128(changes, _mm_xor_si128(m, _mm_slli_epi64(m, 1)));
   }
   changes = _mm_or_si128(changes, _mm_unpackhi_epi64(changes, changes));
-  return (static_cast<uint64_t>(_mm_cvtsi128_si64(changes)) >> 40) == 0;
+  return (static_cast<uint64_t>(_mm_cvtsi128_si64(changes)) & fft_range::kOutsideMask) == 0;
 }
 
 // The first stage (le2 = 1, twiddle 1 only) on counts: lines i and i + 1 become their sum

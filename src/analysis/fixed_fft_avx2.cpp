@@ -3,6 +3,7 @@
 // form's operations in its order (see fixed_fft.cpp).
 #include <utility>
 
+#include "analysis/fixed_fft_range.h"
 #include "analysis/lane_kernels.h"
 #include "analysis/lanes_avx2.h"
 #include "common/instrument.h"
@@ -145,7 +146,7 @@ void SecondStage(double* re, double* im, int n, const double* ur2, const double*
   }
 }
 
-// The plain form's test (bits 40 to 63 of x ^ (x << 1) all zero), four counts at a time.
+// The plain form's test (the bits of x ^ (x << 1) under kOutsideMask all zero), four counts at a time.
 bool FitsTheLanes(const FixedDecimal* re, const FixedDecimal* im, int n) {
   __m256i changes = _mm256_setzero_si256();
   for (int i = 1; i <= n; i += 4) {
@@ -153,7 +154,7 @@ bool FitsTheLanes(const FixedDecimal* re, const FixedDecimal* im, int n) {
     changes = _mm256_or_si256(changes, _mm256_xor_si256(r, _mm256_add_epi64(r, r)));
     changes = _mm256_or_si256(changes, _mm256_xor_si256(m, _mm256_add_epi64(m, m)));
   }
-  const __m256i high = _mm256_set1_epi64x(static_cast<int64_t>(~uint64_t{0} << 40));
+  const __m256i high = _mm256_set1_epi64x(static_cast<int64_t>(fft_range::kOutsideMask));
   return _mm256_testz_si256(changes, high) != 0;
 }
 

@@ -1,6 +1,7 @@
 // The transform's lane forms eight lanes wide: whole stages of eight butterflies at a
 // time, the range test of the lane forms and the inverse's scaling. Each lane does the
 // two-lane form's operations in its order (see fixed_fft.cpp).
+#include "analysis/fixed_fft_range.h"
 #include "analysis/lane_kernels.h"
 #include "analysis/lanes_avx512.h"
 
@@ -102,7 +103,7 @@ void FirstStage(FixedDecimal* re, FixedDecimal* im, int n) {
 }  // namespace
 
 namespace {
-// The plain form's test (bits 40 to 63 of x ^ (x << 1) all zero), eight counts at a time.
+// The plain form's test (the bits of x ^ (x << 1) under kOutsideMask all zero), eight counts at a time.
 bool FitsTheLanes(const FixedDecimal* re, const FixedDecimal* im, int n) {
   __m512i changes = _mm512_setzero_si512();
   for (int i = 1; i <= n; i += 8) {
@@ -110,7 +111,7 @@ bool FitsTheLanes(const FixedDecimal* re, const FixedDecimal* im, int n) {
     changes = _mm512_or_si512(changes, _mm512_xor_si512(r, _mm512_add_epi64(r, r)));
     changes = _mm512_or_si512(changes, _mm512_xor_si512(m, _mm512_add_epi64(m, m)));
   }
-  return _mm512_test_epi64_mask(changes, _mm512_set1_epi64(static_cast<int64_t>(~uint64_t{0} << 40))) == 0;
+  return _mm512_test_epi64_mask(changes, _mm512_set1_epi64(static_cast<int64_t>(fft_range::kOutsideMask))) == 0;
 }
 
 // The first three stages sixteen lines at a time, the others eight butterflies at a time;

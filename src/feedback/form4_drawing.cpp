@@ -79,10 +79,11 @@ void Form4::DrawFeedbackLayout() {
   w.Clear();
   w.SetFontSize(8);
   w.SetForeColor(Pal(0));
-  const char* times[] = {"0", "0.25", "0.5", "0.75", "1"};
+  // The traces' time axis in quarters of the block, in seconds with a point ("0" .. "1").
   for (int i = 0; i < 5; ++i) {
-    PrintAfterPoint(w, 8 + 107.5 * i, 82, times[i], Pal(7));
-    PrintAfterPoint(w, 488 + 107.5 * i, 82, times[i], Pal(7));
+    const QString time = QString::fromStdString(ShortestText(instrument::kFeedbackBlock.Seconds() * i / 4));
+    PrintAfterPoint(w, 8 + 107.5 * i, 82, time, Pal(7));
+    PrintAfterPoint(w, 488 + 107.5 * i, 82, time, Pal(7));
   }
   w.PrintAt(170, 82, tr("Tempo"));
   w.PrintAt(650, 82, tr("Tempo"));

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "analysis/channel_transform.h"
+#include "analysis/fixed_fft_range.h"
 #include "analysis/fixed_math.h"
 #include "analysis/lanes.h"
 #include "lane_width.h"
@@ -197,6 +198,23 @@ void ExpectSameBits(const FftArrays& got, const FftArrays& want, int n, const st
   }
 }
 
+// The start limit of the whole-stage lanes: the widest range that stays below 2^50 through
+// the longest transform's stages.
+constexpr int64_t kStartLimit = int64_t{1} << fft_range::kEntryBits;
+
+TEST(LaneEntryRange, NarrowsAsTheTransformGrows) {
+  // stages → entry bits: (1 + √2)^s + the roundings must fit under 2^50 with 2^bits.
+  const struct { int stages, bits; } rows[] = {{7, 41}, {8, 39}, {9, 38}, {10, 37}, {12, 34}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(fft_range::EntryBitsFor(r.stages), r.bits) << r.stages << " stages";
+    EXPECT_LT(fft_range::BoundAfter(r.bits, r.stages), std::ldexp(1.0, 50)) << r.stages;
+    EXPECT_GE(fft_range::BoundAfter(r.bits + 1, r.stages), std::ldexp(1.0, 50)) << r.stages;
+  }
+  EXPECT_EQ(fft_range::kLongestStages, 8);
+  EXPECT_EQ(fft_range::kEntryBits, 39);
+  EXPECT_EQ(fft_range::kOutsideMask, ~uint64_t{0} << 40);
+}
+
 void ExpectFastFormsGiveTheTextbookBits() {
   std::mt19937_64 rng(11);
   std::uniform_int_distribution<int> byte(0, 255);
@@ -211,8 +229,8 @@ void ExpectFastFormsGiveTheTextbookBits() {
   const Input inputs[] = {{"bytes", 256, 0}, {"bytes", 128, 0}, {"small counts", 256, 3},
                           {"large counts", 128, int64_t{1} << 54}, {"large counts", 256, int64_t{1} << 53},
                           {"counts near the lanes' limit", 256, int64_t{1} << 44},
-                          {"counts at the whole-stage lanes' start limit", 256, (int64_t{1} << 39) - 1},
-                          {"counts just past it", 256, int64_t{1} << 39}};
+                          {"counts at the whole-stage lanes' start limit", 256, (kStartLimit) - 1},
+                          {"counts just past it", 256, kStartLimit}};
   for (const Input& in : inputs) {
     std::uniform_int_distribution<int64_t> count(-in.span, in.span);
     for (int trial = 0; trial < 40; ++trial) {
@@ -234,7 +252,7 @@ void ExpectFastFormsGiveTheTextbookBits() {
   }
   // The largest growth a transform allows, from blocks at the lanes' start limit and
   // one count beyond: constant (all into line 1) and alternating (all into line n/2 + 1).
-  for (const int64_t v : {(int64_t{1} << 39) - 1, int64_t{1} << 39, -(int64_t{1} << 39), -(int64_t{1} << 39) - 1}) {
+  for (const int64_t v : {(kStartLimit) - 1, kStartLimit, -(kStartLimit), -(kStartLimit) - 1}) {
     for (const bool alternate : {false, true}) {
       FftArrays a;
       for (int i = 1; i <= 256; ++i) a.re[i] = FixedDecimal::FromRaw(alternate && i % 2 ? -v : v);
