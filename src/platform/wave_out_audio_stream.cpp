@@ -80,6 +80,11 @@ class WaveOutAudioStream : public AudioStream {
       headers_[i].dwBufferLength = static_cast<DWORD>(samples_[i].size() * sizeof(int16_t));
       waveOutPrepareHeader(out_, &headers_[i], sizeof(WAVEHDR));
     }
+    // Paused while the first buffers are queued: a device started by the first of them
+    // alone may play it out before the next comes, a break at every start.
+    waveOutPause(out_);
+    Refill();
+    waveOutRestart(out_);
     stopping_ = false;
     thread_ = std::thread([this] { Run(); });
     return std::string();
