@@ -1513,7 +1513,7 @@ C 1%1C 2%2</translation>
     </message>
     <message>
         <source>Stampa       testo</source>
-        <translation>Print       text</translation>
+        <translation>Print text</translation>
     </message>
     <message>
         <source>End</source>

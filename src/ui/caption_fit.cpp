@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -40,7 +41,9 @@ int CaptionRoom(const QWidget* control) {
   if (const auto* b = qobject_cast<const QPushButton*>(control)) {
     option.text = b->text();
     const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
-    return contents.width() - 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, b) / 2;
+    // A button that opens a menu draws its arrow inside the caption's room.
+    const int arrow = b->menu() ? b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, b) : 0;
+    return contents.width() - 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, b) / 2 - arrow;
   }
   if (qobject_cast<const QCheckBox*>(control))
     return control->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, control).width();

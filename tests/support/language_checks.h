@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPaintEngine>
+#include <QPicture>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTranslator>
@@ -46,6 +48,51 @@ inline QStringList Shown(QWidget* window, const std::filesystem::path& root, con
   return Kept(ShownTexts(window), root, file);
 }
 
+// The texts a widget draws itself in its paintEvent, in the order drawn: a picture of
+// the painting played back onto a device that keeps only the texts.
+class PaintedTextDevice : public QPaintDevice {
+ public:
+  QStringList texts;
+  QPaintEngine* paintEngine() const override { return &engine_; }
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth: case PdmHeight: return 4000;
+      case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+      case PdmDepth: return 32;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+      default: return 0;
+    }
+  }
+
+ private:
+  struct Engine : QPaintEngine {
+    explicit Engine(QStringList& texts) : texts(texts) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+    Type type() const override { return User; }
+    QStringList& texts;
+  };
+  mutable Engine engine_{texts};
+};
+
+inline QStringList PaintedTexts(QWidget* widget) {
+  QPicture picture;
+  widget->render(&picture);
+  PaintedTextDevice device;
+  QPainter painter(&device);
+  picture.play(&painter);
+  painter.end();
+  QStringList lines;
+  for (const QString& text : device.texts) lines << widget->objectName() + ": " + text;
+  return lines;
+}
+
 // The suite's English for as long as it lives.
 class English {
  public:
@@ -80,7 +127,7 @@ inline const QStringList& ItalianWords() {
       "alcun", "sensore", "quindi", "premete", "creato", "informazione", "attendere", "premere", "cercare",
       "nuovo", "chiudere", "circa", "secondi", "verra'",
       "cerca", "sedute", "seduta", "tipo", "protocollo", "premiato", "media", "soglia", "valutazioni", "apri",
-      "rapporto", "uscita",
+      "rapporto", "uscita", "nessuna", "valutazione", "rispetto",
       "informativi", "scientifico", "stampa", "testo", "dei",
       "attiva", "disattiva", "soggetto", "nome", "valori", "medi", "numerici", "filtro", "eliminazione", "artefatti",
       "artefatto", "mostra", "curva", "rumore", "fondo", "commento", "commenti", "annota", "informazioni", "tempo",

@@ -9,6 +9,10 @@
 #include <QScreen>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QRadioButton>
 
 #include "course/course_record.h"
@@ -101,6 +105,29 @@ TEST_F(CaptionsTest, EveryWindowsCaptionsFitInTheSuitesSans) {
   ASSERT_TRUE(record.Open(error)) << error;
   RatingsDialog ratings(t.services(), record, "SEDUTA.FED");
   Check(&ratings);
+}
+
+// A button that opens a menu draws its arrow at its right end: its caption, shrunk to
+// fit, keeps clear of the arrow (at 200 % the feedback window's "Trainee screen" ran
+// into it).
+TEST_F(CaptionsTest, AMenuButtonsCaptionKeepsClearOfItsArrow) {
+  QWidget window;
+  QPushButton button("Trainee screen", &window);
+  QMenu menu(&button);
+  button.setMenu(&menu);
+  window.show();
+  for (int width : {110, 130, 180}) {
+    button.setFont(QFont(window.font().family(), 12));
+    button.setGeometry(0, 0, width, 30);
+    ShrinkCaptionsToFit(&window);
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.features |= QStyleOptionButton::HasMenu;
+    const QStyle* style = button.style();
+    const int room = style->subElementRect(QStyle::SE_PushButtonContents, &option, &button).width() -
+                     style->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, &button);
+    EXPECT_LE(button.fontMetrics().horizontalAdvance(button.text()), room) << width;
+  }
 }
 
 TEST_F(CaptionsTest, DisabledProtocolOptionsStillShowTheirCaptions) {

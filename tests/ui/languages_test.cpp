@@ -70,6 +70,18 @@ TEST(Languages, ItalianWindowsShowTheTextsTheyAlwaysShowed) {
     EXPECT_EQ(Shown(window.get(), t.root(), QString(w.name) + ".it.txt").join('\n').toStdString(),
               Captured(w.name).join('\n').toStdString());
   }
+  testing::TestServices t;
+  CourseWindow course(t.services());
+  course.FormLoad();
+  course.show();
+  QStringList drawn;
+  for (const char* chart : {"GraficoAndamento", "GraficoValutazioni"})
+    drawn << testing::PaintedTexts(course.findChild<QWidget*>(chart));
+  EXPECT_EQ(drawn, QStringList({"GraficoAndamento: Valore medio e premiato per seduta di feedback",
+                                "GraficoAndamento: Nessuna seduta di feedback",
+                                "GraficoValutazioni: Valutazioni rispetto alla prima seduta",
+                                "GraficoValutazioni: Nessuna valutazione"}))
+      << drawn.join('\n').toStdString();
 }
 
 TEST(Languages, EnglishWindowsHaveNoItalianLeftAndTheirCaptionsFit) {
@@ -83,6 +95,18 @@ TEST(Languages, EnglishWindowsHaveNoItalianLeftAndTheirCaptionsFit) {
     EXPECT_EQ(ItalianLeft(shown).join('\n').toStdString(), "") << w.name;
     EXPECT_NE(shown, Captured(w.name)) << w.name;
     EXPECT_EQ(CutCaptions(window.get()).join('\n').toStdString(), "") << w.name;
+  }
+  // The course window's charts draw their own captions.
+  {
+    testing::TestServices t;
+    CourseWindow course(t.services());
+    course.FormLoad();
+    course.show();
+    QStringList drawn;
+    for (const char* chart : {"GraficoAndamento", "GraficoValutazioni"})
+      drawn << testing::PaintedTexts(course.findChild<QWidget*>(chart));
+    EXPECT_EQ(drawn.size(), 4) << drawn.join('\n').toStdString();
+    EXPECT_EQ(ItalianLeft(drawn).join('\n').toStdString(), "");
   }
   // The guide's pages, each shown in its turn.
   QStringList pages;
