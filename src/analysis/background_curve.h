@@ -8,7 +8,7 @@
 
 namespace velqor {
 
-using CurveLines = std::array<FixedDecimal, 65>;
+using CurveLines = std::array<FixedDecimal, instrument::kAnalysisSpectrum.BandLines() + 1>;  // lines 0..band lines
 
 // The curve of one channel's mean spectrum A (lines 1..64); the chosen exponent
 // (3..10, or 11 when no error is at most 3000) is returned in exponent when given.
