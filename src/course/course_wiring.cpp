@@ -12,14 +12,15 @@ namespace velqor {
 CourseWiring::CourseWiring(Services& services) : services_(services), registrar_(services.root.Root()) {
   // What was written while the suite was away is added first; a damaged record said in a box.
   registrar_.Start([this](const std::string& told) {
-    if (!told.empty())
-      services_.dialogs->Message(nullptr, QString::fromStdString(told), MsgButtons::Ok, MsgIcon::Exclamation);
     auto record = std::make_unique<CourseRecord>(services_.root.Root());
     // The windows never wait long for another suite that holds the record.
     record->Database().SetBusyWait(250);
     std::string error;
     if (record->Open(error)) shown_ = std::move(record);
     else std::fprintf(stderr, "velqor: the course record is not open for the windows: %s\n", error.c_str());
+    // Said before the box, which an unattended end (--quit-after, a signal) may never see closed.
+    if (!told.empty())
+      services_.dialogs->Message(nullptr, QString::fromStdString(told), MsgButtons::Ok, MsgIcon::Exclamation);
   });
   services_.sessionWritten = [this](const std::filesystem::path& file, const std::optional<TraineeSettings>& used) {
     registrar_.Written(file, used);
