@@ -10,6 +10,11 @@
 #ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#else
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 #endif
 
 #include "common/file_io.h"
@@ -119,6 +124,24 @@ TEST_F(FileIo, SyncSaysWhenThereIsNothingToSync) {
 TEST_F(FileIo, TemporariesOfACutWriteGoWhenTheFileIsNextWritten) {
   const auto write = [](const fs::path& p) { std::ofstream(p) << "x"; };
   const auto age = [](const fs::path& p) {
+#ifdef _WIN32
+    // Windows sets a folder's time only through a handle opened for the folder itself.
+    if (fs::is_directory(p)) {
+      const HANDLE h = ::CreateFileW(p.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+      ASSERT_NE(h, INVALID_HANDLE_VALUE) << p;
+      FILETIME now;
+      ::GetSystemTimeAsFileTime(&now);
+      ULARGE_INTEGER t{};
+      t.LowPart = now.dwLowDateTime;
+      t.HighPart = now.dwHighDateTime;
+      t.QuadPart -= 2ull * 3600 * 10000000;  // two hours, in 100 ns steps
+      FILETIME aged{t.LowPart, t.HighPart};
+      EXPECT_TRUE(::SetFileTime(h, nullptr, nullptr, &aged));
+      ::CloseHandle(h);
+      return;
+    }
+#endif
     fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(2));
   };
   struct Case {
@@ -146,13 +169,20 @@ TEST_F(FileIo, TemporariesOfACutWriteGoWhenTheFileIsNextWritten) {
     }
     if (c.stale) age(p);
   }
-  // A link of our pattern is nobody's temporary: it stays.
+  // A link of our pattern is nobody's temporary: it stays. (A Windows program under Wine
+  // cannot make one; the rest is checked there all the same.)
   write(dir_ / "elsewhere");
   age(dir_ / "elsewhere");
-  fs::create_symlink(dir_ / "elsewhere", dir_ / ".rec.EGS.L1nkL1nk");
+  std::error_code noLinks;
+  fs::create_symlink(dir_ / "elsewhere", dir_ / ".rec.EGS.L1nkL1nk", noLinks);
+#ifndef _WIN32
+  ASSERT_FALSE(noLinks) << noLinks.message();
+#endif
   ASSERT_TRUE(WriteFileReplacing(dir_ / "rec.EGS", "recording\r\n"));
   for (const Case& c : cases) EXPECT_EQ(fs::exists(dir_ / c.name), !c.goes) << c.name;
-  EXPECT_TRUE(fs::is_symlink(dir_ / ".rec.EGS.L1nkL1nk"));
+  if (!noLinks) {
+    EXPECT_TRUE(fs::is_symlink(dir_ / ".rec.EGS.L1nkL1nk"));
+  }
   EXPECT_TRUE(fs::exists(dir_ / "elsewhere"));
 }
 
