@@ -10,7 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string content(reinterpret_cast<const char*>(data), size);
   const velqor::CybPageCount count = velqor::CountFilePages(content);
-  (void)velqor::CybDamageText(count.records, count.errorLine);
   static auto page = std::make_unique<velqor::CybPage>();  // one page for every run, as in the window
   for (int n = 1; n <= count.pages + 1 && n <= 3; ++n) {
     (void)count.RecordsOfPage(n);

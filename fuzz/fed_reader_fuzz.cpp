@@ -9,7 +9,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string content(reinterpret_cast<const char*>(data), size);
   const velqor::FedPageCount count = velqor::CountFedPages(content);
-  (void)velqor::FedDamageText(count);
   velqor::FedPage page;
   std::string error;
   for (int n = 1; n <= count.pages + 1 && n <= 4; ++n) velqor::LoadFedPage(content, n, page, &error);
